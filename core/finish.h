@@ -1,0 +1,34 @@
+// The finish of a session: its three statistics, then the custom summary with
+// its offer of another session, or the ranking path's score and verdict boxes
+// followed by the ranking result window.
+#pragma once
+
+#include <QString>
+
+namespace romaflux {
+
+class Services;
+class Session;
+struct GameState;
+
+// What the finish needs from the play window beyond the engine's host.
+class FinishHost {
+ public:
+  virtual ~FinishHost() = default;
+  virtual void ShowEndDialog() = 0;    // the ranking result window, modeless
+  virtual void ClosePlayWindow() = 0;  // TicksLeft is 0, so no question is asked
+};
+
+// CorrectRate, KeysPerSecond and KeysPerMinute of the session just ended.
+void ComputeStatistics(GameState& game);
+
+QString CustomSummaryText(const GameState& game);
+QString RankingScoreText(const GameState& game);
+QString ChooseVerdict(const GameState& game);
+
+// Runs after the ending tick stopped GameTimer. Custom mode: the summary;
+// Yes resets and restarts the countdown, No ends the program. Ranking mode:
+// score box, verdict box, result window, play window closed.
+void FinishSession(GameState& game, Session& session, Services& services, FinishHost& host);
+
+}  // namespace romaflux

@@ -1,0 +1,97 @@
+// GameState: the one record shared by every window for the whole run, and the
+// plain records it holds. Every field starts at zero, empty or False; the
+// widths are those the files and the score arithmetic depend on.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <QString>
+
+#include "core/types.h"
+
+namespace romaflux {
+
+// One question: the text shown and the keys to type.
+struct QuestionEntry {
+  QString Word;
+  QString Keys;
+  Bool16 NoRewrite = kFalse;  // True keeps Keys out of the spelling rewrite
+};
+
+// The 22 romaji spelling preferences, in record (and file) order. True selects
+// the spelling the field is named after; XSmall True means small kana with "x".
+struct KeyPrefs {
+  Bool16 Shi = kFalse;
+  Bool16 Sha = kFalse;
+  Bool16 Shu = kFalse;
+  Bool16 She = kFalse;
+  Bool16 Sho = kFalse;
+  Bool16 Ji = kFalse;
+  Bool16 Ja = kFalse;
+  Bool16 Jyi = kFalse;
+  Bool16 Ju = kFalse;
+  Bool16 Je = kFalse;
+  Bool16 Jo = kFalse;
+  Bool16 Chi = kFalse;
+  Bool16 Cha = kFalse;
+  Bool16 Cyi = kFalse;
+  Bool16 Chu = kFalse;
+  Bool16 Che = kFalse;
+  Bool16 Cho = kFalse;
+  Bool16 Tsu = kFalse;
+  Bool16 Fu = kFalse;
+  Bool16 Fi = kFalse;
+  Bool16 Fe = kFalse;
+  Bool16 XSmall = kFalse;
+
+  friend bool operator==(const KeyPrefs&, const KeyPrefs&) = default;
+};
+
+inline constexpr int kKeyPrefCount = 22;
+
+// The fields of KeyPrefs by record index 0..21, so that files, the rewrite
+// table and the settings window can walk them in order.
+inline constexpr std::array<Bool16 KeyPrefs::*, kKeyPrefCount> kKeyPrefFields = {
+    &KeyPrefs::Shi, &KeyPrefs::Sha, &KeyPrefs::Shu, &KeyPrefs::She, &KeyPrefs::Sho,
+    &KeyPrefs::Ji,  &KeyPrefs::Ja,  &KeyPrefs::Jyi, &KeyPrefs::Ju,  &KeyPrefs::Je,
+    &KeyPrefs::Jo,  &KeyPrefs::Chi, &KeyPrefs::Cha, &KeyPrefs::Cyi, &KeyPrefs::Chu,
+    &KeyPrefs::Che, &KeyPrefs::Cho, &KeyPrefs::Tsu, &KeyPrefs::Fu,  &KeyPrefs::Fi,
+    &KeyPrefs::Fe,  &KeyPrefs::XSmall,
+};
+
+// One row of the top three.
+struct RankEntry {
+  QString Name;
+  std::int32_t Score = 0;
+  std::int32_t MaxCombo = 0;
+
+  friend bool operator==(const RankEntry&, const RankEntry&) = default;
+};
+
+struct GameState {
+  Bool16 KeyAssistOn = kFalse;
+  Bool16 CustomMode = kFalse;
+  QString QuestionTitle;
+  QString QuestionComment;
+  std::int16_t QuestionUpper = 0;
+  std::vector<QuestionEntry> Questions;  // indices 0..QuestionUpper
+  QuestionEntry CurrentQuestion;
+  KeyPrefs Prefs;
+  std::int16_t Combo = 0;
+  float Score = 0.0f;
+  std::int16_t TicksLeft = 0;
+  std::int16_t MaxCombo = 0;
+  QString PlayerName;
+  std::array<RankEntry, 3> Ranking;  // index 0 = first place
+  std::int32_t TypedKeys = 0;
+  std::int32_t CorrectKeys = 0;
+  std::int32_t TicksAtGiveUp = 0;
+  float KeysPerSecond = 0.0f;
+  float KeysPerMinute = 0.0f;
+  float CorrectRate = 0.0f;
+  Bool16 GaveUp = kFalse;
+};
+
+}  // namespace romaflux

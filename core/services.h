@@ -1,0 +1,67 @@
+// The toolkit services every part of the game relies on: message boxes,
+// timers, the millisecond clock, random numbers, the beep, ending the program
+// and the program folder. The Qt implementation lives in ui/; tests script a
+// fake of their own, so nothing in core touches a real clock or window.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include <QString>
+
+namespace romaflux {
+
+class RuntimeError;
+
+enum class MsgButtons { Ok, YesNo };
+enum class MsgIcon { None, Critical, Question, Warning, Information };
+enum class MsgAnswer { Ok, Yes, No };
+
+// A window timer. Start on a stopped timer begins a full interval, so Stop
+// then Start restarts it; Start on a running timer changes nothing.
+class Timer {
+ public:
+  virtual ~Timer() = default;
+  virtual void Start() = 0;
+  virtual void Stop() = 0;
+  virtual bool IsRunning() const = 0;
+};
+
+class Services {
+ public:
+  virtual ~Services() = default;
+
+  // A modal box titled "RX". Timers keep firing while it is open.
+  virtual MsgAnswer MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) = 0;
+
+  // onFire runs on the UI thread at each expiry while the timer runs.
+  virtual std::unique_ptr<Timer> CreateTimer(int intervalMs, std::function<void()> onFire) = 0;
+
+  // Milliseconds since system start, wrapping at 2^32.
+  virtual std::uint32_t TickCount() = 0;
+
+  // Seeds the random source from the clock; Rnd then returns 0 <= r < 1.
+  virtual void Randomize() = 0;
+  virtual double Rnd() = 0;
+
+  virtual void Beep() = 0;
+
+  // Lets pending window events run (inside a long task).
+  virtual void ProcessEvents() = 0;
+
+  // The busy (hourglass) cursor on or off.
+  virtual void SetBusyCursor(bool on) = 0;
+
+  // The folder holding the program and its data files, no trailing separator.
+  virtual QString ProgramFolder() = 0;
+
+  // Ends the program at once; no further window events run.
+  [[noreturn]] virtual void EndProgram(int status) = 0;
+};
+
+// The plain error report: the numbered line on stderr and in a critical
+// message box, then the end of the program with a non-zero status.
+[[noreturn]] void ReportRuntimeErrorAndEnd(Services& services, const RuntimeError& error);
+
+}  // namespace romaflux

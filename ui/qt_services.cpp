@@ -1,0 +1,105 @@
+#include "ui/qt_services.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace romaflux {
+
+namespace {
+
+class QtTimer final : public Timer {
+ public:
+  QtTimer(int intervalMs, std::function<void()> onFire) {
+    timer_.setInterval(intervalMs);
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, std::move(onFire));
+  }
+  void Start() override {
+    if (!timer_.isActive()) timer_.start();
+  }
+  void Stop() override { timer_.stop(); }
+  bool IsRunning() const override { return timer_.isActive(); }
+
+ private:
+  QTimer timer_;
+};
+
+QMessageBox::Icon ToQtIcon(MsgIcon icon) {
+  switch (icon) {
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Warning: return QMessageBox::Warning;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+MsgAnswer QtServices::MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) {
+  QMessageBox box(ToQtIcon(icon), QStringLiteral("RX"), text);
+  // Every visible text is Japanese, whatever the system locale says.
+  if (buttons == MsgButtons::YesNo) {
+    QPushButton* yes = box.addButton(QStringLiteral(u"はい(&Y)"), QMessageBox::YesRole);
+    box.addButton(QStringLiteral(u"いいえ(&N)"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.exec();
+    return box.clickedButton() == yes ? MsgAnswer::Yes : MsgAnswer::No;
+  }
+  box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box.exec();
+  return MsgAnswer::Ok;
+}
+
+std::unique_ptr<Timer> QtServices::CreateTimer(int intervalMs, std::function<void()> onFire) {
+  return std::make_unique<QtTimer>(intervalMs, std::move(onFire));
+}
+
+std::uint32_t QtServices::TickCount() {
+  using namespace std::chrono;
+  return static_cast<std::uint32_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void QtServices::Randomize() { random_.seed(TickCount()); }
+
+double QtServices::Rnd() {
+  // 53 random bits: strictly below 1.
+  const std::uint64_t high = random_() >> 5;
+  const std::uint64_t low = random_() >> 6;
+  return static_cast<double>((high << 26) | low) / 9007199254740992.0;
+}
+
+void QtServices::Beep() { QApplication::beep(); }
+
+void QtServices::ProcessEvents() { QCoreApplication::processEvents(); }
+
+void QtServices::SetBusyCursor(bool on) {
+  if (on == busy_) return;
+  busy_ = on;
+  if (on) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+QString QtServices::ProgramFolder() { return QCoreApplication::applicationDirPath(); }
+
+void QtServices::EndProgram(int status) {
+  // At once: no window gets another event, and no destructor runs that could
+  // raise one. Files are closed by the procedures that open them.
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
+}  // namespace romaflux

@@ -1,0 +1,19 @@
+#include "ui/rx_application.h"
+
+#include "core/errors.h"
+#include "core/services.h"
+
+namespace romaflux {
+
+RxApplication::RxApplication(int& argc, char** argv, Services& services)
+    : QApplication(argc, argv), services_(services) {}
+
+bool RxApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const RuntimeError& error) {
+    ReportRuntimeErrorAndEnd(services_, error);
+  }
+}
+
+}  // namespace romaflux
