@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, then plays the game or runs every test.
 #   tools/dev.sh play   build and start the game
-#   tools/dev.sh test   build and run the whole test suite
+#   tools/dev.sh test   build and run the whole test suite, then run it again
+#                       under AddressSanitizer + UndefinedBehaviorSanitizer and
+#                       give each fuzz target a short smoke run
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +14,7 @@ case "$mode" in
 esac
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libbenchmark-dev
-          fonts-ipafont-gothic)
+          fonts-ipafont-gothic clang libclang-rt-14-dev strace)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -37,3 +39,17 @@ fi
 # Window tests need no display.
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+# The same suite once more with ASan + UBSan. Leak checking stays on; the only
+# suppressions are for Qt's own allocations at exit (tools/lsan.supp).
+asan=build-asan
+cmake -S . -B "$asan" -G Ninja -DROMAFLUX_WERROR=ON -DROMAFLUX_SANITIZE=ON \
+  -DROMAFLUX_BENCH=OFF >/dev/null
+cmake --build "$asan" -j "$jobs"
+ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" \
+  ctest --test-dir "$asan" --output-on-failure -j "$jobs"
+
+# A short smoke run of every fuzz target; tools/fuzz.sh runs them for longer.
+bash tools/fuzz.sh "${ROMAFLUX_FUZZ_SECONDS:-10}"
