@@ -1,0 +1,163 @@
+// Faults around saving Keys.RXC, through a helper process: killed at random
+// moments, run without write permission, and run under strace with write,
+// sync and rename errors injected. The file must always hold its old or its
+// new record whole (its bytes after offset 43 kept), a failed save must end in
+// an error, never in success, and the next load must work.
+#include <cstdio>
+#include <ostream>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <QFile>
+
+#include "core/errors.h"
+#include "core/game_state.h"
+#include "prefs/key_prefs_file.h"
+#include "tests/support/helper_process.h"
+#include "tests/support/temp_folder.h"
+
+namespace romaflux {
+namespace {
+
+using testing::HelperProcess;
+using testing::HelperResult;
+using testing::Native;
+
+const QString kFile = kKeyPrefsFileName.toString();
+const std::string kTail = "tail!!";  // bytes after the record, which a save keeps
+
+std::string Record(const KeyPrefs& prefs) {
+  std::string bytes;
+  for (auto field : kKeyPrefFields) {
+    const auto value = static_cast<std::uint16_t>(prefs.*field);
+    bytes.push_back(static_cast<char>(value & 0xFF));
+    bytes.push_back(static_cast<char>(value >> 8));
+  }
+  return bytes;
+}
+
+std::string FileWith(unsigned variant) {
+  return Record(testing::PrefsVariant(variant)) + kTail;
+}
+
+// The file is the old or the new content whole, and loads as what it holds.
+void ExpectOldOrNew(const testing::TempFolder& folder, unsigned oldVariant, unsigned newVariant,
+                    const HelperResult& result) {
+  const std::string now = folder.Read(kFile);
+  const bool isOld = now == FileWith(oldVariant);
+  const bool isNew = now == FileWith(newVariant);
+  ASSERT_TRUE(isOld || isNew) << "damaged record, " << now.size() << " bytes";
+  if (result.Succeeded()) {
+    EXPECT_TRUE(isNew) << "a save reported as done left the old record";
+  }
+  GameState game;
+  LoadKeyPrefs(game, folder.Path());
+  EXPECT_EQ(game.Prefs, testing::PrefsVariant(isNew ? newVariant : oldVariant));
+}
+
+class KeyPrefsFaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!QFile::exists(QString::fromStdString(HelperProcess::HelperPath()))) {
+      GTEST_SKIP() << "the save helper is not built";
+    }
+    folder.Write(kFile, FileWith(0));
+  }
+  testing::TempFolder folder;
+};
+
+TEST_F(KeyPrefsFaults, AKillAtAnyMomentLeavesTheOldOrTheNewRecord) {
+  // The save itself takes microseconds; the delays spread the kills from
+  // before it over it to after it.
+  constexpr int kRounds = 200;
+  std::mt19937 random(20240601);
+  unsigned current = 0;
+  int killedEarly = 0;
+  for (int round = 1; round <= kRounds; ++round) {
+    const unsigned next = static_cast<unsigned>(round);
+    HelperProcess helper({}, {"prefs-save", Native(folder.Path()), std::to_string(next)}, true);
+    helper.WaitUntilReady();
+    testing::SleepMicros(std::uniform_int_distribution<long>(0, 300)(random));
+    helper.Kill();
+    const HelperResult result = helper.Wait();
+    ASSERT_TRUE(result.killed || result.Succeeded()) << result.errorText;
+    killedEarly += result.killed && result.operationMicros < 0;
+    ExpectOldOrNew(folder, current, next, result);
+    if (HasFatalFailure()) return;
+    current = folder.Read(kFile) == FileWith(next) ? next : current;
+  }
+  RecordProperty("killed_before_the_end", killedEarly);
+  std::printf("%d of %d saves killed before they ended\n", killedEarly, kRounds);
+}
+
+TEST_F(KeyPrefsFaults, AFolderTheUserCannotWriteIsPermissionDeniedAndKeepsTheFile) {
+  if (!HelperProcess::ToolExists("setpriv")) GTEST_SKIP() << "setpriv is not installed";
+  // The folder and file belong to root; the helper runs as nobody.
+  QFile::setPermissions(folder.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                           QFile::ReadOther | QFile::ExeOther);
+  QFile::setPermissions(folder.File(kFile),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+  const HelperResult result =
+      testing::RunHelper(testing::NobodyPrefix(), {"prefs-save", Native(folder.Path()), "7"});
+  ASSERT_EQ(result.signal, 0) << result.errorText;
+  EXPECT_EQ(result.errorNumber, kErrPermissionDenied) << result.errorText;
+  EXPECT_EQ(folder.Read(kFile), FileWith(0));
+}
+
+struct InjectedFault {
+  const char* name;
+  const char* calls;
+  const char* error;
+};
+
+// Each fault is injected at the first, second, ... call until a run no
+// longer meets it, so every write or sync of the save fails once.
+const InjectedFault kFaults[] = {
+    {"FullDiskOnWrite", "write,pwrite64,writev", "ENOSPC"},
+    {"IoErrorOnWrite", "write,pwrite64,writev", "EIO"},
+    {"IoErrorOnSync", "fsync,fdatasync", "EIO"},
+    {"IoErrorOnClose", "close", "EIO"},
+    {"RenameAcrossDevices", "rename,renameat,renameat2", "EXDEV"},
+    {"NoSpaceForANewFile", "openat", "ENOSPC"},
+};
+
+void PrintTo(const InjectedFault& fault, std::ostream* out) {
+  *out << fault.name;
+}
+
+class KeyPrefsInjected : public KeyPrefsFaults,
+                         public ::testing::WithParamInterface<InjectedFault> {};
+
+TEST_P(KeyPrefsInjected, EveryFailingCallEndsInAnErrorOrTheNewRecord) {
+  if (!HelperProcess::ToolExists("strace")) GTEST_SKIP() << "strace is not installed";
+  const InjectedFault& fault = GetParam();
+  const std::string log = Native(folder.File("strace.log"));
+  unsigned current = 0;
+  for (int when = 1; when <= 40; ++when) {
+    const unsigned next = static_cast<unsigned>(when);
+    const HelperResult result = testing::RunHelper(
+        testing::StracePrefix(fault.calls,
+                              std::string("error=") + fault.error + ":when=" + std::to_string(when),
+                              log),
+        {"prefs-save", Native(folder.Path()), std::to_string(next)});
+    const bool injected = testing::StraceInjected(log);
+    ASSERT_EQ(result.signal, 0) << "call " << when << ": " << result.errorText;
+    // Opens of libraries at start-up may meet the fault too: then the helper
+    // never started (127) and nothing was saved.
+    if (result.exitCode != 127) {
+      ASSERT_TRUE(result.Succeeded() || result.errorNumber != 0)
+          << "call " << when << " exit " << result.exitCode << ": " << result.errorText;
+    }
+    ExpectOldOrNew(folder, current, next, result);
+    if (HasFatalFailure()) return;
+    current = folder.Read(kFile) == FileWith(next) ? next : current;
+    if (!injected) break;  // past the last such call
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Strace, KeyPrefsInjected, ::testing::ValuesIn(kFaults),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace romaflux

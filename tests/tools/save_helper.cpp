@@ -1,0 +1,74 @@
+// Performs one file operation of the game in the given folder and exits, for
+// the fault-injection tests: they kill it in the middle, run it as another
+// user, or run it under strace with injected errors.
+//   save_helper prefs-save <folder> <variant>
+//   save_helper ranking-save <folder> <variant>
+//   save_helper ranking-load <folder>
+// Exit 0 on success, 100 + the number of a RuntimeError, 2 on bad usage; any
+// other failure aborts. When fd 3 is open it gets "r" just before the
+// operation and "d<microseconds>" after it.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QString>
+
+#include "core/errors.h"
+#include "core/game_state.h"
+#include "prefs/key_prefs_file.h"
+#include "ranking/ranking_files.h"
+#include "tests/support/helper_process.h"
+
+namespace {
+
+using namespace romaflux;
+
+// Looked at once, before any file of the operation can take descriptor 3.
+const bool kReadyPipeOpen = fcntl(3, F_GETFD) != -1;
+
+void Tell(const std::string& text) {
+  if (kReadyPipeOpen) (void)!write(3, text.data(), text.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: save_helper operation folder [variant]\n");
+    return 2;
+  }
+  const std::string operation = argv[1];
+  const QString folder = QString::fromLocal8Bit(argv[2]);
+  const unsigned variant = argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 0;
+
+  GameState game;
+  game.Prefs = testing::PrefsVariant(variant);
+  game.Ranking = testing::RankingVariant(variant);
+
+  Tell("r");
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    if (operation == "prefs-save") {
+      SaveKeyPrefs(game, folder);
+    } else if (operation == "ranking-save") {
+      SaveRanking(game, folder);
+    } else if (operation == "ranking-load") {
+      LoadRanking(game, folder);
+    } else {
+      std::fprintf(stderr, "unknown operation %s\n", operation.c_str());
+      return 2;
+    }
+  } catch (const RuntimeError& error) {
+    std::fprintf(stderr, "error %d\n", error.Number());
+    return testing::kHelperErrorExitBase + error.Number();
+  }
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::steady_clock::now() - start)
+                          .count();
+  Tell("d" + std::to_string(micros));
+  return 0;
+}
