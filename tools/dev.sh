@@ -41,12 +41,13 @@ export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 # The same suite once more with ASan + UBSan. Leak checking stays on; the only
-# suppressions are for Qt's own allocations at exit (tools/lsan.supp).
+# suppressions are for Qt's own allocations at exit (tools/lsan.supp); the slow
+# unwinder gives them whole stacks through Qt, so they match Qt frames only.
 asan=build-asan
 cmake -S . -B "$asan" -G Ninja -DROMAFLUX_WERROR=ON -DROMAFLUX_SANITIZE=ON \
   -DROMAFLUX_BENCH=OFF >/dev/null
 cmake --build "$asan" -j "$jobs"
-ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1:strict_string_checks=1:fast_unwind_on_malloc=0 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" \
   ctest --test-dir "$asan" --output-on-failure -j "$jobs"

@@ -107,24 +107,23 @@ TEST_F(KeyPrefsFaults, AFolderTheUserCannotWriteIsPermissionDeniedAndKeepsTheFil
 
 struct InjectedFault {
   const char* name;
-  const char* calls;
+  const char* call;
   const char* error;
-};
-
-// Each fault is injected at the first, second, ... call until a run no
-// longer meets it, so every write or sync of the save fails once.
-const InjectedFault kFaults[] = {
-    {"FullDiskOnWrite", "write,pwrite64,writev", "ENOSPC"},
-    {"IoErrorOnWrite", "write,pwrite64,writev", "EIO"},
-    {"IoErrorOnSync", "fsync,fdatasync", "EIO"},
-    {"IoErrorOnClose", "close", "EIO"},
-    {"RenameAcrossDevices", "rename,renameat,renameat2", "EXDEV"},
-    {"NoSpaceForANewFile", "openat", "ENOSPC"},
+  bool met;  // whether a save is bound to make such a call at all
 };
 
 void PrintTo(const InjectedFault& fault, std::ostream* out) {
   *out << fault.name;
 }
+
+// Each fault is injected into every call of its kind that the save makes on
+// the folder, one run per call.
+const InjectedFault kFaults[] = {
+    {"FullDiskOnWrite", "write", "ENOSPC", true},      {"IoErrorOnWrite", "write", "EIO", true},
+    {"IoErrorOnSync", "fdatasync", "EIO", false},      {"IoErrorOnClose", "close", "EIO", true},
+    {"RenameAcrossDevices", "rename", "EXDEV", false}, {"NoSpaceOnOpen", "openat", "ENOSPC", true},
+    {"ReadOnlyOnOpen", "openat", "EROFS", true},
+};
 
 class KeyPrefsInjected : public KeyPrefsFaults,
                          public ::testing::WithParamInterface<InjectedFault> {};
@@ -133,26 +132,21 @@ TEST_P(KeyPrefsInjected, EveryFailingCallEndsInAnErrorOrTheNewRecord) {
   if (!HelperProcess::ToolExists("strace")) GTEST_SKIP() << "strace is not installed";
   const InjectedFault& fault = GetParam();
   const std::string log = Native(folder.File("strace.log"));
-  unsigned current = 0;
-  for (int when = 1; when <= 40; ++when) {
-    const unsigned next = static_cast<unsigned>(when);
-    const HelperResult result = testing::RunHelper(
-        testing::StracePrefix(fault.calls,
-                              std::string("error=") + fault.error + ":when=" + std::to_string(when),
-                              log),
-        {"prefs-save", Native(folder.Path()), std::to_string(next)});
-    const bool injected = testing::StraceInjected(log);
+  const std::vector<std::string> save = {"prefs-save", Native(folder.Path()), "5"};
+  const std::vector<int> points =
+      testing::CallsOnFolder(fault.call, save, Native(folder.Path()), log);
+  if (fault.met) {
+    EXPECT_FALSE(points.empty()) << "the save made no such call";
+  }
+  for (int when : points) {
+    folder.Write(kFile, FileWith(0));
+    const HelperResult result =
+        testing::RunHelper(testing::InjectPrefix(fault.call, fault.error, when, log), save);
     ASSERT_EQ(result.signal, 0) << "call " << when << ": " << result.errorText;
-    // Opens of libraries at start-up may meet the fault too: then the helper
-    // never started (127) and nothing was saved.
-    if (result.exitCode != 127) {
-      ASSERT_TRUE(result.Succeeded() || result.errorNumber != 0)
-          << "call " << when << " exit " << result.exitCode << ": " << result.errorText;
-    }
-    ExpectOldOrNew(folder, current, next, result);
+    ASSERT_TRUE(result.Succeeded() || result.errorNumber != 0)
+        << "call " << when << " exit " << result.exitCode << ": " << result.errorText;
+    ExpectOldOrNew(folder, 0, 5, result);
     if (HasFatalFailure()) return;
-    current = folder.Read(kFile) == FileWith(next) ? next : current;
-    if (!injected) break;  // past the last such call
   }
 }
 

@@ -170,23 +170,44 @@ HelperResult HelperProcess::Wait() {
 
 #endif
 
-std::vector<std::string> StracePrefix(const std::string& calls, const std::string& fault,
-                                      const std::string& log) {
-  return {"strace",
-          "-f",
-          "-qq",
-          "-o",
-          log,
-          "-e",
-          "trace=" + calls,
-          "-e",
-          "inject=" + calls + ":" + fault};
+namespace {
+
+// LeakSanitizer cannot run under ptrace; the helper's other checks stay on.
+std::vector<std::string> StraceBase(const std::string& log) {
+  return {"env", "ASAN_OPTIONS=detect_leaks=0:halt_on_error=1", "strace", "-f", "-qq", "-y", "-o",
+          log};
 }
 
-bool StraceInjected(const std::string& log) {
+}  // namespace
+
+std::vector<int> CallsOnFolder(const std::string& call, const std::vector<std::string>& arguments,
+                               const std::string& folder, const std::string& log) {
+  std::vector<std::string> prefix = StraceBase(log);
+  prefix.insert(prefix.end(), {"-e", "trace=" + call});
+  const HelperResult result = RunHelper(prefix, arguments);
+  if (!result.Succeeded())
+    throw std::runtime_error("helper failed under strace: " + result.errorText);
   QFile file(QString::fromStdString(log));
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  return file.readAll().contains("(INJECTED)");
+  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("no strace log");
+  std::vector<int> indices;
+  int index = 0;
+  const QByteArray name = QByteArray::fromStdString(call) + "(";
+  while (!file.atEnd()) {
+    const QByteArray line = file.readLine();
+    if (!line.contains(name)) continue;
+    ++index;
+    if (line.contains(QByteArray::fromStdString(folder))) indices.push_back(index);
+  }
+  return indices;
+}
+
+std::vector<std::string> InjectPrefix(const std::string& call, const std::string& error, int when,
+                                      const std::string& log) {
+  std::vector<std::string> prefix = StraceBase(log);
+  prefix.insert(prefix.end(),
+                {"-e", "trace=" + call, "-e",
+                 "inject=" + call + ":error=" + error + ":when=" + std::to_string(when)});
+  return prefix;
 }
 
 std::vector<std::string> NobodyPrefix() {

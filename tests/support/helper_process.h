@@ -68,12 +68,17 @@ HelperResult RunHelper(const std::vector<std::string>& prefix,
 
 std::string Native(const QString& path);
 
-// "strace -f -qq -o <log> -e trace=<calls> -e inject=<calls>:<fault>" in front
-// of the helper; <fault> is for example "error=ENOSPC:when=3".
-std::vector<std::string> StracePrefix(const std::string& calls, const std::string& fault,
+// Runs the helper once under strace and returns the invocation numbers
+// (counted from 1, as strace's "when" counts) of those calls of `call` that
+// touch `folder` or a file in it: the points worth failing. The sanitizers'
+// own writes and the loading of libraries are thereby left alone.
+std::vector<int> CallsOnFolder(const std::string& call, const std::vector<std::string>& arguments,
+                               const std::string& folder, const std::string& log);
+
+// strace in front of the helper, failing invocation `when` of `call` with
+// `error` (an errno name such as "ENOSPC").
+std::vector<std::string> InjectPrefix(const std::string& call, const std::string& error, int when,
                                       const std::string& log);
-// Whether strace wrote that it injected the fault.
-bool StraceInjected(const std::string& log);
 
 // Runs as the unprivileged user nobody, without groups.
 std::vector<std::string> NobodyPrefix();
