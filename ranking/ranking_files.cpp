@@ -119,17 +119,31 @@ RankEntry ReadEntry(const QString& path) {
 }
 
 // A missing place gives every file the default block: new files hold just
-// that, existing files keep their first three lines in front of it.
+// that, existing files keep their first three lines in front of it. A new
+// file comes into being only whole, through a temporary renamed into place:
+// created empty and then left so by a full disk or a kill, it would fail
+// every later load with error 62.
 void AppendDefaultBlocks(const QString& folder) {
-  std::array<std::unique_ptr<QFile>, 3> files;
+  std::array<std::unique_ptr<QFileDevice>, 3> files;
   for (size_t i = 0; i < files.size(); ++i) {
-    files[i] = std::make_unique<QFile>(RankFilePath(folder, i));
-    errno = 0;
-    if (!files[i]->open(QIODevice::Append | QIODevice::Unbuffered)) {
-      throw RuntimeError(FailureNumber(*files[i], errno));
+    const QString path = RankFilePath(folder, i);
+    QIODevice::OpenMode mode = QIODevice::Unbuffered;
+    if (QFileInfo::exists(path)) {
+      files[i] = std::make_unique<QFile>(path);
+      mode |= QIODevice::Append;
+    } else {
+      files[i] = std::make_unique<QSaveFile>(path);
+      mode |= QIODevice::WriteOnly;
     }
+    errno = 0;
+    if (!files[i]->open(mode)) throw RuntimeError(FailureNumber(*files[i], errno));
   }
   for (auto& file : files) WriteAll(*file, kDefaultBlock);
+  for (auto& file : files) {
+    auto* created = dynamic_cast<QSaveFile*>(file.get());
+    errno = 0;
+    if (created && !created->commit()) throw RuntimeError(FailureNumber(*created, errno));
+  }
 }
 
 }  // namespace

@@ -140,7 +140,8 @@ HelperResult HelperProcess::Wait() {
     char buffer[64];
     ssize_t n = 0;
     while ((n = read(readyFd_, buffer, sizeof buffer)) > 0) rest.append(buffer, buffer + n);
-    if (rest.size() > 0 && rest[0] == 'd') result.operationMicros = std::atoll(rest.c_str() + 1);
+    const size_t done = rest.find('d');
+    if (done != std::string::npos) result.operationMicros = std::atoll(rest.c_str() + done + 1);
   }
   std::ifstream err(errorFile_);
   std::stringstream text;
