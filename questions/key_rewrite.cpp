@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 namespace romaflux {
 
@@ -58,75 +60,211 @@ std::vector<RewriteRow> BuildTable() {
   return rows;
 }
 
-// A row can only match a key string that holds every two-character pair of
-// the text it looks for. Most key strings lack most rows' pairs, so a bit set
-// of the pairs present lets nearly all rows be skipped without a search. The
-// set may hold more pairs than the string (never fewer), which keeps the
-// results those of the plain row-by-row replacement.
+// A row can only match a key string that holds every two- and three-character
+// piece of the text it looks for. Most key strings lack most rows' pieces, so
+// a bit set of the pieces present lets nearly all rows be skipped without a
+// search. Three-character pieces are hashed into fewer bits; a collision only
+// costs a search. The set may hold more pieces than the string, never fewer,
+// which keeps the results those of the plain row-by-row replacement.
 constexpr int kLetters = 28;  // a to z, "-", anything else
+constexpr int kTripleBits = 2048;
+
+constexpr std::array<std::uint8_t, 128> kLetterCodes = [] {
+  std::array<std::uint8_t, 128> codes{};
+  codes.fill(27);
+  for (int c = 'a'; c <= 'z'; ++c)
+    codes[static_cast<size_t>(c)] = static_cast<std::uint8_t>(c - 'a');
+  codes['-'] = 26;
+  return codes;
+}();
 
 constexpr int LetterCode(char16_t c) {
-  if (c >= u'a' && c <= u'z') return c - u'a';
-  if (c == u'-') return 26;
-  return 27;
+  return c < 128 ? kLetterCodes[c] : 27;
 }
 
-class PairSet {
+constexpr int PairCode(const char16_t* at) {
+  return LetterCode(at[0]) * kLetters + LetterCode(at[1]);
+}
+
+constexpr int TripleCode(const char16_t* at) {
+  const auto code = static_cast<std::uint32_t>(PairCode(at) * kLetters + LetterCode(at[2]));
+  return static_cast<int>((code * 2654435761u) >> 21);  // 11 bits
+}
+
+class PieceSet {
  public:
-  static int PairCode(char16_t first, char16_t second) {
-    return LetterCode(first) * kLetters + LetterCode(second);
-  }
-
   void Build(QStringView text) {
-    bits_.fill(0);
-    const char16_t* data = text.utf16();
-    for (qsizetype i = 1; i < text.size(); ++i) Add(PairCode(data[i - 1], data[i]));
+    pairs_.fill(0);
+    triples_.fill(0);
+    Add(text, 0, text.size());
   }
 
-  bool Has(int code) const { return (bits_[code >> 6] >> (code & 63)) & 1u; }
-
- private:
-  void Add(int code) { bits_[code >> 6] |= std::uint64_t{1} << (code & 63); }
-
-  std::array<std::uint64_t, (kLetters * kLetters + 63) / 64> bits_{};
-};
-
-// The pairs of one searched text; row texts are at most five characters.
-struct PairList {
-  std::array<std::int16_t, 8> codes{};
-  int count = 0;
-
-  explicit PairList(QStringView text) {
+  // Adds the pieces that start in [begin, end) of text.
+  void Add(QStringView text, qsizetype begin, qsizetype end) {
     const char16_t* data = text.utf16();
-    for (qsizetype i = 1; i < text.size() && count < static_cast<int>(codes.size()); ++i) {
-      codes[count++] = static_cast<std::int16_t>(PairSet::PairCode(data[i - 1], data[i]));
+    begin = std::max<qsizetype>(begin, 0);
+    for (qsizetype i = begin; i < end && i + 1 < text.size(); ++i) {
+      Set(pairs_, PairCode(data + i));
+      if (i + 2 < text.size()) Set(triples_, TripleCode(data + i));
     }
   }
 
-  bool AllIn(const PairSet& set) const {
-    for (int i = 0; i < count; ++i) {
-      if (!set.Has(codes[i])) return false;
+  bool HasPair(int code) const { return Test(pairs_, code); }
+  bool HasTriple(int code) const { return Test(triples_, code); }
+
+ private:
+  template <size_t N>
+  static void Set(std::array<std::uint64_t, N>& bits, int code) {
+    bits[static_cast<size_t>(code >> 6)] |= std::uint64_t{1} << (code & 63);
+  }
+  template <size_t N>
+  static bool Test(const std::array<std::uint64_t, N>& bits, int code) {
+    return (bits[static_cast<size_t>(code >> 6)] >> (code & 63)) & 1u;
+  }
+
+  std::array<std::uint64_t, (kLetters * kLetters + 63) / 64> pairs_{};
+  std::array<std::uint64_t, kTripleBits / 64> triples_{};
+};
+
+// The pieces of one searched text; row texts are at most five characters.
+struct PieceList {
+  std::array<std::int16_t, 6> pairs{};
+  std::array<std::int16_t, 6> triples{};
+  int pairCount = 0;
+  int tripleCount = 0;
+
+  explicit PieceList(QStringView text) {
+    const char16_t* data = text.utf16();
+    const int size = static_cast<int>(std::min<qsizetype>(text.size(), 7));
+    for (int i = 0; i + 1 < size; ++i)
+      pairs[pairCount++] = static_cast<std::int16_t>(PairCode(data + i));
+    for (int i = 0; i + 2 < size; ++i) {
+      triples[tripleCount++] = static_cast<std::int16_t>(TripleCode(data + i));
+    }
+  }
+
+  // Keeps only the pairs that other needs as well, and no triples.
+  void KeepCommonPairsWith(const PieceList& other) {
+    int kept = 0;
+    for (int i = 0; i < pairCount; ++i) {
+      const auto* end = other.pairs.begin() + other.pairCount;
+      if (std::find(other.pairs.begin(), end, pairs[i]) != end) pairs[kept++] = pairs[i];
+    }
+    pairCount = kept;
+    tripleCount = 0;
+  }
+
+  bool AllIn(const PieceSet& set) const {
+    for (int i = 0; i < tripleCount; ++i) {
+      if (!set.HasTriple(triples[i])) return false;
+    }
+    for (int i = 0; i < pairCount; ++i) {
+      if (!set.HasPair(pairs[i])) return false;
     }
     return true;
   }
 };
 
-struct FilteredRow {
-  const RewriteRow* Row;
-  PairList FalsePairs;  // looked for when the preference is True
-  PairList TruePairs;   // looked for when it is False
-};
-
-const std::vector<FilteredRow>& FilteredTable() {
-  static const std::vector<FilteredRow> rows = [] {
-    std::vector<FilteredRow> result;
-    for (const RewriteRow& row : RewriteTable()) {
-      result.push_back({&row, PairList(row.FalseText), PairList(row.TrueText)});
-    }
-    return result;
-  }();
-  return rows;
+// The first occurrence of needle in text at or after from, or -1. Key strings
+// and row texts (two to five characters) are short, so a plain scan that
+// compares the first two characters at once beats a general string search.
+qsizetype Find(QStringView text, QStringView needle, qsizetype from) {
+  const char16_t* data = text.utf16();
+  const char16_t* want = needle.utf16();
+  const qsizetype length = needle.size();
+  if (length < 2) return text.indexOf(needle, from);
+  std::uint32_t head;
+  std::memcpy(&head, want, sizeof head);
+  for (qsizetype i = from; i + length <= text.size(); ++i) {
+    std::uint32_t here;
+    std::memcpy(&here, data + i, sizeof here);
+    if (here == head && std::equal(want + 2, want + length, data + i + 2)) return i;
+  }
+  return -1;
 }
+
+// The rows in the direction the preferences select, grouped by preference.
+// A group is skipped at once when the key string lacks a pair that every
+// row of the group needs (the syllable itself, such as "si").
+class RewritePlan {
+ public:
+  explicit RewritePlan(const KeyPrefs& prefs) {
+    const std::vector<RewriteRow>& table = RewriteTable();
+    rows_.reserve(table.size());
+    for (const RewriteRow& row : table) {
+      const bool chosen = IsTrue(prefs.*row.Field);
+      const QStringView from = chosen ? row.FalseText : row.TrueText;
+      const QStringView to = chosen ? row.TrueText : row.FalseText;
+      if (groups_.empty() || table[groups_.back().Begin].Field != row.Field) {
+        groups_.push_back({PieceList(from), rows_.size(), rows_.size()});
+      }
+      rows_.push_back({from, to, PieceList(from), row.Scope == RewriteScope::AtStart});
+      groups_.back().Common.KeepCommonPairsWith(rows_.back().Pairs);
+      groups_.back().End = rows_.size();
+    }
+  }
+
+  void Apply(QString& keys) {
+    if (keys.isEmpty()) return;
+    PieceSet present;
+    present.Build(keys);
+    for (const Group& group : groups_) {
+      if (!group.Common.AllIn(present)) continue;
+      for (size_t r = group.Begin; r < group.End; ++r) {
+        const Row& row = rows_[r];
+        if (row.AtStart) {
+          if (!QStringView(keys).startsWith(row.From)) continue;
+          keys.replace(qsizetype{0}, row.From.size(), row.To.data(), row.To.size());
+          present.Add(keys, 0, row.To.size());
+        } else {
+          if (!row.Pairs.AllIn(present)) continue;
+          const qsizetype at = Find(keys, row.From, 0);
+          if (at < 0) continue;
+          ReplaceAll(keys, row, at, present);
+        }
+      }
+    }
+  }
+
+ private:
+  struct Row {
+    QStringView From;
+    QStringView To;
+    PieceList Pairs;
+    bool AtStart;
+  };
+  struct Group {
+    PieceList Common;
+    size_t Begin;
+    size_t End;
+  };
+
+  // Every occurrence from the first one, at, onwards; the search resumes
+  // behind each replaced occurrence, never inside the inserted text. The
+  // pieces that now span or follow each inserted text join present.
+  void ReplaceAll(QString& keys, const Row& row, qsizetype at, PieceSet& present) {
+    scratch_.clear();
+    inserted_.clear();
+    const QStringView text(keys);
+    qsizetype done = 0;
+    while (at >= 0) {
+      scratch_.append(text.utf16() + done, static_cast<size_t>(at - done));
+      inserted_.push_back(static_cast<qsizetype>(scratch_.size()));
+      scratch_.append(row.To.utf16(), static_cast<size_t>(row.To.size()));
+      done = at + row.From.size();
+      at = Find(text, row.From, done);
+    }
+    scratch_.append(text.utf16() + done, static_cast<size_t>(text.size() - done));
+    keys.resize(static_cast<qsizetype>(scratch_.size()));
+    std::copy(scratch_.begin(), scratch_.end(), reinterpret_cast<char16_t*>(keys.data()));
+    for (const qsizetype start : inserted_) present.Add(keys, start - 2, start + row.To.size());
+  }
+
+  std::vector<Row> rows_;
+  std::vector<Group> groups_;
+  std::u16string scratch_;
+  std::vector<qsizetype> inserted_;
+};
 
 }  // namespace
 
@@ -136,25 +274,7 @@ const std::vector<RewriteRow>& RewriteTable() {
 }
 
 void RewriteKeys(QString& keys, const KeyPrefs& prefs) {
-  if (keys.isEmpty()) return;
-  PairSet present;
-  present.Build(keys);
-  for (const FilteredRow& filtered : FilteredTable()) {
-    const RewriteRow& row = *filtered.Row;
-    const bool chosen = IsTrue(prefs.*row.Field);
-    const QString& from = chosen ? row.FalseText : row.TrueText;
-    const QString& to = chosen ? row.TrueText : row.FalseText;
-    if (row.Scope == RewriteScope::AtStart) {
-      if (!keys.startsWith(from, Qt::CaseSensitive)) continue;
-      keys.replace(0, from.size(), to);
-    } else {
-      if (!(chosen ? filtered.FalsePairs : filtered.TruePairs).AllIn(present)) continue;
-      if (!keys.contains(from, Qt::CaseSensitive)) continue;
-      // Non-overlapping, left to right, never re-scanning inserted text.
-      keys.replace(from, to, Qt::CaseSensitive);
-    }
-    present.Build(keys);
-  }
+  RewritePlan(prefs).Apply(keys);
 }
 
 void ApplyKeyPrefs(GameState& game) {
@@ -162,10 +282,10 @@ void ApplyKeyPrefs(GameState& game) {
   // Bounded by the array as well, so a state that was never loaded is safe.
   const qsizetype last =
       std::min<qsizetype>(upper, static_cast<qsizetype>(game.Questions.size()) - 1);
-  const KeyPrefs prefs = game.Prefs;
+  RewritePlan plan(game.Prefs);
   for (qsizetype i = 0; i <= last; ++i) {
     QuestionEntry& question = game.Questions[static_cast<size_t>(i)];
-    if (!IsTrue(question.NoRewrite)) RewriteKeys(question.Keys, prefs);
+    if (!IsTrue(question.NoRewrite)) plan.Apply(question.Keys);
   }
 }
 

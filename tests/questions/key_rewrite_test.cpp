@@ -396,6 +396,12 @@ TEST(RewriteKeys, AgreesWithThePlainRowByRowRewriteOnRandomKeys) {
     RewriteKeys(actual, prefs);
     ASSERT_EQ(actual, expected) << "keys: " << keys.toStdString();
     if (actual != keys) ++changed;
+
+    // A later run with other preferences starts from the rewritten keys.
+    for (auto field : kKeyPrefFields) prefs.*field = values[pref(random)];
+    const QString expectedAgain = ReferenceRewrite(actual, prefs);
+    RewriteKeys(actual, prefs);
+    ASSERT_EQ(actual, expectedAgain) << "keys: " << keys.toStdString();
   }
   // The comparison means little unless most strings were rewritten.
   EXPECT_GT(changed, 2500);
