@@ -46,10 +46,14 @@ class SessionHost {
   virtual void FinishSession() = 0;
 };
 
-// Ticks are counted from clock readings, not from timer events.
+// Ticks are counted from clock readings, not from timer events. Anchor is the
+// clock time up to which ticks are counted, 0 when not anchored. Anchored says
+// the same thing without giving up the reading 0, which the 32-bit counter
+// does reach (at its wrap, or as the very first reading).
 struct TickClock {
-  std::uint32_t Anchor = 0;  // 0 = not anchored
+  std::uint32_t Anchor = 0;
   std::uint32_t Latest = 0;
+  bool Anchored = false;
 };
 
 // The engine's own variables; they outlive a session, as the play window
@@ -67,15 +71,24 @@ class Session {
   Session(GameState& game, Services& services, SessionHost& host)
       : game_(game), services_(services), host_(host) {}
 
-  void OnSessionStart();              // the play window opened
-  void OnCountDown();                 // each CountDown event
-  void OnGameTimer();                 // each GameTimer event
-  void OnComboTimer();                // each ComboTimer event
-  void OnKeyPress(std::uint16_t code);  // a typed character, or RemoteInput
-  void OnKeyDown(int shiftState);     // bit 0 set: Shift is held
+  // The play window opened: seeds the random source, full time, the "ready"
+  // texts, countdown from step 0. The engine also puts the timers and Mouii in
+  // their countdown state (CountDown running, the others stopped, Mouii
+  // disabled), so the window need not do it itself.
+  void OnSessionStart();
+  void OnCountDown();   // each CountDown event
+  void OnGameTimer();   // each GameTimer event
+  void OnComboTimer();  // each ComboTimer event
+  // A typed character, or RemoteInput. Ignored unless GameTimer runs.
+  void OnKeyPress(std::uint16_t code);
+  void OnKeyDown(int shiftState);  // bit 0 set: Shift is held
   void OnKeyUp();
-  void OnGiveUp();                    // click of Mouii
+  // Click of Mouii: the session ends on the next tick. A repeated click
+  // before that tick keeps the first TicksAtGiveUp.
+  void OnGiveUp();
 
+  // Draws the next question at random. Questions with empty keys are drawn
+  // only when every question of the set is empty; then each key is wrong.
   void PickQuestion();
   void RefreshDisplay();
 

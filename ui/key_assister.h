@@ -1,22 +1,32 @@
 // The keyboard chart: 49 keys of a Japanese layout below the play window; the
 // key of the next character is light red, light blue when it needs Shift.
+// Characters typed on the chart go on to the play window.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include <QWidget>
 
 #include "core/types.h"
 
+class QPushButton;
+
 namespace romaflux {
 
 class Operation;
+
+inline constexpr int kKeyButtonCount = 49;
+inline constexpr std::uint32_t kKeyWhite = 0xFFFFFF;
+inline constexpr std::uint32_t kKeyLightRed = 0x8080FF;   // typed without Shift
+inline constexpr std::uint32_t kKeyLightBlue = 0xFF8080;  // typed with Shift
 
 class KeyAssister final : public QWidget {
  public:
   KeyAssister();
 
-  // Colours the key that types nextChar; every other key white.
+  // Colours the key that types nextChar; every other key white. Never shows
+  // the chart.
   void RecieveKey(const QString& nextChar);
   void RecieveShift(Bool16 shiftOn);  // does nothing
 
@@ -26,6 +36,18 @@ class KeyAssister final : public QWidget {
 
   // The background of KeyButton(index), as 0x00BBGGRR.
   std::uint32_t ButtonColor(int index) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  void SetButtonColor(int index, std::uint32_t bgr);
+  void PlaceUnder(const Operation& play);
+
+  Operation* play_ = nullptr;
+  std::array<QPushButton*, kKeyButtonCount> buttons_{};
+  std::array<std::uint32_t, kKeyButtonCount> colors_{};
 };
 
 }  // namespace romaflux

@@ -1,0 +1,103 @@
+// The engine's two hot paths on a scripted host: the tick event when no tick
+// is due (run at the host's fastest timer rate) and one key judgement with
+// its display refresh; beside them one reading of the steady clock, which is
+// what the Qt services' TickCount costs.
+#include <chrono>
+#include <cstdint>
+
+#include <benchmark/benchmark.h>
+#include <QString>
+
+#include "core/game_state.h"
+#include "core/session.h"
+#include "tests/support/scripted_services.h"
+
+namespace romaflux {
+namespace {
+
+using testing::ScriptedServices;
+using testing::ScriptedTimer;
+
+// Keeps each slot's text as a label would, without the recording host's log.
+class LeanHost final : public SessionHost {
+ public:
+  void SetAssignmentWord(const QString& text) override { word_ = text; }
+  void SetAssignmentKey(const QString& text) override { key_ = text; }
+  void SetComboCounter(const QString& text) override { combo_ = text; }
+  void SetScoreShower(const QString& text) override { score_ = text; }
+  void SetTimeProgress(int value) override { progress_ = value; }
+  void SetMouiiEnabled(bool enabled) override { mouii_ = enabled; }
+  void RecieveKey(const QString& nextChar) override { chartKey_ = nextChar; }
+  void RecieveShift(Bool16 shiftOn) override { shift_ = shiftOn; }
+  Timer& CountDown() override { return countDown_; }
+  Timer& GameTimer() override { return gameTimer_; }
+  Timer& ComboTimer() override { return comboTimer_; }
+  void FinishSession() override {}
+
+ private:
+  ScriptedTimer countDown_{1000, [] {}};
+  ScriptedTimer gameTimer_{1, [] {}};
+  ScriptedTimer comboTimer_{1000, [] {}};
+  QString word_, key_, combo_, score_, chartKey_;
+  int progress_ = 0;
+  bool mouii_ = false;
+  Bool16 shift_ = kFalse;
+};
+
+const QString kKeys = QStringLiteral("kyouhaiitenkidesune");
+
+struct Playing {
+  Playing() {
+    game.Questions.push_back({QStringLiteral(u"今日はいい天気ですね"), kKeys, kFalse});
+    game.QuestionUpper = 0;
+    session.OnSessionStart();
+    for (int i = 0; i < 4; ++i) session.OnCountDown();
+    session.OnGameTimer();  // anchored
+  }
+  GameState game;
+  ScriptedServices services;
+  LeanHost host;
+  Session session{game, services, host};
+};
+
+void BM_TickWhenNoTickIsDue(benchmark::State& state) {
+  Playing play;
+  for (auto _ : state) play.session.OnGameTimer();
+  benchmark::DoNotOptimize(play.game.TicksLeft);
+}
+BENCHMARK(BM_TickWhenNoTickIsDue);
+
+void BM_CorrectKeyWithRefresh(benchmark::State& state) {
+  Playing play;
+  qsizetype next = 0;
+  for (auto _ : state) {
+    play.session.OnKeyPress(kKeys.at(next).unicode());
+    next = next + 1 == kKeys.size() ? 0 : next + 1;
+    if (play.game.Combo > 30000) play.game.Combo = 0;  // stay clear of the 16-bit limit
+  }
+  benchmark::DoNotOptimize(play.game.Score);
+}
+BENCHMARK(BM_CorrectKeyWithRefresh);
+
+void BM_WrongKeyWithRefresh(benchmark::State& state) {
+  Playing play;
+  for (auto _ : state) play.session.OnKeyPress('!');
+  benchmark::DoNotOptimize(play.game.Score);
+}
+BENCHMARK(BM_WrongKeyWithRefresh);
+
+std::uint32_t SteadyMilliseconds() {
+  using namespace std::chrono;
+  return static_cast<std::uint32_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void BM_OneClockReading(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(SteadyMilliseconds());
+}
+BENCHMARK(BM_OneClockReading);
+
+}  // namespace
+}  // namespace romaflux
+
+BENCHMARK_MAIN();

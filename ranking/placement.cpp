@@ -1,0 +1,64 @@
+#include "ranking/placement.h"
+
+#include <utility>
+
+#include "core/errors.h"
+#include "core/game_state.h"
+#include "core/number_parse.h"
+
+namespace romaflux {
+
+namespace {
+
+// A float score and an int32 are both exact as doubles, so the comparison
+// is exact; a tie in score and combo does not beat.
+bool Beats(const GameState& game, const RankEntry& entry) {
+  const double score = game.Score;
+  const double entryScore = entry.Score;
+  if (score != entryScore) return score > entryScore;
+  return std::int32_t{game.MaxCombo} > entry.MaxCombo;
+}
+
+std::int32_t StoredScore(float score) {
+  const double rounded = RoundHalfEven(score);
+  // Out of the long long range the cast itself would be undefined.
+  if (!(rounded >= -9.0e18 && rounded <= 9.0e18)) throw RuntimeError(kErrOverflow);
+  return CheckedInt32(static_cast<long long>(rounded));
+}
+
+}  // namespace
+
+std::uint8_t PlaceResult(GameState& game) {
+  auto& table = game.Ranking;
+  // Nested in this order only: a hand-edited, unsorted table is not sorted.
+  std::uint8_t place = 0;
+  if (!Beats(game, table[2])) {
+    place = 0;
+  } else if (!Beats(game, table[1])) {
+    place = 3;
+  } else if (!Beats(game, table[0])) {
+    place = 2;
+  } else {
+    place = 1;
+  }
+  if (place == 0) return 0;
+
+  RankEntry entry{game.PlayerName, StoredScore(game.Score), game.MaxCombo};
+  switch (place) {
+    case 1:
+      table[2] = table[1];
+      table[1] = table[0];
+      table[0] = std::move(entry);
+      break;
+    case 2:
+      table[2] = table[1];
+      table[1] = std::move(entry);
+      break;
+    default:
+      table[2] = std::move(entry);
+      break;
+  }
+  return place;
+}
+
+}  // namespace romaflux

@@ -1,0 +1,297 @@
+#include "ui/operation.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+
+#include "core/game_state.h"
+#include "core/services.h"
+#include "ui/key_assister.h"
+#include "ui/look.h"
+
+namespace romaflux {
+
+namespace {
+
+constexpr int kClientWidth = 3750;
+constexpr int kClientHeight = 2100;
+constexpr int kShiftBit = 1;
+constexpr char16_t kYenSign = 0x00A5;
+constexpr char16_t kBackslash = 0x005C;
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
+                  int left, int top, int width, int height) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QString::fromLatin1(name));
+  // Plain text: a question's "&" or "<" is shown as written.
+  label->setTextFormat(Qt::PlainText);
+  label->setText(text);
+  label->setFont(font);
+  PlaceTwips(label, left, top, width, height);
+  return label;
+}
+
+void GiveSingleBorder(QLabel* label) {
+  label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  label->setLineWidth(1);
+}
+
+}  // namespace
+
+std::vector<std::uint16_t> TypedCodes(const QString& text) {
+  std::vector<std::uint16_t> codes;
+  codes.reserve(static_cast<std::size_t>(text.size()));
+  for (const QChar unit : text) {
+    const char16_t code = unit.unicode();
+    codes.push_back(code == kYenSign ? kBackslash : code);
+  }
+  return codes;
+}
+
+Operation::Operation(GameState& game, Services& services, KeyAssister& chart)
+    : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint),
+      game_(game),
+      services_(services),
+      chart_(chart),
+      session_(game, services, *this) {
+  setObjectName(QStringLiteral("Operation"));
+  setWindowTitle(QStringLiteral("Romaflux"));
+  setFont(MsGothic(33.75));
+  setFixedSize(TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight));
+  // An active Japanese input method must not turn romaji into kana.
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+
+  countDown_ = services_.CreateTimer(1000, [this] { session_.OnCountDown(); });
+  gameTimer_ = services_.CreateTimer(kGameTimerIntervalMs, [this] { OnGameTimerEvent(); });
+  comboTimer_ = services_.CreateTimer(1000, [this] { session_.OnComboTimer(); });
+
+  BuildControls();
+  ResetControls();
+}
+
+Operation::~Operation() = default;
+
+void Operation::BuildControls() {
+  assignmentWord_ = MakeLabel(this, "AssignmentWord", QString(), MsGothic(9), 0, 0, 3735, 255);
+  GiveSingleBorder(assignmentWord_);
+  assignmentWord_->setAlignment(Qt::AlignCenter);
+
+  assignmentKey_ = MakeLabel(this, "AssignmentKey", QString(), MsGothic(32.25), 0, 360, 3735, 735);
+  GiveSingleBorder(assignmentKey_);
+  assignmentKey_->setAutoFillBackground(true);
+  QPalette highlight = assignmentKey_->palette();
+  highlight.setColor(QPalette::Window, highlight.color(QPalette::Highlight));
+  highlight.setColor(QPalette::WindowText, highlight.color(QPalette::HighlightedText));
+  assignmentKey_->setPalette(highlight);
+
+  labels_[2] = MakeLabel(this, "Label2", QStringLiteral("Time:"), MsPGothic(9), 0, 1200, 495, 255);
+  timeProgress_ = new QProgressBar(this);
+  timeProgress_->setObjectName(QStringLiteral("TimeProgress"));
+  timeProgress_->setRange(0, kProgressMax);
+  timeProgress_->setTextVisible(false);
+  PlaceTwips(timeProgress_, 480, 1200, 2655, 255);
+
+  mouii_ = new QPushButton(this);
+  mouii_->setObjectName(QStringLiteral("Mouii"));
+  mouii_->setFont(MsGothic(9.75));
+  // Giving up takes a click: the button never holds the focus, so no typed
+  // space or Enter can press it.
+  mouii_->setFocusPolicy(Qt::NoFocus);
+  mouii_->setAutoDefault(false);
+  PlaceTwips(mouii_, 3120, 1200, 615, 555);
+  connect(mouii_, &QPushButton::clicked, this, [this] { session_.OnGiveUp(); });
+
+  labels_[1] =
+      MakeLabel(this, "Label1", QStringLiteral("Combo:"), MsPGothic(9), 240, 1560, 615, 255);
+  comboCounter_ = MakeLabel(this, "ComboCounter", QString(), MsGothic(9.75), 840, 1560, 495, 255);
+  GiveSingleBorder(comboCounter_);
+  comboCounter_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+  labels_[0] =
+      MakeLabel(this, "Label0", QStringLiteral("Score:"), MsPGothic(9), 1440, 1560, 495, 255);
+  scoreShower_ = MakeLabel(this, "ScoreShower", QString(), MsGothic(9.75), 2040, 1560, 975, 255);
+  GiveSingleBorder(scoreShower_);
+  scoreShower_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+  // Dummy only holds the focus; it lies under the status bar.
+  dummy_ = new QPushButton(QStringLiteral("Dummy"), this);
+  dummy_->setObjectName(QStringLiteral("Dummy"));
+  dummy_->setFont(MsGothic(11.25));
+  dummy_->setAutoDefault(false);
+  dummy_->setFocusPolicy(Qt::StrongFocus);
+  dummy_->setAttribute(Qt::WA_InputMethodEnabled, false);
+  PlaceTwips(dummy_, 1560, 1920, 585, 315);
+
+  sBar_ = new QWidget(this);
+  sBar_->setObjectName(QStringLiteral("SBar"));
+  sBar_->setAutoFillBackground(true);
+  PlaceTwips(sBar_, 0, kClientHeight - 255, kClientWidth, 255);
+  const int panelWidths[2] = {1440, 2160};
+  int panelLeft = 0;
+  for (int i = 0; i < 2; ++i) {
+    auto* panel = new QLabel(sBar_);
+    panel->setObjectName(QStringLiteral("SBarPanel%1").arg(i + 1));
+    panel->setTextFormat(Qt::PlainText);
+    panel->setFont(MsGothic(8.25));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setIndent(2);
+    panel->setGeometry(TwipsToPixelsX(panelLeft), 0,
+                       TwipsToPixelsX(panelLeft + panelWidths[i]) - TwipsToPixelsX(panelLeft),
+                       sBar_->height());
+    panelLeft += panelWidths[i];
+    panels_[i] = panel;
+  }
+  sBar_->raise();
+
+  // Key preview: the window and every control pass their key events here
+  // first.
+  installEventFilter(this);
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+void Operation::ResetControls() {
+  assignmentWord_->setText(QStringLiteral(u"お題は最大２０文字程度でお願い"));
+  assignmentKey_->setText(QStringLiteral(u"入力せよ！！"));
+  timeProgress_->setValue(0);
+  mouii_->setText(QStringLiteral(u"もういい"));
+  mouii_->setEnabled(false);
+  comboCounter_->setText(QStringLiteral("0"));
+  scoreShower_->setText(QStringLiteral("00000000"));
+  panels_[0]->setText(QStringLiteral("FileName"));
+  panels_[1]->setText(QStringLiteral("FileTitle"));
+  countDown_->Stop();
+  gameTimer_->Stop();
+  comboTimer_->Stop();
+}
+
+void Operation::Open() {
+  ResetControls();
+  // Load
+  panels_[0]->setText(game_.QuestionTitle);
+  panels_[1]->setText(game_.QuestionComment);
+  session_.OnSessionStart();
+  countDown_->Start();
+
+  CentreOnScreen();
+  show();
+  raise();
+  activateWindow();
+  dummy_->setFocus(Qt::OtherFocusReason);
+}
+
+void Operation::CentreOnScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  const QRect frame = frameGeometry();
+  move(area.x() + (area.width() - frame.width()) / 2,
+       area.y() + (area.height() - frame.height()) / 2);
+}
+
+void Operation::RemoteInput(std::uint16_t charCode) {
+  session_.OnKeyPress(charCode);
+}
+
+void Operation::SetAssignmentWord(const QString& text) {
+  assignmentWord_->setText(text);
+}
+void Operation::SetAssignmentKey(const QString& text) {
+  assignmentKey_->setText(text);
+}
+void Operation::SetComboCounter(const QString& text) {
+  comboCounter_->setText(text);
+}
+void Operation::SetScoreShower(const QString& text) {
+  scoreShower_->setText(text);
+}
+void Operation::SetTimeProgress(int value) {
+  timeProgress_->setValue(value);
+}
+void Operation::SetMouiiEnabled(bool enabled) {
+  mouii_->setEnabled(enabled);
+}
+void Operation::RecieveKey(const QString& nextChar) {
+  chart_.RecieveKey(nextChar);
+}
+void Operation::RecieveShift(Bool16 shiftOn) {
+  chart_.RecieveShift(shiftOn);
+}
+
+void Operation::FinishSession() {
+  romaflux::FinishSession(game_, session_, services_, *this);
+}
+
+void Operation::ShowEndDialog() {
+  if (openEndDialog_) openEndDialog_();
+}
+
+void Operation::ClosePlayWindow() {
+  close();
+}
+
+void Operation::OnGameTimerEvent() {
+  // Timer events still arrive inside the close question's event loop; the
+  // clock catches up once it is answered No.
+  if (closeQuestionOpen_) return;
+  session_.OnGameTimer();
+}
+
+bool Operation::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+    HandleKey(static_cast<QKeyEvent*>(event));
+    // Handled once here; a control that ignored the key would pass it up to
+    // this window's filter a second time.
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void Operation::HandleKey(QKeyEvent* event) {
+  if (event->type() == QEvent::KeyRelease) {
+    // A held key repeats as key-downs only.
+    if (!event->isAutoRepeat()) session_.OnKeyUp();
+    return;
+  }
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  const bool shift = modifiers.testFlag(Qt::ShiftModifier) || event->key() == Qt::Key_Shift;
+  int shiftState = shift ? kShiftBit : 0;
+  if (modifiers.testFlag(Qt::ControlModifier)) shiftState |= 2;
+  if (modifiers.testFlag(Qt::AltModifier)) shiftState |= 4;
+  session_.OnKeyDown(shiftState);
+  for (const std::uint16_t code : TypedCodes(event->text())) session_.OnKeyPress(code);
+}
+
+void Operation::closeEvent(QCloseEvent* event) {
+  if (game_.TicksLeft > 0) {
+    closeQuestionOpen_ = true;
+    const MsgAnswer answer =
+        services_.MessageBox(QStringLiteral(u"中断しますか？"), MsgButtons::YesNo, MsgIcon::None);
+    closeQuestionOpen_ = false;
+    if (answer != MsgAnswer::Yes) {
+      event->ignore();
+      return;
+    }
+    // The player gave up the whole run: no other window is open, so the
+    // program ends here, as it would when its last window closes.
+    countDown_->Stop();
+    gameTimer_->Stop();
+    comboTimer_->Stop();
+    chart_.close();
+    hide();
+    services_.EndProgram(0);
+  }
+  countDown_->Stop();
+  gameTimer_->Stop();
+  comboTimer_->Stop();
+  chart_.close();
+  event->accept();
+}
+
+}  // namespace romaflux
