@@ -19,9 +19,16 @@ QString ComboText(std::int32_t value);
 // is the point, "%" multiplies by 100; the whole part shows all its digits
 // without a leading zero, halves round away from zero, other characters are
 // copied. FormatPicture(0.25, kSpeedPicture) is ".250 Key / s".
+// The digits are the first run of "#", "0" and "." in the pattern; a "%"
+// anywhere multiplies once. Rounding works on the shortest decimal text of
+// the value, so 0.955 in "###.## %" is "95.5 %" although the double lies
+// just below 0.955; the float overload uses the float's own shortest text.
+// A value that rounds to zero shows no minus sign; NaN and infinities, which
+// the game never produces, are written as 0.
 inline constexpr QStringView kSpeedPicture = u"##.000 Key / s";
 inline constexpr QStringView kSpeedMinPicture = u"####.0 Key / min";
 inline constexpr QStringView kRatePicture = u"###.## %";
 QString FormatPicture(double value, QStringView pattern);
+QString FormatPicture(float value, QStringView pattern);
 
 }  // namespace romaflux

@@ -1,6 +1,173 @@
 #include "ranking/ranking_files.h"
 
+#include <array>
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "core/cp932.h"
+#include "core/errors.h"
+#include "core/files.h"
+#include "core/game_state.h"
+#include "core/number_parse.h"
+
 namespace romaflux {
-void LoadRanking(GameState&, const QString&) {}
-void SaveRanking(const GameState&, const QString&) {}
+
+namespace {
+
+constexpr std::array<QStringView, 3> kRankFileNames = {u"RX1.LK", u"RX2.LK", u"RX3.LK"};
+constexpr std::string_view kDefaultBlock = "No Entry\r\n 0 \r\n 0 \r\n";
+
+QString RankFilePath(const QString& folder, size_t place) {
+  return JoinPath(folder, kRankFileNames[place].toString());
+}
+
+// The number of a failed open or write. errno is read right after the failed
+// call; where Qt failed without one, its own error kind decides.
+int FailureNumber(const QFileDevice& file, int savedErrno) {
+  if (file.error() == QFileDevice::ResourceError) return kErrDiskFull;
+  if (savedErrno == ENOENT && !QFileInfo(QFileInfo(file.fileName()).absolutePath()).isDir()) {
+    return kErrPathNotFound;
+  }
+  if (savedErrno != 0) return FileErrorNumber(savedErrno);
+  switch (file.error()) {
+    case QFileDevice::PermissionsError:
+      return kErrPermissionDenied;
+    case QFileDevice::WriteError:
+      return kErrPermissionDenied;  // e.g. a read-only target
+    case QFileDevice::OpenError:
+      return kErrPathFileAccess;
+    default:
+      return kErrDeviceIo;
+  }
+}
+
+void WriteAll(QFileDevice& file, std::string_view bytes) {
+  errno = 0;
+  const qint64 written = file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  if (written != static_cast<qint64>(bytes.size())) {
+    const bool shortWrite = written >= 0 && errno == 0;
+    throw RuntimeError(shortWrite ? kErrDiskFull : FailureNumber(file, errno));
+  }
+}
+
+// " 5 ", " 0 ", "-5 ": a blank in place of the plus sign, one blank after.
+std::string PrintForm(std::int32_t value) {
+  return (value < 0 ? "" : " ") + std::to_string(value) + " ";
+}
+
+// A line break inside a name would shift every later line of the file, so
+// each CR and LF is written as a blank.
+QString NameLine(const QString& name) {
+  QString line = name;
+  line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return line;
+}
+
+std::string EncodeEntry(const RankEntry& entry) {
+  return EncodeCp932(NameLine(entry.Name)) + "\r\n" + PrintForm(entry.Score) + "\r\n" +
+         PrintForm(entry.MaxCombo) + "\r\n";
+}
+
+// Lines of a ranking file: CR LF, a lone CR and a lone LF each end one, so
+// files edited on any system read alike. Past the last line is error 62.
+class RankLines {
+ public:
+  explicit RankLines(QStringView text) : text_(text) {}
+
+  QString Next() {
+    if (pos_ >= text_.size()) throw RuntimeError(kErrInputPastEnd);
+    const qsizetype start = pos_;
+    qsizetype end = start;
+    while (end < text_.size() && text_[end] != QLatin1Char('\r') &&
+           text_[end] != QLatin1Char('\n')) {
+      ++end;
+    }
+    pos_ = end;
+    if (pos_ < text_.size() && text_[pos_] == QLatin1Char('\r')) ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == QLatin1Char('\n')) ++pos_;  // LF, or the LF of CR LF
+    return text_.sliced(start, end - start).toString();
+  }
+
+ private:
+  QStringView text_;
+  qsizetype pos_ = 0;
+};
+
+std::int32_t ReadNumber(const QString& line) {
+  const std::optional<double> value = ParseDecimal(line);
+  if (!value) throw RuntimeError(kErrTypeMismatch);
+  const double rounded = RoundHalfEven(*value);
+  if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) throw RuntimeError(kErrOverflow);
+  return static_cast<std::int32_t>(rounded);
+}
+
+RankEntry ReadEntry(const QString& path) {
+  const QString text = DecodeCp932(ReadFileBytes(path));
+  RankLines lines(text);
+  RankEntry entry;
+  entry.Name = lines.Next();
+  entry.Score = ReadNumber(lines.Next());
+  entry.MaxCombo = ReadNumber(lines.Next());
+  return entry;
+}
+
+// A missing place gives every file the default block: new files hold just
+// that, existing files keep their first three lines in front of it.
+void AppendDefaultBlocks(const QString& folder) {
+  std::array<std::unique_ptr<QFile>, 3> files;
+  for (size_t i = 0; i < files.size(); ++i) {
+    files[i] = std::make_unique<QFile>(RankFilePath(folder, i));
+    errno = 0;
+    if (!files[i]->open(QIODevice::Append | QIODevice::Unbuffered)) {
+      throw RuntimeError(FailureNumber(*files[i], errno));
+    }
+  }
+  for (auto& file : files) WriteAll(*file, kDefaultBlock);
+}
+
+}  // namespace
+
+void LoadRanking(GameState& game, const QString& folder) {
+  bool allThere = true;
+  for (size_t i = 0; i < kRankFileNames.size(); ++i) {
+    allThere = allThere && QFileInfo::exists(RankFilePath(folder, i));
+  }
+  if (!allThere) AppendDefaultBlocks(folder);
+
+  std::array<RankEntry, 3> table;
+  for (size_t i = 0; i < table.size(); ++i) table[i] = ReadEntry(RankFilePath(folder, i));
+  game.Ranking = std::move(table);
+}
+
+void SaveRanking(const GameState& game, const QString& folder) {
+  std::array<std::string, 3> contents;
+  for (size_t i = 0; i < contents.size(); ++i) contents[i] = EncodeEntry(game.Ranking[i]);
+
+  // All three are written in full to temporaries beside the targets before
+  // any target is replaced; a failure throws, and the destructors remove the
+  // uncommitted temporaries, so no file is ever left empty or half written.
+  // Unbuffered, because a buffered QSaveFile reports a small write onto a
+  // full disk as committed and leaves an empty target.
+  std::array<std::unique_ptr<QSaveFile>, 3> files;
+  for (size_t i = 0; i < files.size(); ++i) {
+    files[i] = std::make_unique<QSaveFile>(RankFilePath(folder, i));
+    errno = 0;
+    if (!files[i]->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+      throw RuntimeError(FailureNumber(*files[i], errno));
+    }
+    WriteAll(*files[i], contents[i]);
+  }
+  for (auto& file : files) {
+    errno = 0;
+    if (!file->commit()) throw RuntimeError(FailureNumber(*file, errno));
+  }
+}
+
 }  // namespace romaflux

@@ -18,10 +18,14 @@ TEST(Cp932, KanjiKanaAndWaveDashRoundTrip) {
   EXPECT_EQ(EncodeCp932(text), bytes);
 }
 
-TEST(Cp932, HalfWidthKatakanaDecodes) { EXPECT_EQ(DecodeCp932("\xb1"), QStringLiteral(u"ｱ")); }
+TEST(Cp932, HalfWidthKatakanaDecodes) {
+  EXPECT_EQ(DecodeCp932("\xb1"), QStringLiteral(u"ｱ"));
+}
 
 TEST(Cp932, EachBadSequenceBecomesOneReplacement) {
-  EXPECT_EQ(DecodeCp932("a\x80" "b"), QStringLiteral(u"a\uFFFDb"));
+  EXPECT_EQ(DecodeCp932("a\x80"
+                        "b"),
+            QStringLiteral(u"a\uFFFDb"));
   // A lead byte cut off by the end of the text.
   EXPECT_EQ(DecodeCp932("a\x82"), QStringLiteral(u"a\uFFFD"));
   // A lead byte followed by CR: the CR survives, so line ends stay intact.

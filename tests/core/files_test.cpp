@@ -1,7 +1,7 @@
 #include "core/files.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
+#include <QDir>
 
 #include "core/errors.h"
 #include "tests/support/temp_folder.h"

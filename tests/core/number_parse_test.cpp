@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include <QString>
 #include <gtest/gtest.h>
+#include <QString>
 
 namespace romaflux {
 namespace {
@@ -13,9 +13,8 @@ TEST(ParseDecimal, AcceptsDecimalNumbersWithBlanksAround) {
     const char16_t* text;
     double value;
   } cases[] = {
-      {u"2", 2},        {u"  3  ", 3},     {u"\t12\t", 12}, {u" 0 ", 0},      {u"-5 ", -5},
-      {u"+7", 7},       {u"2.9", 2.9},     {u".5", 0.5},    {u"5.", 5},       {u"1.5E3", 1500},
-      {u"1e-2", 0.01},
+      {u"2", 2},     {u"  3  ", 3}, {u"\t12\t", 12}, {u" 0 ", 0},      {u"-5 ", -5},    {u"+7", 7},
+      {u"2.9", 2.9}, {u".5", 0.5},  {u"5.", 5},      {u"1.5E3", 1500}, {u"1e-2", 0.01},
   };
   for (const auto& c : cases) {
     const auto parsed = ParseDecimal(QStringView(c.text));

@@ -1,7 +1,7 @@
 #include "core/startup.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
+#include <QDir>
 
 #include "tests/support/scripted_services.h"
 #include "tests/support/temp_folder.h"

@@ -1,0 +1,120 @@
+#include "core/finish.h"
+
+#include "core/errors.h"
+#include "core/game_state.h"
+#include "core/number_text.h"
+#include "core/services.h"
+#include "core/session.h"
+
+namespace romaflux {
+
+namespace {
+
+constexpr int kTicksPerSecond = 20;
+
+// A quotient without a value (nothing typed, nothing played) is stored as 0,
+// so the texts show the pictures of 0 rather than NaN or infinity.
+float QuotientOrZero(double dividend, double divisor) {
+  if (divisor == 0) return 0.0f;
+  return static_cast<float>(dividend / divisor);
+}
+
+}  // namespace
+
+void ComputeStatistics(GameState& game) {
+  game.CorrectRate = QuotientOrZero(game.CorrectKeys, game.TypedKeys);
+  const std::int32_t product =
+      CheckedInt32(static_cast<long long>(game.CorrectKeys) * kTicksPerSecond);
+  const std::int32_t ticksPlayed =
+      CheckedInt32(static_cast<long long>(kTicksPerSession) - game.TicksAtGiveUp);
+  game.KeysPerSecond = QuotientOrZero(product, ticksPlayed);
+  game.KeysPerMinute = static_cast<float>(static_cast<double>(game.KeysPerSecond) * 60.0);
+}
+
+QString CustomSummaryText(const GameState& game) {
+  const QString crlf = QStringLiteral("\r\n");
+  const QChar tab = u'\t';
+  QString text;
+  text += QStringLiteral(u"終了です") + crlf;
+  text += QStringLiteral("Score:") + tab + tab + ScoreText(game.Score) + crlf;
+  text += QStringLiteral("MaxCombo:") + tab + ComboText(game.MaxCombo) + crlf;
+  text += QStringLiteral("InputSpeed:") + crlf;
+  text += tab + FormatPicture(game.KeysPerSecond, kSpeedPicture) + crlf;
+  text += tab + FormatPicture(game.KeysPerMinute, kSpeedMinPicture) + crlf;
+  text += QStringLiteral("CorrectRate:") + crlf;
+  text += tab + FormatPicture(game.CorrectRate, kRatePicture) + crlf;
+  text += QStringLiteral(u"再戦しますか？");
+  return text;
+}
+
+QString RankingScoreText(const GameState& game) {
+  const QString crlf = QStringLiteral("\r\n");
+  return QStringLiteral(u"終了です") + crlf + QStringLiteral("Score:") + crlf + u'\t' +
+         ScoreText(game.Score) + crlf + QStringLiteral("MaxCombo:") + crlf + u'\t' +
+         ComboText(game.MaxCombo);
+}
+
+QString ChooseVerdict(const GameState& game) {
+  const float score = game.Score;
+  const int maxCombo = game.MaxCombo;
+  const double typedTenth = game.TypedKeys / 10.0;
+  QString verdict;
+  // In order; a later rule that holds overwrites an earlier one.
+  if (score < 100000) verdict = QStringLiteral(u"相当な腕ですな。感服です。");
+  if (score < 50000) verdict = QStringLiteral(u"作者を超えました。");
+  if (score < 30000) verdict = QStringLiteral(u"20000点突破！！ 腕疲れないの？");
+  if (score < 20000) verdict = QStringLiteral(u"10000点突破！ 次は20000点を目指そう。");
+  if (score < 10000) verdict = QStringLiteral(u"目指すは10000点！ ファイト！");
+  if (score < 5000) verdict = QStringLiteral(u"まだ道は長いぞ！ がんばれ！");
+  if (score < 0) verdict = QStringLiteral(u"さあ、もうちょっと真剣にやってみようか？");
+  if (score < 2000 && typedTenth > maxCombo) {
+    verdict = QStringLiteral(u"確実に打ち込んでコンボをつなげてみよう。");
+  }
+  if (score >= 5000 && maxCombo < 50) verdict = QStringLiteral(u"ミスタイプに気をつけて！");
+  if (score < 15000 && maxCombo >= 100) verdict = QStringLiteral(u"100コンボ突破！ その調子で！");
+  if (score > 50000 && maxCombo == game.TypedKeys) {
+    verdict = QStringLiteral(u"すべてをコンボでつなぐとは・・・恐れ入ります。");
+  }
+  if (score >= 100000 && score < 150000) {
+    verdict = QStringLiteral(u"まさにあなたはロマフラックス！！");
+  }
+  if (score >= 150000) verdict = QStringLiteral(u"難しい問題を自作してみてはいかが？");
+  if (IsTrue(game.GaveUp)) verdict = QStringLiteral(u"次回は中断しないで最後までやり通そう。");
+  return verdict;
+}
+
+void FinishSession(GameState& game, Session& session, Services& services, FinishHost& host) {
+  ComputeStatistics(game);
+
+  if (!IsTrue(game.CustomMode)) {
+    session.Vars().VerdictText = ChooseVerdict(game);
+    services.MessageBox(RankingScoreText(game), MsgButtons::Ok, MsgIcon::Information);
+    services.MessageBox(session.Vars().VerdictText, MsgButtons::Ok, MsgIcon::None);
+    host.ShowEndDialog();
+    host.ClosePlayWindow();
+    return;
+  }
+
+  const MsgAnswer answer =
+      services.MessageBox(CustomSummaryText(game), MsgButtons::YesNo, MsgIcon::Information);
+  if (answer != MsgAnswer::Yes) services.EndProgram(0);
+
+  SessionHost& window = session.Host();
+  game.Score = 0;
+  game.Combo = 0;
+  game.MaxCombo = 0;
+  session.RefreshDisplay();
+  window.SetTimeProgress(kProgressMax);
+  window.SetAssignmentKey(QStringLiteral("---"));
+  game.TypedKeys = 0;
+  game.CorrectKeys = 0;
+  game.TicksAtGiveUp = 0;
+  game.TicksLeft = kTicksPerSession;
+  session.Vars().CountdownStep = 0;
+  window.SetMouiiEnabled(false);
+  window.CountDown().Start();
+  window.ComboTimer().Stop();
+  window.GameTimer().Stop();
+}
+
+}  // namespace romaflux

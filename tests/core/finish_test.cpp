@@ -1,0 +1,321 @@
+#include "core/finish.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include <gtest/gtest.h>
+#include <QString>
+
+#include "core/errors.h"
+#include "core/game_state.h"
+#include "core/session.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/scripted_services.h"
+
+namespace romaflux {
+namespace {
+
+using testing::ProgramEnded;
+using testing::RecordingHost;
+using testing::ScriptedServices;
+
+TEST(ComputeStatistics, DividesKeysByTicksPlayedAndTyped) {
+  const struct {
+    const char* name;
+    std::int32_t typed;
+    std::int32_t correct;
+    std::int32_t ticksAtGiveUp;
+    float rate;
+    float perSecond;
+    float perMinute;
+  } cases[] = {
+      {"full session", 720, 700, 0, 700.0f / 720.0f, 14000.0f / 2400.0f, 350.0f},
+      {"give-up at 1200", 310, 300, 1200, 300.0f / 310.0f, 5.0f, 300.0f},
+      {"no key typed", 0, 0, 0, 0.0f, 0.0f, 0.0f},
+      {"give-up before the first tick", 3, 3, 2400, 1.0f, 0.0f, 0.0f},
+      {"nothing at all", 0, 0, 2400, 0.0f, 0.0f, 0.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameState game;
+    game.TypedKeys = c.typed;
+    game.CorrectKeys = c.correct;
+    game.TicksAtGiveUp = c.ticksAtGiveUp;
+    ComputeStatistics(game);
+    EXPECT_FLOAT_EQ(game.CorrectRate, c.rate);
+    EXPECT_FLOAT_EQ(game.KeysPerSecond, c.perSecond);
+    EXPECT_FLOAT_EQ(game.KeysPerMinute, c.perMinute);
+    EXPECT_TRUE(std::isfinite(game.CorrectRate) && std::isfinite(game.KeysPerSecond) &&
+                std::isfinite(game.KeysPerMinute));
+  }
+}
+
+TEST(ComputeStatistics, AKeyProductBeyond32BitsIsAnOverflow) {
+  GameState game;
+  game.TypedKeys = 200'000'000;
+  game.CorrectKeys = 200'000'000;
+  try {
+    ComputeStatistics(game);
+    ADD_FAILURE() << "no overflow";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.Number(), kErrOverflow);
+  }
+}
+
+GameState FullCustomSession() {
+  GameState game;
+  game.CustomMode = kTrue;
+  game.Score = 1234;
+  game.MaxCombo = 56;
+  game.TypedKeys = 720;
+  game.CorrectKeys = 700;
+  return game;
+}
+
+TEST(CustomSummaryText, ListsScoreComboSpeedAndRateWithTabs) {
+  GameState game = FullCustomSession();
+  ComputeStatistics(game);
+  EXPECT_EQ(CustomSummaryText(game), QStringLiteral(u"終了です\r\n"
+                                                    u"Score:\t\t1234\r\n"
+                                                    u"MaxCombo:\t56\r\n"
+                                                    u"InputSpeed:\r\n"
+                                                    u"\t5.833 Key / s\r\n"
+                                                    u"\t350.0 Key / min\r\n"
+                                                    u"CorrectRate:\r\n"
+                                                    u"\t97.22 %\r\n"
+                                                    u"再戦しますか？"));
+}
+
+TEST(CustomSummaryText, ASessionWithoutKeysShowsThePicturesOfZero) {
+  GameState game;
+  game.Score = 0;
+  game.TicksAtGiveUp = 2400;
+  ComputeStatistics(game);
+  EXPECT_EQ(CustomSummaryText(game),
+            QStringLiteral(u"終了です\r\nScore:\t\t0\r\nMaxCombo:\t0\r\nInputSpeed:\r\n"
+                           u"\t.000 Key / s\r\n\t.0 Key / min\r\nCorrectRate:\r\n\t. %\r\n"
+                           u"再戦しますか？"));
+}
+
+TEST(RankingScoreText, PutsEachValueOnTheLineAfterItsLabel) {
+  GameState game;
+  game.Score = -30;
+  game.MaxCombo = 12;
+  EXPECT_EQ(RankingScoreText(game),
+            QStringLiteral(u"終了です\r\nScore:\r\n\t-30\r\nMaxCombo:\r\n\t12"));
+}
+
+TEST(ChooseVerdict, TheLastRuleThatHoldsWins) {
+  const struct {
+    const char* name;
+    float score;
+    std::int16_t maxCombo;
+    std::int32_t typed;
+    bool gaveUp;
+    const char16_t* verdict;
+  } cases[] = {
+      {"4999, combo 60", 4999, 60, 400, false, u"まだ道は長いぞ！ がんばれ！"},
+      {"5000, combo 49", 5000, 49, 400, false, u"ミスタイプに気をつけて！"},
+      {"5000, combo 50", 5000, 50, 400, false, u"目指すは10000点！ ファイト！"},
+      {"12000, combo 120", 12000, 120, 800, false, u"100コンボ突破！ その調子で！"},
+      {"15000, combo 120", 15000, 120, 800, false, u"10000点突破！ 次は20000点を目指そう。"},
+      {"20000, combo 60", 20000, 60, 800, false, u"20000点突破！！ 腕疲れないの？"},
+      {"30000, combo 60", 30000, 60, 800, false, u"作者を超えました。"},
+      {"50000, combo 60", 50000, 60, 800, false, u"相当な腕ですな。感服です。"},
+      {"60000, all in one combo", 60000, 900, 900, false,
+       u"すべてをコンボでつなぐとは・・・恐れ入ります。"},
+      {"50000, all in one combo", 50000, 900, 900, false, u"相当な腕ですな。感服です。"},
+      {"100000", 100000, 60, 900, false, u"まさにあなたはロマフラックス！！"},
+      {"149999, all in one combo", 149999, 900, 900, false, u"まさにあなたはロマフラックス！！"},
+      {"150000", 150000, 60, 900, false, u"難しい問題を自作してみてはいかが？"},
+      {"-177, 20 keys, combo 2", -177, 2, 20, false, u"さあ、もうちょっと真剣にやってみようか？"},
+      {"-177, 50 keys, combo 3", -177, 3, 50, false, u"確実に打ち込んでコンボをつなげてみよう。"},
+      {"1999, 21 keys, combo 2", 1999, 2, 21, false, u"確実に打ち込んでコンボをつなげてみよう。"},
+      {"2000, 500 keys, combo 2", 2000, 2, 500, false, u"まだ道は長いぞ！ がんばれ！"},
+      {"0, nothing typed", 0, 0, 0, false, u"まだ道は長いぞ！ がんばれ！"},
+      {"given up with a high score", 160000, 900, 900, true,
+       u"次回は中断しないで最後までやり通そう。"},
+      {"given up below zero", -50, 0, 5, true, u"次回は中断しないで最後までやり通そう。"},
+  };
+  for (const auto& c : cases) {
+    GameState game;
+    game.Score = c.score;
+    game.MaxCombo = c.maxCombo;
+    game.TypedKeys = c.typed;
+    game.GaveUp = ToBool16(c.gaveUp);
+    EXPECT_EQ(ChooseVerdict(game), QString::fromUtf16(c.verdict)) << c.name;
+  }
+}
+
+TEST(ChooseVerdict, AnyNonZeroGaveUpCounts) {
+  GameState game;
+  game.Score = 3000;
+  game.GaveUp = 1;
+  EXPECT_EQ(ChooseVerdict(game), QStringLiteral(u"次回は中断しないで最後までやり通そう。"));
+}
+
+// A session played on the recording host, finished by the real finish.
+class FinishTest : public ::testing::Test {
+ protected:
+  FinishTest() {
+    host.Wire(session);
+    host.OnFinish([this] { FinishSession(game, session, services, host); });
+    game.Questions.push_back({QStringLiteral(u"問題"), QStringLiteral("mondai"), kFalse});
+    game.QuestionUpper = 0;
+  }
+
+  void StartPlaying() {
+    session.OnSessionStart();
+    for (int i = 0; i < 4; ++i) host.CountDownTimer().Fire();
+  }
+
+  void Type(QStringView keys) {
+    for (QChar c : keys) session.OnKeyPress(c.unicode());
+  }
+
+  // GameTimer events 1 ms apart until the session finishes; returns the clock
+  // time from the first event to the finishing one.
+  std::uint32_t PlayToTheEnd() {
+    const std::uint32_t first = services.TickCount();
+    const int before = host.Finishes();
+    for (int guard = 0; guard < 200'000 && host.Finishes() == before; ++guard) {
+      host.GameTimerTimer().Fire();
+      services.Advance(1);
+    }
+    return services.TickCount() - 1 - first;
+  }
+
+  GameState game;
+  ScriptedServices services;
+  RecordingHost host;
+  Session session{game, services, host};
+};
+
+TEST_F(FinishTest, RankingShowsScoreThenVerdictThenTheResultWindowThenCloses) {
+  StartPlaying();
+  Type(u"mon");
+  game.TicksLeft = 1200;
+  session.OnGiveUp();
+  services.WhileBoxOpen([this] {
+    EXPECT_EQ(host.EndDialogs(), 0);
+    host.GameTimerTimer().Fire();   // stopped: does nothing
+    host.ComboTimerTimer().Fire();  // may still clear the combo
+  });
+  host.ClearLog();
+  services.Advance(100);
+  host.GameTimerTimer().Fire();  // anchors
+  services.Advance(51);
+  host.GameTimerTimer().Fire();
+
+  ASSERT_EQ(host.Finishes(), 1);
+  ASSERT_EQ(services.Asked().size(), 2u);
+  EXPECT_EQ(services.Asked()[0].text,
+            QStringLiteral(u"終了です\r\nScore:\r\n\t6\r\nMaxCombo:\r\n\t3"));
+  EXPECT_EQ(services.Asked()[0].buttons, MsgButtons::Ok);
+  EXPECT_EQ(services.Asked()[0].icon, MsgIcon::Information);
+  EXPECT_EQ(services.Asked()[1].text, QStringLiteral(u"次回は中断しないで最後までやり通そう。"));
+  EXPECT_EQ(services.Asked()[1].buttons, MsgButtons::Ok);
+  EXPECT_EQ(services.Asked()[1].icon, MsgIcon::None);
+  EXPECT_EQ(session.Vars().VerdictText, services.Asked()[1].text);
+  EXPECT_EQ(game.KeysPerSecond, 3.0f * 20.0f / 1200.0f);
+  EXPECT_EQ(host.ComboShown(), QStringLiteral("0"));
+  const QStringList tail = host.Log().mid(host.Log().size() - 2);
+  EXPECT_EQ(tail, QStringList({"ShowEndDialog", "ClosePlayWindow"}));
+  EXPECT_EQ(host.EndDialogs(), 1);
+  EXPECT_EQ(host.Closes(), 1);
+}
+
+TEST_F(FinishTest, RankingVerdictReplacesTheLastOne) {
+  session.Vars().VerdictText = QStringLiteral("old");
+  game.Score = 100000;
+  FinishSession(game, session, services, host);
+  EXPECT_EQ(session.Vars().VerdictText, QStringLiteral(u"まさにあなたはロマフラックス！！"));
+}
+
+TEST_F(FinishTest, CustomYesResetsTheWindowForAnotherFullSession) {
+  game.CustomMode = kTrue;
+  services.SetClock(10'000);
+  StartPlaying();
+  Type(u"mondaim");  // 21 + 6 + 7
+  Type(u"x");        // - 10
+  services.Answer(MsgAnswer::Yes);
+  EXPECT_EQ(PlayToTheEnd(), 120'001u);
+
+  ASSERT_EQ(services.Asked().size(), 1u);
+  EXPECT_EQ(services.Asked()[0].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(services.Asked()[0].icon, MsgIcon::Information);
+  EXPECT_TRUE(services.Asked()[0].text.startsWith(QStringLiteral(u"終了です\r\nScore:\t\t24\r\n")));
+  // The display of the retry.
+  EXPECT_EQ(host.Word(), QStringLiteral(u"問題"));
+  EXPECT_EQ(host.Key(), QStringLiteral("---"));
+  EXPECT_EQ(host.ChartKey(), QStringLiteral("o"));
+  EXPECT_EQ(host.ComboShown(), QStringLiteral("0"));
+  EXPECT_EQ(host.ScoreShown(), QStringLiteral("0"));
+  EXPECT_EQ(host.Progress(), 120);
+  EXPECT_FALSE(host.MouiiEnabled());
+  EXPECT_TRUE(host.CountDownTimer().IsRunning());
+  EXPECT_FALSE(host.ComboTimerTimer().IsRunning());
+  EXPECT_FALSE(host.GameTimerTimer().IsRunning());
+  // The counters.
+  EXPECT_EQ(game.Score, 0.0f);
+  EXPECT_EQ(game.Combo, 0);
+  EXPECT_EQ(game.MaxCombo, 0);
+  EXPECT_EQ(game.TypedKeys, 0);
+  EXPECT_EQ(game.CorrectKeys, 0);
+  EXPECT_EQ(game.TicksAtGiveUp, 0);
+  EXPECT_EQ(game.TicksLeft, 2400);
+  EXPECT_EQ(session.Vars().CountdownStep, 0);
+  EXPECT_EQ(services.RandomizeCalls(), 1);  // not seeded again
+  // The statistics stay until the next finish.
+  EXPECT_FLOAT_EQ(game.CorrectRate, 7.0f / 8.0f);
+
+  // Three countdown steps, then a new question and another full session.
+  for (int i = 0; i < 3; ++i) host.CountDownTimer().Fire();
+  EXPECT_EQ(host.Key(), QStringLiteral("1"));
+  host.CountDownTimer().Fire();
+  EXPECT_EQ(host.Key(), QStringLiteral("mondai"));
+  EXPECT_TRUE(host.MouiiEnabled());
+  services.Answer(MsgAnswer::Yes);
+  EXPECT_EQ(PlayToTheEnd(), 120'001u);
+  EXPECT_EQ(host.Finishes(), 2);
+}
+
+TEST_F(FinishTest, CustomNoEndsTheProgramAtOnce) {
+  game.CustomMode = kTrue;
+  StartPlaying();
+  services.Answer(MsgAnswer::No);
+  host.ClearLog();
+  game.TicksLeft = 1;
+  services.Advance(1);
+  host.GameTimerTimer().Fire();
+  services.Advance(51);
+  try {
+    host.GameTimerTimer().Fire();
+    ADD_FAILURE() << "the program did not end";
+  } catch (const ProgramEnded& ended) {
+    EXPECT_EQ(ended.status, 0);
+  }
+  EXPECT_EQ(services.Asked().size(), 1u);
+  EXPECT_EQ(host.Log(), QStringList({"Progress:0", "FinishSession"}));
+}
+
+TEST_F(FinishTest, ASessionGivenUpBeforeItsFirstTickFinishesWithReadableTexts) {
+  game.CustomMode = kTrue;
+  StartPlaying();
+  session.OnGiveUp();  // TicksLeft is still 2400
+  services.Answer(MsgAnswer::Yes);
+  host.GameTimerTimer().Fire();
+  services.Advance(51);
+  host.GameTimerTimer().Fire();
+  ASSERT_EQ(host.Finishes(), 1);
+  EXPECT_EQ(game.KeysPerSecond, 0.0f);
+  EXPECT_EQ(game.CorrectRate, 0.0f);
+  const QString text = services.Asked().at(0).text;
+  EXPECT_TRUE(text.contains(QStringLiteral("\t.000 Key / s\r\n\t.0 Key / min\r\n")));
+  EXPECT_TRUE(text.contains(QStringLiteral("\t. %\r\n")));
+  EXPECT_FALSE(text.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+  EXPECT_FALSE(text.contains(QStringLiteral("inf"), Qt::CaseInsensitive));
+}
+
+}  // namespace
+}  // namespace romaflux

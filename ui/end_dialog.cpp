@@ -1,0 +1,203 @@
+#include "ui/end_dialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/game_state.h"
+#include "core/number_text.h"
+#include "core/services.h"
+#include "ranking/placement.h"
+#include "ranking/ranking_files.h"
+#include "ui/look.h"
+#include "ui/option_set.h"
+#include "ui/rank_table.h"
+#include "ui/shapes.h"
+#include "ui/window_flow.h"
+
+namespace romaflux {
+
+namespace {
+
+constexpr std::uint32_t kYellow = 0x00FFFF;
+
+QLabel* Statistic(QWidget* parent, const char* name, const QString& text, int left, int top) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(MsPGothic(12));
+  label->move(TwipsToPixelsX(left), TwipsToPixelsY(top));
+  label->adjustSize();
+  return label;
+}
+
+void SetStatistic(QLabel* label, const QString& text) {
+  label->setText(text);
+  label->adjustSize();
+}
+
+}  // namespace
+
+EndDialog::EndDialog(GameState& game, Services& services, WindowFlow& flow)
+    : FixedWindow(QStringLiteral(u"Romaflux - ランキング"), 5055, 3330),
+      game_(game),
+      services_(services),
+      flow_(flow) {
+  setObjectName(QStringLiteral("EndDialog"));
+  const QPalette plain = QApplication::palette();
+  const QColor window = plain.color(QPalette::Base);
+  const QColor ink = plain.color(QPalette::WindowText);
+
+  mes_ = new QLabel(QStringLiteral(u"(ここにメッセージを入力)"), this);
+  mes_->setObjectName(QStringLiteral("Mes"));
+  PlaceTwips(mes_, 120, 120, 3495, 255);
+
+  QGroupBox* frame = RankFrame(this, 0, 480, 5055, 1695);
+
+  // Stacking, back to front: Shp; Shape1 and the row rules; HereBar; the
+  // column rules and the labels. The bar thus lies over a row's box and
+  // rules and behind its texts.
+  auto* shp = new ShapeBox(frame, window, ink);
+  shp->setObjectName(QStringLiteral("Shp"));
+  PlaceTwips(shp, 120, 1320, 4815, 255);
+  auto* shape = new ShapeBox(frame, window, ink);
+  shape->setObjectName(QStringLiteral("Shape1"));
+  PlaceTwips(shape, 120, 240, 4815, 975);
+  int lineNo = 2;
+  for (int y : {480, 720, 960}) {
+    (new RuleLine(frame, 120, y, 4920, y))->setObjectName(QStringLiteral("Line%1").arg(lineNo++));
+  }
+  hereBar_ = new ShapeBox(frame, ColorFromBgr(kYellow), ink);
+  hereBar_->setObjectName(QStringLiteral("HereBar"));
+  PlaceTwips(hereBar_, 120, 1320, 4815, 255);
+  const std::array<int, 3> columns = {600, 2520, 3960};
+  const std::array<int, 3> columnLines = {5, 1, 6};
+  for (size_t c = 0; c < 3; ++c) {
+    (new RuleLine(frame, columns[c], 240, columns[c], 1200))
+        ->setObjectName(QStringLiteral("Line%1").arg(columnLines[c]));
+  }
+  for (size_t c = 0; c < 3; ++c) {
+    auto* line = new RuleLine(frame, columns[c], 1320, columns[c], 1560);
+    line->setObjectName(QStringLiteral("Line%1").arg(7 + c));
+    fourthRowExtras_[2 + c] = line;
+  }
+  fourthRowExtras_[1] = shp;
+
+  TableLabel(frame, QStringLiteral("Label3"), QStringLiteral("Name"), 720, 240, 1695, 255);
+  TableLabel(frame, QStringLiteral("Label1"), QStringLiteral("Score"), 2640, 240, 1215, 255);
+  TableLabel(frame, QStringLiteral("Label4"), QStringLiteral("Max-C"), 4080, 240, 855, 255);
+  for (int i = 0; i < 4; ++i) {
+    const auto index = static_cast<size_t>(i);
+    const int y = i < 3 ? 480 + 240 * i : 1320;
+    QLabel* head =
+        RowHead(frame, QStringLiteral("Label2(%1)").arg(i),
+                i < 3 ? QString::fromUtf16(kRowHeads[index]) : QStringLiteral("---:"), 240, y);
+    if (i == 3) fourthRowExtras_[0] = head;
+    lankN_[index] = TableLabel(frame, QStringLiteral("LankN(%1)").arg(i), QStringLiteral("Label4"),
+                               720, y, 1695, 255);
+    lankS_[index] = TableLabel(frame, QStringLiteral("LankS(%1)").arg(i), QStringLiteral("Label4"),
+                               2640, y, 1215, 255);
+    lankC_[index] = TableLabel(frame, QStringLiteral("LankC(%1)").arg(i), QStringLiteral("Label5"),
+                               4080, y, 855, 255);
+    lankN_[index]->setFont(MsGothic(9));
+    lankS_[index]->setFont(MsGothic(9));
+  }
+  for (QWidget* extra : fourthRowExtras_) extra->hide();
+  lankN_[3]->hide();
+  lankS_[3]->hide();
+  lankC_[3]->hide();
+
+  auto* speedHead = new QLabel(QStringLiteral(u"キー入力速度："), this);
+  speedHead->setObjectName(QStringLiteral("Label5"));
+  speedHead->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  PlaceTwips(speedHead, 120, 2400, 1215, 255);
+  captSpeed_ = Statistic(this, "CaptSpeed", QStringLiteral("#####"), 1440, 2280);
+  captSpeedMin_ = Statistic(this, "CaptSpeedMin", QStringLiteral("#####"), 1440, 2520);
+  auto* rateHead = new QLabel(QStringLiteral(u"正確性(％)："), this);
+  rateHead->setObjectName(QStringLiteral("Label6"));
+  rateHead->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  PlaceTwips(rateHead, 120, 3000, 1215, 255);
+  captSucsessRate_ = Statistic(this, "CaptSucsessRate", QStringLiteral("###%"), 1440, 3000);
+
+  reBattle_ = new QPushButton(QStringLiteral(u"再戦(&R)"), this);
+  reBattle_->setObjectName(QStringLiteral("ReBattle"));
+  PlaceTwips(reBattle_, 3120, 2280, 1695, 375);
+  auto* quitGame = new QPushButton(QStringLiteral(u"終了(&Q)"), this);
+  quitGame->setObjectName(QStringLiteral("QuitGame"));
+  PlaceTwips(quitGame, 3120, 2880, 1695, 375);
+  setTabOrder(reBattle_, quitGame);
+
+  connect(reBattle_, &QPushButton::clicked, this, &EndDialog::OnReBattle);
+  connect(quitGame, &QPushButton::clicked, this, &EndDialog::OnQuitGame);
+
+  MoveToTwips(45, 330);
+}
+
+void EndDialog::Open() {
+  closingByCode_ = false;
+  rankPlace_ = PlaceResult(game_);
+  const bool placed = rankPlace_ != 0;
+  if (placed) {
+    hereBar_->move(hereBar_->x(), TwipsToPixelsY((rankPlace_ + 1) * 240));
+    mes_->setText(QStringLiteral(u"おめでとうございます！ ランキング入りです！"));
+  } else {
+    mes_->setText(QStringLiteral(u"ただいまのランキング"));
+    lankN_[3]->setText(game_.PlayerName);
+    lankS_[3]->setText(ScoreText(game_.Score));
+    lankC_[3]->setText(ComboText(game_.MaxCombo));
+  }
+  hereBar_->setVisible(placed);
+  for (QWidget* extra : fourthRowExtras_) extra->setVisible(!placed);
+  lankN_[3]->setVisible(!placed);
+  lankS_[3]->setVisible(!placed);
+  lankC_[3]->setVisible(!placed);
+
+  for (size_t i = 0; i < 3; ++i) ShowRankEntry(game_.Ranking[i], lankN_[i], lankS_[i], lankC_[i]);
+  SetStatistic(captSpeed_, FormatPicture(game_.KeysPerSecond, kSpeedPicture));
+  SetStatistic(captSpeedMin_, FormatPicture(game_.KeysPerMinute, kSpeedMinPicture));
+  SetStatistic(captSucsessRate_, FormatPicture(game_.CorrectRate, kRatePicture));
+
+  reBattle_->setFocus();
+  show();
+  reBattle_->setFocus();
+}
+
+void EndDialog::AskToSave() {
+  const MsgAnswer answer = services_.MessageBox(QStringLiteral(u"ランキングを記録しますか？"),
+                                                MsgButtons::YesNo, MsgIcon::Question);
+  if (answer == MsgAnswer::Yes) SaveRanking(game_, services_.ProgramFolder());
+}
+
+void EndDialog::closeEvent(QCloseEvent* event) {
+  // Closed by the player: a placed result may be saved; the close goes on
+  // whatever the answer, and the table is not reloaded.
+  if (!closingByCode_ && rankPlace_ != 0) AskToSave();
+  FixedWindow::closeEvent(event);
+}
+
+void EndDialog::OnQuitGame() {
+  if (rankPlace_ == 0) services_.EndProgram(0);
+  AskToSave();
+  LoadRanking(game_, services_.ProgramFolder());
+  services_.EndProgram(0);
+}
+
+void EndDialog::OnReBattle() {
+  if (rankPlace_ != 0) AskToSave();
+  // After a No the placement is dropped: the next table is the stored one.
+  LoadRanking(game_, services_.ProgramFolder());
+  game_.CorrectKeys = 0;
+  game_.TypedKeys = 0;
+  game_.TicksAtGiveUp = 0;
+  game_.Score = 0.0f;
+  game_.Combo = 0;
+  game_.MaxCombo = 0;
+  game_.GaveUp = kFalse;
+  flow_.ShowStartOptions().SetNameText(game_.PlayerName);
+  closingByCode_ = true;
+  close();
+}
+
+}  // namespace romaflux

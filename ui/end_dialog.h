@@ -1,0 +1,61 @@
+// EndDialog, the ranking result window: places the session's result in the
+// top three, shows the table with the new row under a yellow bar (or the
+// player's own result in a fourth row when it did not place) and the three
+// statistics, and offers play again or quit. A placed result is saved only
+// when the player answers Yes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "ui/fixed_window.h"
+
+class QCloseEvent;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace romaflux {
+
+class Services;
+class ShapeBox;
+class WindowFlow;
+struct GameState;
+
+class EndDialog final : public FixedWindow {
+ public:
+  EndDialog(GameState& game, Services& services, WindowFlow& flow);
+
+  // Places the result, fills the window and shows it (modeless).
+  void Open();
+
+  // 0 when the last result did not place, else the place it took.
+  std::uint8_t RankPlace() const { return rankPlace_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void OnQuitGame();
+  void OnReBattle();
+  void AskToSave();
+
+  GameState& game_;
+  Services& services_;
+  WindowFlow& flow_;
+  std::uint8_t rankPlace_ = 0;
+  bool closingByCode_ = false;
+
+  QLabel* mes_ = nullptr;
+  std::array<QLabel*, 4> lankN_{};
+  std::array<QLabel*, 4> lankS_{};
+  std::array<QLabel*, 4> lankC_{};
+  ShapeBox* hereBar_ = nullptr;
+  std::array<QWidget*, 5> fourthRowExtras_{};  // Label2(3), Shp, Line7..Line9
+  QLabel* captSpeed_ = nullptr;
+  QLabel* captSpeedMin_ = nullptr;
+  QLabel* captSucsessRate_ = nullptr;
+  QPushButton* reBattle_ = nullptr;
+};
+
+}  // namespace romaflux

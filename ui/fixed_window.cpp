@@ -1,0 +1,35 @@
+#include "ui/fixed_window.h"
+
+#include <QKeyEvent>
+
+#include "ui/look.h"
+#include "ui/program_icon.h"
+
+namespace romaflux {
+
+FixedWindow::FixedWindow(const QString& caption, int clientWidthTwips, int clientHeightTwips,
+                         Border border) {
+  Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+  flags |= border == Border::Tool ? Qt::Tool : Qt::Dialog;
+  setWindowFlags(flags);
+  setWindowTitle(caption);
+  setWindowIcon(ProgramIcon());
+  setFont(DefaultWindowFont());
+  setFixedSize(TwipsToPixelsX(clientWidthTwips), TwipsToPixelsY(clientHeightTwips));
+  setSizeGripEnabled(false);
+}
+
+void FixedWindow::MoveToTwips(int left, int top) {
+  move(TwipsToPixelsX(left), TwipsToPixelsY(top));
+}
+
+void FixedWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace romaflux

@@ -1,0 +1,54 @@
+// The owner of the game's windows. Each window object is created once per run
+// and kept, so a window's own variables (the key settings page, the play
+// window's engine variables) carry over from one opening to the next. It also
+// decides how one window leads to the next.
+#pragma once
+
+#include <memory>
+
+#include "ui/window_flow.h"
+
+namespace romaflux {
+
+class EndDialog;
+class KeyAssister;
+class Operation;
+class OptionKey;
+class OptionSet;
+class SelMode;
+class Services;
+struct GameState;
+
+class GameWindows final : public WindowFlow {
+ public:
+  GameWindows(GameState& game, Services& services);
+  ~GameWindows() override;
+  GameWindows(const GameWindows&) = delete;
+  GameWindows& operator=(const GameWindows&) = delete;
+
+  // The first window of the run.
+  void ShowModeSelection();
+
+  void ShowKeySettings(QWidget& opener) override;
+  void StartPlay() override;
+  OptionSet& ShowStartOptions() override;
+
+  SelMode& ModeSelection() { return *selMode_; }
+  OptionKey& KeySettings() { return *optionKey_; }
+  OptionSet& StartOptions() { return *optionSet_; }
+  EndDialog& Result() { return *endDialog_; }
+  Operation& Play() { return *play_; }
+  KeyAssister& Chart() { return *chart_; }
+
+ private:
+  GameState& game_;
+  // Declared so that each window is destroyed before what it refers to.
+  std::unique_ptr<KeyAssister> chart_;
+  std::unique_ptr<Operation> play_;
+  std::unique_ptr<OptionKey> optionKey_;
+  std::unique_ptr<OptionSet> optionSet_;
+  std::unique_ptr<EndDialog> endDialog_;
+  std::unique_ptr<SelMode> selMode_;
+};
+
+}  // namespace romaflux

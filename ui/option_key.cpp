@@ -1,0 +1,135 @@
+#include "ui/option_key.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "core/services.h"
+#include "prefs/key_prefs_file.h"
+#include "questions/key_rewrite.h"
+#include "ui/look.h"
+
+namespace romaflux {
+
+namespace {
+
+struct FrameRow {
+  const char16_t* caption;
+  int left;
+  int top;
+  const char* trueName;
+  const char* falseName;
+};
+
+// In record order: Frame(i) edits field i of KeyPrefs.
+constexpr std::array<FrameRow, kKeyPrefCount> kFrames = {{
+    {u"シ", 2520, 0, "Shi", "Si"},       {u"シャ", 2520, 720, "Sha", "Sya"},
+    {u"シュ", 2520, 1440, "Shu", "Syu"}, {u"シェ", 2520, 2160, "She", "Sye"},
+    {u"ショ", 2520, 2880, "Sho", "Syo"}, {u"ジ", 0, 0, "Ji", "Zi"},
+    {u"ジャ", 0, 720, "Ja", "Zya"},      {u"ジィ", 0, 1440, "Jyi", "Zyi"},
+    {u"ジュ", 0, 2160, "Ju", "Zyu"},     {u"ジェ", 0, 2880, "Je", "Zye"},
+    {u"ジョ", 0, 3600, "Jo", "Zyo"},     {u"チ", 0, 720, "Chi", "Ti"},
+    {u"チャ", 2520, 0, "Cha", "Tya"},    {u"チィ", 2520, 720, "Cyi", "Tyi"},
+    {u"チュ", 2520, 1440, "Chu", "Tyu"}, {u"チェ", 2520, 2160, "Che", "Tye"},
+    {u"チョ", 2520, 2880, "Cho", "Tyo"}, {u"ツ", 0, 0, "Tsu", "Tu"},
+    {u"フ", 0, 1440, "Fu", "Hu"},        {u"フィ", 0, 2160, "Fi", "Fyi"},
+    {u"フェ", 0, 2880, "Fe", "Fye"},     {u"小文字", 0, 3600, "XSmall", "LSmall"},
+}};
+
+constexpr int kPageOneCount = 11;
+
+QString ButtonCaption(const char* name) {
+  const QString text = QString::fromLatin1(name);
+  if (text == QLatin1String("XSmall")) return QStringLiteral("X-");
+  if (text == QLatin1String("LSmall")) return QStringLiteral("L-");
+  return text;
+}
+
+QRadioButton* OptionButton(QGroupBox* frame, const char* name, int left) {
+  auto* button = new QRadioButton(ButtonCaption(name), frame);
+  button->setObjectName(QString::fromLatin1(name));
+  PlaceTwips(button, left, 240, 735, 255);
+  return button;
+}
+
+}  // namespace
+
+OptionKey::OptionKey(GameState& game, Services& services)
+    : FixedWindow(QStringLiteral(u"キー設定"), 5070, 4905, Border::Tool),
+      game_(game),
+      services_(services) {
+  setObjectName(QStringLiteral("OptionKey"));
+  setModal(true);
+
+  // Created in index order, so the page-two frames lie in front.
+  for (int i = 0; i < kKeyPrefCount; ++i) {
+    const FrameRow& row = kFrames[static_cast<size_t>(i)];
+    auto* frame = new QGroupBox(QString::fromUtf16(row.caption), this);
+    frame->setObjectName(QStringLiteral("Frame(%1)").arg(i));
+    frame->setAutoFillBackground(true);
+    PlaceTwips(frame, row.left, row.top, 2415, 615);
+    auto* group = new QButtonGroup(frame);
+    QRadioButton* yes = OptionButton(frame, row.trueName, 120);
+    QRadioButton* no = OptionButton(frame, row.falseName, 1200);
+    group->addButton(yes);
+    group->addButton(no);
+    yes->setChecked(true);
+
+    Bool16 KeyPrefs::*field = kKeyPrefFields[static_cast<size_t>(i)];
+    connect(yes, &QRadioButton::clicked, this, [this, field] { game_.Prefs.*field = kTrue; });
+    connect(no, &QRadioButton::clicked, this, [this, field] { game_.Prefs.*field = kFalse; });
+    frames_[static_cast<size_t>(i)] = frame;
+    trueButtons_[static_cast<size_t>(i)] = yes;
+    falseButtons_[static_cast<size_t>(i)] = no;
+  }
+
+  auto* changePage = new QPushButton(QStringLiteral(u"ページ切り替え(&C)"), this);
+  changePage->setObjectName(QStringLiteral("ChangePage"));
+  PlaceTwips(changePage, 2880, 3720, 1695, 375);
+  auto* closeOption = new QPushButton(QStringLiteral(u"閉じる(&C)"), this);
+  closeOption->setObjectName(QStringLiteral("CloseOption"));
+  PlaceTwips(closeOption, 1868, 4440, 1335, 375);
+  closeOption->setDefault(true);
+
+  connect(changePage, &QPushButton::clicked, this, &OptionKey::OnChangePage);
+  connect(closeOption, &QPushButton::clicked, this, &OptionKey::close);
+}
+
+void OptionKey::OpenModal(QWidget& opener) {
+  Load();
+  const QRect over = opener.frameGeometry();
+  move(over.center() - QPoint(width() / 2, height() / 2));
+  exec();
+}
+
+void OptionKey::Load() {
+  // Each opening starts from the design layout: every frame shown, page two
+  // in front, the True buttons selected; then the record corrects them.
+  // Setting a button from code writes nothing, so Prefs stays exactly as it
+  // is, values other than -1 included.
+  for (int i = 0; i < kKeyPrefCount; ++i) {
+    const auto index = static_cast<size_t>(i);
+    frames_[index]->setVisible(true);
+    const bool on = IsTrue(game_.Prefs.*kKeyPrefFields[index]);
+    (on ? trueButtons_ : falseButtons_)[index]->setChecked(true);
+  }
+}
+
+void OptionKey::OnChangePage() {
+  pageFlag_ = ToBool16(!IsTrue(pageFlag_));
+  const bool pageOne = IsTrue(pageFlag_);
+  for (int i = 0; i < kKeyPrefCount; ++i) {
+    frames_[static_cast<size_t>(i)]->setVisible(i < kPageOneCount ? pageOne : !pageOne);
+  }
+}
+
+void OptionKey::done(int result) {
+  // Every way of closing (the button, Enter, the close box) passes here, and
+  // none is refused.
+  SaveKeyPrefs(game_, services_.ProgramFolder());
+  ApplyKeyPrefs(game_);
+  FixedWindow::done(result);
+}
+
+}  // namespace romaflux

@@ -1,0 +1,45 @@
+// OptionKey, the key settings window: one frame per spelling preference with
+// a pair of option buttons, 22 frames on two pages. A click takes effect in
+// GameState.Prefs at once; every close saves the record and rewrites the
+// loaded questions.
+#pragma once
+
+#include <array>
+
+#include "core/game_state.h"
+#include "ui/fixed_window.h"
+
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+namespace romaflux {
+
+class Services;
+
+class OptionKey final : public FixedWindow {
+ public:
+  OptionKey(GameState& game, Services& services);
+
+  // Shows the window modally, centred over opener; returns once it closed.
+  void OpenModal(QWidget& opener);
+
+  // True while page one (frames 0..10) is the one shown.
+  Bool16 PageFlag() const { return pageFlag_; }
+
+  void done(int result) override;
+
+ private:
+  void Load();
+  void OnChangePage();
+
+  GameState& game_;
+  Services& services_;
+  // Kept from one opening to the next; the first opening shows page two.
+  Bool16 pageFlag_ = kFalse;
+  std::array<QGroupBox*, kKeyPrefCount> frames_{};
+  std::array<QRadioButton*, kKeyPrefCount> trueButtons_{};
+  std::array<QRadioButton*, kKeyPrefCount> falseButtons_{};
+};
+
+}  // namespace romaflux

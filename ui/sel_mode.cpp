@@ -1,0 +1,178 @@
+#include "ui/sel_mode.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include "core/errors.h"
+#include "core/files.h"
+#include "core/game_state.h"
+#include "core/services.h"
+#include "ranking/ranking_files.h"
+#include "ui/look.h"
+#include "ui/window_flow.h"
+
+namespace romaflux {
+
+namespace {
+
+QLabel* SetLabel(QWidget* parent, const char* name, int left, int top, int width, int height) {
+  auto* label = new QLabel(QStringLiteral("Label1"), parent);
+  label->setObjectName(QString::fromLatin1(name));
+  // Set titles are data: never read as rich text.
+  label->setTextFormat(Qt::PlainText);
+  PlaceTwips(label, left, top, width, height);
+  return label;
+}
+
+}  // namespace
+
+SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
+    : FixedWindow(kSelModeCaption.toString(), 6030, 1950),
+      game_(game),
+      services_(services),
+      flow_(flow) {
+  setObjectName(QStringLiteral("SelMode"));
+
+  ok_ = new QPushButton(QStringLiteral("OK"), this);
+  ok_->setObjectName(QStringLiteral("OKButton"));
+  PlaceTwips(ok_, 4440, 1440, 1215, 375);
+  ok_->setDefault(true);
+
+  modeL_ = new QRadioButton(QStringLiteral(u"ランキングモード"), this);
+  modeL_->setObjectName(QStringLiteral("ModeL"));
+  PlaceTwips(modeL_, 120, 120, 1695, 255);
+  modeL_->setChecked(true);
+  modeC_ = new QRadioButton(QStringLiteral(u"カスタムモード"), this);
+  modeC_->setObjectName(QStringLiteral("ModeC"));
+  PlaceTwips(modeC_, 120, 480, 1695, 255);
+
+  fileList_ = new QListWidget(this);
+  fileList_->setObjectName(QStringLiteral("QFileList"));
+  PlaceTwips(fileList_, 2040, 0, 3855, 810);
+  fileList_->setEnabled(false);
+  fileList_->setToolTip(QStringLiteral(u"外部問題ファイルのリスト"));
+
+  title_ = SetLabel(this, "LQTitle", 120, 840, 600, 180);
+  title_->setFont(MsPGothic(9, true));
+  comment_ = SetLabel(this, "LQComment", 120, 1080, 495, 180);
+
+  auto* frame = new QGroupBox(QStringLiteral(u"その他設定"), this);
+  frame->setObjectName(QStringLiteral("Frame1"));
+  PlaceTwips(frame, 120, 1320, 2895, 615);
+  useKeyAssist_ = new QCheckBox(QStringLiteral(u"キーボード表を表示する"), frame);
+  useKeyAssist_->setObjectName(QStringLiteral("UseKeyAssist"));
+  PlaceTwips(useKeyAssist_, 240, 240, 2295, 255);
+
+  quit_ = new QPushButton(QStringLiteral(u"終了"), this);
+  quit_->setObjectName(QStringLiteral("QuitButton"));
+  PlaceTwips(quit_, 3120, 1440, 1215, 375);
+
+  setTabOrder(ok_, modeL_);
+  setTabOrder(modeL_, modeC_);
+  setTabOrder(modeC_, fileList_);
+  setTabOrder(fileList_, useKeyAssist_);
+  setTabOrder(useKeyAssist_, quit_);
+  ok_->setFocus();
+
+  connect(modeL_, &QRadioButton::clicked, this, &SelMode::OnModeL);
+  connect(modeC_, &QRadioButton::clicked, this, &SelMode::OnModeC);
+  connect(fileList_, &QListWidget::currentRowChanged, this, &SelMode::OnFilePicked);
+  connect(ok_, &QPushButton::clicked, this, &SelMode::OnOk);
+  connect(quit_, &QPushButton::clicked, this, [this] { services_.EndProgram(0); });
+  connect(useKeyAssist_, &QCheckBox::clicked, this, &SelMode::OnUseKeyAssist);
+
+  MoveToTwips(2760, 3750);
+}
+
+QString SelMode::Caption() const {
+  return windowTitle();
+}
+void SelMode::SetCaption(const QString& caption) {
+  setWindowTitle(caption);
+}
+
+void SelMode::Open() {
+  const QString folder = services_.ProgramFolder();
+  LoadRanking(game_, folder);
+  // The status of the first load is not examined: a failing load throws.
+  LoadQuestion(game_, JoinPath(folder, QStringLiteral("Words")), services_, *this);
+  FillFileList();
+  ShowSetLabels();
+  show();
+  ok_->setFocus();
+}
+
+void SelMode::OnModeL() {
+  fileList_->setEnabled(false);
+  Load(JoinPath(services_.ProgramFolder(), QStringLiteral("Words")));
+}
+
+void SelMode::OnModeC() {
+  fileList_->setEnabled(true);
+  title_->setText(QStringLiteral(u"(ファイルを選択してください)"));
+  title_->adjustSize();
+  comment_->clear();
+  comment_->adjustSize();
+  game_.QuestionTitle.clear();
+  // No set is chosen now, so no file shows as picked; picking any file,
+  // the last one included, loads it.
+  const QSignalBlocker quiet(fileList_);
+  fileList_->setCurrentRow(-1);
+}
+
+void SelMode::OnFilePicked(int row) {
+  if (row < 0) return;
+  Load(JoinPath(services_.ProgramFolder(), fileList_->item(row)->text()));
+}
+
+void SelMode::OnOk() {
+  if (game_.QuestionTitle.isEmpty()) {
+    services_.MessageBox(
+        QStringLiteral(u"問題セットを選択するか、ランキングモードを選択してください"),
+        MsgButtons::Ok, MsgIcon::None);
+    return;
+  }
+  if (modeC_->isChecked()) game_.CustomMode = kTrue;
+  if (IsTrue(game_.CustomMode)) {
+    flow_.ShowKeySettings(*this);
+    flow_.StartPlay();
+  } else {
+    flow_.ShowStartOptions();
+  }
+  close();
+}
+
+void SelMode::OnUseKeyAssist(bool ticked) {
+  game_.KeyAssistOn = ToBool16(ticked);
+}
+
+void SelMode::Load(const QString& setPath) {
+  const std::int16_t status = LoadQuestion(game_, setPath, services_, *this);
+  if (status != 0) throw RuntimeError(status);
+  ShowSetLabels();
+}
+
+void SelMode::ShowSetLabels() {
+  title_->setText(game_.QuestionTitle);
+  title_->adjustSize();
+  comment_->setText(game_.QuestionComment);
+  comment_->adjustSize();
+}
+
+void SelMode::FillFileList() {
+  // Name filters match without regard to case; hidden files stay out.
+  QDir folder(services_.ProgramFolder());
+  const QStringList names =
+      folder.entryList({QStringLiteral("*.RXW")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+  const QSignalBlocker quiet(fileList_);
+  fileList_->clear();
+  fileList_->addItems(names);
+}
+
+}  // namespace romaflux

@@ -1,0 +1,36 @@
+#include "ui/shapes.h"
+
+#include <algorithm>
+
+#include <QPainter>
+
+#include "ui/look.h"
+
+namespace romaflux {
+
+ShapeBox::ShapeBox(QWidget* parent, QColor fill, QColor border)
+    : QWidget(parent), fill_(fill), border_(border) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ShapeBox::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (fill_.isValid()) painter.fillRect(rect(), fill_);
+  painter.setPen(border_);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+RuleLine::RuleLine(QWidget* parent, int x1, int y1, int x2, int y2) : QWidget(parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setAutoFillBackground(true);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, palette().color(QPalette::WindowText));
+  setPalette(colours);
+  const int left = TwipsToPixelsX(std::min(x1, x2));
+  const int top = TwipsToPixelsY(std::min(y1, y2));
+  const int width = std::max(1, TwipsToPixelsX(std::max(x1, x2)) - left);
+  const int height = std::max(1, TwipsToPixelsY(std::max(y1, y2)) - top);
+  setGeometry(left, top, y1 == y2 ? width : 1, x1 == x2 ? height : 1);
+}
+
+}  // namespace romaflux

@@ -1,0 +1,30 @@
+// The drawn controls of the ranking tables: rectangles and one-pixel rules.
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace romaflux {
+
+// A rectangle with a one-pixel border; filled with fill when it has one,
+// otherwise see-through.
+class ShapeBox final : public QWidget {
+ public:
+  ShapeBox(QWidget* parent, QColor fill, QColor border);
+  QColor Fill() const { return fill_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QColor fill_;
+  QColor border_;
+};
+
+// A horizontal or vertical line between two twip points of its parent.
+class RuleLine final : public QWidget {
+ public:
+  RuleLine(QWidget* parent, int x1, int y1, int x2, int y2);
+};
+
+}  // namespace romaflux

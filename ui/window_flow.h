@@ -1,0 +1,25 @@
+// How one window leads to the next. The window owner implements it; each
+// window asks it to open the next one and then closes itself.
+#pragma once
+
+class QWidget;
+
+namespace romaflux {
+
+class OptionSet;
+
+class WindowFlow {
+ public:
+  virtual ~WindowFlow() = default;
+
+  // The key settings window, modal over opener; returns once it has closed.
+  virtual void ShowKeySettings(QWidget& opener) = 0;
+
+  // The play window, then the keyboard chart when KeyAssistOn is True.
+  virtual void StartPlay() = 0;
+
+  // The start options window, modeless.
+  virtual OptionSet& ShowStartOptions() = 0;
+};
+
+}  // namespace romaflux
