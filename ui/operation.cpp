@@ -16,6 +16,7 @@
 #include "core/services.h"
 #include "ui/key_assister.h"
 #include "ui/look.h"
+#include "ui/program_icon.h"
 
 namespace romaflux {
 
@@ -99,6 +100,7 @@ Operation::Operation(GameState& game, Services& services, KeyAssister& chart)
       session_(game, services, *this) {
   setObjectName(QStringLiteral("Operation"));
   setWindowTitle(QStringLiteral("Romaflux"));
+  setWindowIcon(ProgramIcon());
   setFont(MsGothic(33.75));
   setFixedSize(TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight));
   // An active Japanese input method must not turn romaji into kana.

@@ -9,7 +9,7 @@
 
 #include "core/game_state.h"
 #include "tests/support/scripted_services.h"
-#include "tests/support/widget_application.h"
+#include "tests/ui/window_fixture.h"
 #include "ui/look.h"
 #include "ui/operation.h"
 
@@ -34,7 +34,7 @@ std::map<int, std::uint32_t> Coloured(const KeyAssister& chart) {
 
 class KeyChartTest : public ::testing::Test {
  protected:
-  QApplication& app_ = testing::WidgetApplication();
+  QApplication& app_ = testing::TestApplication();
   KeyAssister chart;
 };
 

@@ -10,7 +10,7 @@
 
 #include "core/game_state.h"
 #include "tests/support/scripted_services.h"
-#include "tests/support/widget_application.h"
+#include "tests/ui/window_fixture.h"
 #include "ui/key_assister.h"
 #include "ui/look.h"
 
@@ -53,8 +53,20 @@ class PlayWindowTest : public ::testing::Test {
     GameTimerTimer().Fire();
   }
   void Type(char c) { QTest::keyClick(Dummy(), c); }
+  // Timer events 50 ms apart, the first one anchoring the clock, until the
+  // session ends; returns the clock time from the anchor to the last event.
+  std::uint32_t RunOutTheClock() {
+    TimerEventAfter(0);
+    std::uint32_t elapsed = 0;
+    for (int i = 0; i < 2500 && GameTimerTimer().IsRunning(); ++i) {
+      const std::uint32_t step = i == 0 ? 51 : 50;
+      elapsed += step;
+      TimerEventAfter(step);
+    }
+    return elapsed;
+  }
 
-  QApplication& app_ = testing::WidgetApplication();
+  QApplication& app_ = testing::TestApplication();
   ScriptedServices services;
   GameState game;
   KeyAssister chart;
@@ -302,6 +314,62 @@ TEST_F(PlayWindowTest, AQuestionWithAnAmpersandShowsItAsWritten) {
   }
   EXPECT_EQ(Text("AssignmentWord"), QStringLiteral("A&B <b>x</b>"));
   EXPECT_EQ(Text("AssignmentKey"), QStringLiteral("a&b"));
+}
+
+TEST_F(PlayWindowTest, CustomRetryShowsTheLastQuestionWithFreshCountersAndPlaysAgain) {
+  game.CustomMode = kTrue;
+  OpenAndCountDown();
+  chart.Open(play);
+  Type('a');
+  Type('x');
+  services.Answer(MsgAnswer::Yes);
+  EXPECT_EQ(RunOutTheClock(), 120001u);
+  ASSERT_EQ(services.Asked().size(), 1u);
+  EXPECT_TRUE(services.Asked()[0].text.endsWith(QStringLiteral(u"再戦しますか？")));
+  EXPECT_EQ(services.Asked()[0].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(services.Asked()[0].icon, MsgIcon::Information);
+
+  EXPECT_TRUE(play.isVisible());
+  EXPECT_EQ(Text("AssignmentWord"), QStringLiteral(u"赤"));
+  EXPECT_EQ(Text("AssignmentKey"), QStringLiteral("---"));
+  EXPECT_EQ(Text("ComboCounter"), QStringLiteral("0"));
+  EXPECT_EQ(Text("ScoreShower"), QStringLiteral("0"));
+  EXPECT_EQ(Progress(), 120);
+  EXPECT_FALSE(Mouii()->isEnabled());
+  EXPECT_EQ(chart.ButtonColor(32), kKeyLightRed);  // "ka" was left to type
+  EXPECT_TRUE(CountDownTimer().IsRunning());
+  EXPECT_FALSE(GameTimerTimer().IsRunning());
+
+  for (int i = 0; i < 4; ++i) CountDownTimer().Fire();
+  EXPECT_EQ(Text("AssignmentKey"), QStringLiteral("aka"));
+  EXPECT_TRUE(Mouii()->isEnabled());
+  services.Answer(MsgAnswer::No);
+  std::uint32_t secondSession = 0;
+  EXPECT_THROW(secondSession = RunOutTheClock(), ProgramEnded);
+  EXPECT_EQ(services.Asked().size(), 2u);
+  EXPECT_EQ(game.TicksLeft, 0);
+  (void)secondSession;
+}
+
+TEST_F(PlayWindowTest, ARankingFinishShowsTwoBoxesThenTheResultWindowThenCloses) {
+  OpenAndCountDown();
+  chart.Open(play);
+  Type('a');
+  std::vector<std::string> steps;
+  play.SetEndDialogOpener([&] {
+    steps.push_back("end dialog after " + std::to_string(services.Asked().size()) + " boxes" +
+                    (play.isVisible() ? ", play window open" : ""));
+  });
+  RunOutTheClock();
+  EXPECT_EQ(steps, std::vector<std::string>{"end dialog after 2 boxes, play window open"});
+  ASSERT_EQ(services.Asked().size(), 2u);
+  EXPECT_TRUE(services.Asked()[0].text.startsWith(QStringLiteral(u"終了です")));
+  EXPECT_EQ(services.Asked()[0].icon, MsgIcon::Information);
+  EXPECT_EQ(services.Asked()[1].icon, MsgIcon::None);
+  EXPECT_EQ(services.Asked()[1].text, play.Engine().Vars().VerdictText);
+  EXPECT_FALSE(play.isVisible());
+  EXPECT_FALSE(chart.isVisible());
+  EXPECT_FALSE(GameTimerTimer().IsRunning());
 }
 
 TEST(TypedCodesTest, OneCodePerUnitWithTheYenSignAsBackslash) {

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "tests/support/widget_application.h"
+#include "tests/ui/window_fixture.h"
 
 namespace romaflux {
 namespace {
@@ -35,7 +35,7 @@ QStringList ButtonTexts(const QMessageBox& box) {
 
 class QtServicesTest : public ::testing::Test {
  protected:
-  QApplication& app_ = testing::WidgetApplication();
+  QApplication& app_ = testing::TestApplication();
   QtServices services;
 };
 
