@@ -12,6 +12,7 @@
 #include "questions/key_rewrite.h"
 #include "questions/question_loader.h"
 #include "tests/support/scripted_services.h"
+#include "tests/support/temp_folder.h"
 #include "tools/kana/kana_romaji.h"
 #include "tools/kana/set_source.h"
 
@@ -132,6 +133,37 @@ TEST(ShippedSetsLoad, EveryFileLoadsWithEveryPreferenceTrueOrFalse) {
       }
     }
   }
+}
+
+TEST(ShippedSetsLoad, TheReadmeExampleLoadsAsDescribed) {
+  // The indented block under "## Writing a question set" in README.md.
+  std::ifstream in(std::string(ROMAFLUX_DATA_DIR) + "/../README.md", std::ios::binary);
+  const QString readme = QString::fromStdString(
+      std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+  const qsizetype section = readme.indexOf(QStringLiteral("## Writing a question set"));
+  ASSERT_GE(section, 0);
+  QString text;
+  bool inBlock = false;
+  for (const QString& line : readme.mid(section).split(u'\n')) {
+    if (line.startsWith(QStringLiteral("    "))) {
+      inBlock = true;
+      text += line.mid(4) + QStringLiteral("\r\n");
+    } else if (inBlock && !line.isEmpty()) {
+      break;
+    }
+  }
+  testing::TempFolder folder;
+  folder.WriteCp932(QStringLiteral("Example.RXW"), text);
+  GameState game;
+  game.Prefs = AllPrefs(kTrue);
+  testing::ScriptedServices services;
+  NoCaptionWindow window;
+  ASSERT_EQ(LoadQuestion(game, folder.File(QStringLiteral("Example.RXW")), services, window), 0);
+  ASSERT_EQ(game.Questions.size(), 3u);
+  EXPECT_EQ(game.Questions[0].Keys, QStringLiteral("ichigo"));
+  EXPECT_EQ(game.Questions[1].Keys, QStringLiteral("maccha"));
+  EXPECT_EQ(game.Questions[2].Keys, QStringLiteral("Apple"));
+  EXPECT_TRUE(IsTrue(game.Questions[2].NoRewrite));
 }
 
 }  // namespace
