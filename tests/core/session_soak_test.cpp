@@ -1,0 +1,187 @@
+// Many sessions in a row on the scripted host, with the real finish: random
+// keys (right, wrong, control characters, capitals) with and without Shift,
+// give-ups, held-up timer events and clock readings that wrap at 2^32,
+// custom retries through the summary's Yes and ranking finishes followed by
+// play again. After every event and every session the counters must be in
+// range, and each session must finish exactly once and not early.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <QString>
+
+#include "core/finish.h"
+#include "core/game_state.h"
+#include "core/session.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/scripted_services.h"
+
+namespace romaflux {
+namespace {
+
+constexpr int kSessions = 300;
+constexpr std::uint32_t kSessionMs = 2400 * 50;
+
+class SessionSoak : public ::testing::Test {
+ protected:
+  SessionSoak() {
+    host.Wire(session);
+    host.OnFinish([this] { FinishSession(game, session, services, host); });
+    // Short and long keys, a blank, a capital, and one question without keys,
+    // which the engine must survive.
+    const char16_t* keys[] = {u"aka", u"sushi", u"a i", u"Tokyo", u"", u"kyouhaiitenkidesune"};
+    for (const char16_t* k : keys) {
+      game.Questions.push_back({QStringLiteral(u"問題"), QString::fromUtf16(k), kFalse});
+    }
+    game.QuestionUpper = static_cast<std::int16_t>(game.Questions.size() - 1);
+  }
+
+  void CheckCounters() {
+    ASSERT_GE(game.CorrectKeys, 0);
+    ASSERT_GE(game.TypedKeys, game.CorrectKeys);
+    ASSERT_GE(game.Combo, 0);
+    ASSERT_LE(game.Combo, game.MaxCombo);
+    ASSERT_TRUE(std::isfinite(game.Score));
+  }
+
+  std::uint16_t RandomKey() {
+    const QString& keys = game.CurrentQuestion.Keys;
+    const int kind = Pick(0, 9);
+    if (kind < 6 && !keys.isEmpty()) return keys.at(0).unicode();   // the right key
+    if (kind == 6) return static_cast<std::uint16_t>(Pick(0, 31));  // Backspace, Enter, Esc...
+    if (kind == 7 && !keys.isEmpty()) return keys.at(0).toUpper().unicode();
+    return static_cast<std::uint16_t>(Pick(32, 126));
+  }
+
+  int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+
+  // One event of play, chosen at random; returns whether it was a tick.
+  bool OneEvent(bool mayGiveUp) {
+    const int kind = Pick(0, 99);
+    if (kind < 45) {
+      // Timer events come every few ms; now and then they are held up.
+      services.Advance(kind == 0 ? static_cast<std::uint32_t>(Pick(1000, 5000))
+                                 : static_cast<std::uint32_t>(Pick(0, 60)));
+      host.GameTimerTimer().Fire();
+      return true;
+    }
+    if (kind < 85) {
+      session.OnKeyPress(RandomKey());
+    } else if (kind < 90) {
+      session.OnKeyDown(Pick(0, 7));
+    } else if (kind < 95) {
+      session.OnKeyUp();
+    } else if (kind < 99) {
+      host.ComboTimerTimer().Fire();
+    } else if (mayGiveUp && Pick(0, 200) == 0) {
+      session.OnGiveUp();
+      gaveUp = true;
+    }
+    return false;
+  }
+
+  bool gaveUp = false;  // in the current session
+  std::mt19937 random{20240615};
+  GameState game;
+  testing::ScriptedServices services;
+  testing::RecordingHost host;
+  Session session{game, services, host};
+};
+
+TEST_F(SessionSoak, ThreeHundredSessionsKeepEveryCounterInRangeAndFinishOnceEach) {
+  bool windowOpen = false;
+  int customRetries = 0;
+  int rankingFinishes = 0;
+  int giveUps = 0;
+  int wrapped = 0;
+  for (int s = 0; s < kSessions; ++s) {
+    SCOPED_TRACE("session " + std::to_string(s));
+    // Some sessions start just before the millisecond counter wraps.
+    if (Pick(0, 3) == 0) {
+      services.SetClock(0xFFFFFFFFu - static_cast<std::uint32_t>(Pick(0, 150000)));
+      ++wrapped;
+    }
+    game.CustomMode = ToBool16(Pick(0, 1) == 1);
+    if (!windowOpen) {
+      session.OnSessionStart();
+      windowOpen = true;
+    }
+    if (IsTrue(game.CustomMode)) services.Answer(MsgAnswer::Yes);
+
+    // The countdown: keys are ignored until play starts.
+    const std::int32_t typedBefore = game.TypedKeys;
+    for (int step = 0; step < 4; ++step) {
+      ASSERT_FALSE(host.GameTimerTimer().IsRunning());
+      session.OnKeyPress(RandomKey());
+      host.CountDownTimer().Fire();
+    }
+    ASSERT_TRUE(host.GameTimerTimer().IsRunning());
+    ASSERT_EQ(game.TypedKeys, typedBefore);
+
+    const int finishesBefore = host.Finishes();
+    const std::size_t asksBefore = services.Asked().size();
+    const bool mayGiveUp = Pick(0, 2) == 0;
+    gaveUp = false;
+    std::uint32_t firstTick = 0;
+    bool ticked = false;
+    for (int guard = 0; host.Finishes() == finishesBefore; ++guard) {
+      ASSERT_LT(guard, 2'000'000) << "the session never ended";
+      if (OneEvent(mayGiveUp) && !ticked) {
+        ticked = true;
+        firstTick = services.TickCount();  // the session anchors on this event
+      }
+      CheckCounters();
+      if (HasFatalFailure()) return;
+    }
+    giveUps += gaveUp;
+
+    // Exactly one finish, after the whole two minutes unless given up.
+    ASSERT_EQ(host.Finishes(), finishesBefore + 1);
+    ASSERT_FALSE(host.GameTimerTimer().Fire()) << "GameTimer still runs after the finish";
+    if (!gaveUp) {
+      EXPECT_GE(static_cast<std::uint32_t>(services.TickCount() - firstTick), kSessionMs)
+          << "the session ended early";
+    }
+    EXPECT_TRUE(std::isfinite(game.KeysPerSecond) && game.KeysPerSecond >= 0);
+    EXPECT_TRUE(std::isfinite(game.KeysPerMinute) && game.KeysPerMinute >= 0);
+    EXPECT_TRUE(game.CorrectRate >= 0 && game.CorrectRate <= 1) << game.CorrectRate;
+    CheckCounters();
+
+    if (IsTrue(game.CustomMode)) {
+      // The summary's Yes reset the counters and restarted the countdown.
+      ASSERT_EQ(services.Asked().size(), asksBefore + 1);
+      EXPECT_EQ(game.TicksLeft, kTicksPerSession);
+      EXPECT_EQ(game.TypedKeys, 0);
+      EXPECT_TRUE(host.CountDownTimer().IsRunning());
+      ++customRetries;
+    } else {
+      EXPECT_LE(game.TicksLeft, 0);
+      ASSERT_EQ(services.Asked().size(), asksBefore + 2);
+      EXPECT_EQ(host.EndDialogs(), rankingFinishes + 1);
+      ++rankingFinishes;
+      // The result window's play again resets the counters; the play window
+      // opens afresh.
+      game.CorrectKeys = game.TypedKeys = game.TicksAtGiveUp = 0;
+      game.Score = 0;
+      game.Combo = game.MaxCombo = 0;
+      game.GaveUp = kFalse;
+      windowOpen = false;
+    }
+    // A late combo expiry after the finish only clears the combo.
+    host.ComboTimerTimer().Fire();
+    CheckCounters();
+    host.ClearLog();
+  }
+  EXPECT_GT(customRetries, 0);
+  EXPECT_GT(rankingFinishes, 0);
+  EXPECT_GT(giveUps, 0);
+  EXPECT_GT(wrapped, 0);
+  std::printf("%d sessions: %d custom retries, %d ranking finishes, %d give-ups, %d near a wrap\n",
+              kSessions, customRetries, rankingFinishes, giveUps, wrapped);
+}
+
+}  // namespace
+}  // namespace romaflux
