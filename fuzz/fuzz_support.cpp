@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "core/errors.h"
@@ -26,7 +27,12 @@ void ExpectNumber(const RuntimeError& error, std::initializer_list<int> allowed)
 
 const QString& FuzzFolder() {
   static const std::unique_ptr<QTemporaryDir> dir = [] {
-    auto made = std::make_unique<QTemporaryDir>();
+    // Memory-backed where there is one: the readers under test sync their
+    // files, and a disk would make that most of the time per input.
+    const bool shm = QFileInfo(QStringLiteral("/dev/shm")).isDir();
+    auto made =
+        shm ? std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/romaflux-fuzz-XXXXXX"))
+            : std::make_unique<QTemporaryDir>();
     if (!made->isValid()) Fail("no temporary folder");
     return made;
   }();
