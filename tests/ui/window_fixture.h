@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "ui/option_set.h"
 #include "ui/window_flow.h"
 
 namespace romaflux::testing {
@@ -60,12 +61,13 @@ class RecordingFlow final : public WindowFlow {
   void StartPlay() override { steps.push_back("StartPlay"); }
   OptionSet& ShowStartOptions() override;
   std::vector<std::string> steps;
-  OptionSet* startOptions = nullptr;  // returned by ShowStartOptions
+  OptionSet* startOptions = nullptr;  // opened and returned by ShowStartOptions
 };
 
 inline OptionSet& RecordingFlow::ShowStartOptions() {
   steps.push_back("ShowStartOptions");
   if (startOptions == nullptr) throw std::logic_error("no start options window in this test");
+  startOptions->Open();
   return *startOptions;
 }
 
