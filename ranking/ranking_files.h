@@ -9,12 +9,16 @@ namespace romaflux {
 struct GameState;
 
 // Creates missing files (appending the default block to all three), then
-// reads the three places into game.Ranking. Damaged files throw their
-// numbered RuntimeError.
+// reads the three places into game.Ranking. Lines may end in CR LF, CR or LF.
+// Fewer than three lines is error 62, a number line that is empty or not a
+// number 13, one outside the 32-bit range 6; file failures throw theirs.
 void LoadRanking(GameState& game, const QString& folder);
 
-// Replaces the three files with game.Ranking; a failed save leaves the old
-// files whole and throws.
+// Replaces the three files with game.Ranking. A CR or LF in a name is written
+// as a blank, a character code page 932 lacks as "?". All three are written
+// to temporaries first; a failed save leaves every file old or new and whole
+// (all three old unless a replace fails) and throws (61 disk full, 70 no
+// permission, ...).
 void SaveRanking(const GameState& game, const QString& folder);
 
 }  // namespace romaflux
