@@ -3,6 +3,7 @@
 // that records what a window asked for.
 #pragma once
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,7 +44,7 @@ Control* Find(const QWidget& window, const QString& name) {
   return control;
 }
 
-// The visible top-level windows, by object name.
+// The visible top-level windows, by object name, sorted.
 inline std::vector<std::string> OpenWindows() {
   std::vector<std::string> names;
   for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -51,6 +52,7 @@ inline std::vector<std::string> OpenWindows() {
       names.push_back(widget->objectName().toStdString());
     }
   }
+  std::sort(names.begin(), names.end());
   return names;
 }
 
