@@ -9,12 +9,12 @@
 #include "core/game_state.h"
 #include "ui/fixed_window.h"
 
-class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
 namespace romaflux {
 
+class CaptionFrame;
 class Services;
 
 class OptionKey final : public FixedWindow {

@@ -8,12 +8,12 @@
 #include <QString>
 
 class QFont;
-class QGroupBox;
 class QLabel;
 class QWidget;
 
 namespace romaflux {
 
+class CaptionFrame;
 struct RankEntry;
 
 // Frame1 with its colours, placed at its twip rectangle.

@@ -33,4 +33,25 @@ RuleLine::RuleLine(QWidget* parent, int x1, int y1, int x2, int y2) : QWidget(pa
   setGeometry(left, top, y1 == y2 ? width : 1, x1 == x2 ? height : 1);
 }
 
+CaptionFrame::CaptionFrame(const QString& caption, QWidget* parent)
+    : QWidget(parent), caption_(caption) {}
+
+void CaptionFrame::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QFontMetrics metrics(font());
+  const int lineY = metrics.height() / 2;
+  // An etched border: a dark line with a light one inside it.
+  const QRect box = rect().adjusted(0, lineY, -2, -2);
+  painter.setPen(palette().color(QPalette::Dark));
+  painter.drawRect(box);
+  painter.setPen(palette().color(QPalette::Light));
+  painter.drawRect(box.translated(1, 1));
+  if (caption_.isEmpty()) return;
+  const int textLeft = metrics.averageCharWidth();
+  const QRect textRect(textLeft, 0, metrics.horizontalAdvance(caption_) + 2, metrics.height());
+  painter.fillRect(textRect, palette().color(QPalette::Window));
+  painter.setPen(palette().color(QPalette::WindowText));
+  painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption_);
+}
+
 }  // namespace romaflux

@@ -1,10 +1,10 @@
 #include "ui/end_dialog.h"
 
 #include <gtest/gtest.h>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include "ui/shapes.h"
 
 #include "core/game_state.h"
 #include "ranking/ranking_files.h"

@@ -3,11 +3,11 @@
 #include <functional>
 
 #include <gtest/gtest.h>
-#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include "ui/shapes.h"
 
 #include "core/game_state.h"
 #include "prefs/key_prefs_file.h"
@@ -43,8 +43,8 @@ struct OptionKeyWindow : testing::WindowTest {
   QRadioButton* Option(const char* name) const {
     return testing::Find<QRadioButton>(window, QString::fromLatin1(name));
   }
-  QGroupBox* Frame(int i) const {
-    return testing::Find<QGroupBox>(window, QStringLiteral("Frame(%1)").arg(i));
+  CaptionFrame* Frame(int i) const {
+    return testing::Find<CaptionFrame>(window, QStringLiteral("Frame(%1)").arg(i));
   }
   // Which frames are shown: "1" for frames 0..10 only, "2" for 11..21 only,
   // "both" when all are.
