@@ -59,7 +59,10 @@ OptionSet::OptionSet(GameState& game, Services& services, WindowFlow& flow)
 
   nameIn_ = new QLineEdit(frame);
   nameIn_->setObjectName(QStringLiteral("NameIn"));
-  nameIn_->setPalette(plain);
+  QPalette box = nameIn_->palette();
+  box.setColor(QPalette::Text, plain.color(QPalette::Text));
+  box.setColor(QPalette::WindowText, plain.color(QPalette::WindowText));
+  nameIn_->setPalette(box);
   PlaceTwips(nameIn_, 720, 1320, 4335, 270);
   nameIn_->setMaxLength(32767);
 

@@ -34,7 +34,9 @@ QLabel* TableLabel(QWidget* parent, const QString& name, const QString& text, in
   label->setObjectName(name);
   label->setTextFormat(Qt::PlainText);
   // The frame's caption colour is not the cells' colour.
-  label->setPalette(QApplication::palette());
+  QPalette colours = label->palette();
+  colours.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
+  label->setPalette(colours);
   PlaceTwips(label, left, top, width, height);
   return label;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QPainter>
 
 #include "ui/look.h"
@@ -24,7 +25,8 @@ RuleLine::RuleLine(QWidget* parent, int x1, int y1, int x2, int y2) : QWidget(pa
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAutoFillBackground(true);
   QPalette colours = palette();
-  colours.setColor(QPalette::Window, palette().color(QPalette::WindowText));
+  // The ink of the desktop, not of a frame whose caption is coloured.
+  colours.setColor(QPalette::Window, QApplication::palette().color(QPalette::WindowText));
   setPalette(colours);
   const int left = TwipsToPixelsX(std::min(x1, x2));
   const int top = TwipsToPixelsY(std::min(y1, y2));
