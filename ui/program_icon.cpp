@@ -1,10 +1,11 @@
 #include "ui/program_icon.h"
 
+#include "ui/app_icon.h"
+
 namespace romaflux {
 
-// The image is still to be drawn; the windows already ask for it here.
 QIcon ProgramIcon() {
-  return QIcon();
+  return AppIcon();
 }
 
 }  // namespace romaflux

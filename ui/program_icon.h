@@ -1,5 +1,5 @@
 // The program's icon, carried by the mode selection window and the windows
-// that share its look. Until an image is drawn it is the empty icon.
+// that share its look: the application icon of ui/app_icon.h.
 #pragma once
 
 #include <QIcon>

@@ -1,0 +1,32 @@
+// Installing makes a program folder that holds everything the game reads.
+#include <gtest/gtest.h>
+#include <QFileInfo>
+#include <QProcess>
+
+#include "tests/support/temp_folder.h"
+
+namespace romaflux {
+namespace {
+
+TEST(Install, MakesASelfContainedProgramFolder) {
+  testing::TempFolder folder;
+  QProcess install;
+  install.start(QStringLiteral(ROMAFLUX_CMAKE),
+                {QStringLiteral("--install"), QStringLiteral(ROMAFLUX_BINARY_DIR),
+                 QStringLiteral("--prefix"), folder.Path()});
+  ASSERT_TRUE(install.waitForFinished(60000));
+  ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+
+  for (const char* name : {"romaflux", "Words", "Food.RXW", "Travel.RXW", "Computer.RXW",
+                           "romaflux.desktop", "romaflux.svg", "romaflux-256.png"}) {
+    EXPECT_TRUE(folder.Exists(QString::fromLatin1(name))) << name;
+  }
+  EXPECT_TRUE(QFileInfo(folder.File(QStringLiteral("romaflux"))).isExecutable());
+  const QString entry = QString::fromUtf8(folder.Read(QStringLiteral("romaflux.desktop")));
+  EXPECT_TRUE(entry.contains(QStringLiteral("Exec=\"%1/romaflux\"").arg(folder.Path())));
+  EXPECT_TRUE(entry.contains(QStringLiteral("Path=%1\n").arg(folder.Path())));
+  EXPECT_TRUE(entry.contains(QStringLiteral("Icon=%1/romaflux.svg").arg(folder.Path())));
+}
+
+}  // namespace
+}  // namespace romaflux
