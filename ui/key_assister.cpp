@@ -9,6 +9,7 @@
 
 #include "ui/look.h"
 #include "ui/operation.h"
+#include "ui/program_icon.h"
 
 namespace romaflux {
 
@@ -72,6 +73,7 @@ KeyAssister::KeyAssister()
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("KeyAssister"));
   setWindowTitle(QStringLiteral(u"キーボード表"));
+  setWindowIcon(ProgramIcon());
   setFixedSize(TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight));
   setAttribute(Qt::WA_InputMethodEnabled, false);
   // The chart itself takes the focus only to hand it on to the play window.

@@ -5,14 +5,18 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include "core/game_state.h"
 #include "core/services.h"
 #include "ui/key_assister.h"
 #include "ui/look.h"
+#include "ui/program_icon.h"
 
 namespace romaflux {
 
@@ -34,6 +38,39 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const 
   label->setFont(font);
   PlaceTwips(label, left, top, width, height);
   return label;
+}
+
+// A push button whose caption wraps onto more lines when it is wider than
+// the button, as "もういい" must in its narrow, tall button.
+class WrappingButton final : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.text.clear();
+    style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+    const QRect face = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    style()->drawItemText(&painter, face, Qt::AlignCenter | Qt::TextWrapAnywhere, palette(),
+                          isEnabled(), caption, QPalette::ButtonText);
+  }
+};
+
+// The substitute Japanese fonts run a little wider than the ones the
+// captions were laid out for; tighten the letters until the caption fits.
+void FitCaption(QLabel* label) {
+  QFont font = label->font();
+  for (double spacing = -0.25; spacing >= -1.0; spacing -= 0.25) {
+    if (QFontMetrics(font).horizontalAdvance(label->text()) <= label->contentsRect().width()) {
+      break;
+    }
+    font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+  }
+  label->setFont(font);
 }
 
 void GiveSingleBorder(QLabel* label) {
@@ -63,6 +100,7 @@ Operation::Operation(GameState& game, Services& services, KeyAssister& chart)
       session_(game, services, *this) {
   setObjectName(QStringLiteral("Operation"));
   setWindowTitle(QStringLiteral("Romaflux"));
+  setWindowIcon(ProgramIcon());
   setFont(MsGothic(33.75));
   setFixedSize(TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight));
   // An active Japanese input method must not turn romaji into kana.
@@ -92,13 +130,14 @@ void Operation::BuildControls() {
   assignmentKey_->setPalette(highlight);
 
   labels_[2] = MakeLabel(this, "Label2", QStringLiteral("Time:"), MsPGothic(9), 0, 1200, 495, 255);
+  FitCaption(labels_[2]);
   timeProgress_ = new QProgressBar(this);
   timeProgress_->setObjectName(QStringLiteral("TimeProgress"));
   timeProgress_->setRange(0, kProgressMax);
   timeProgress_->setTextVisible(false);
   PlaceTwips(timeProgress_, 480, 1200, 2655, 255);
 
-  mouii_ = new QPushButton(this);
+  mouii_ = new WrappingButton(this);
   mouii_->setObjectName(QStringLiteral("Mouii"));
   mouii_->setFont(MsGothic(9.75));
   // Giving up takes a click: the button never holds the focus, so no typed
@@ -110,12 +149,14 @@ void Operation::BuildControls() {
 
   labels_[1] =
       MakeLabel(this, "Label1", QStringLiteral("Combo:"), MsPGothic(9), 240, 1560, 615, 255);
+  FitCaption(labels_[1]);
   comboCounter_ = MakeLabel(this, "ComboCounter", QString(), MsGothic(9.75), 840, 1560, 495, 255);
   GiveSingleBorder(comboCounter_);
   comboCounter_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   labels_[0] =
       MakeLabel(this, "Label0", QStringLiteral("Score:"), MsPGothic(9), 1440, 1560, 495, 255);
+  FitCaption(labels_[0]);
   scoreShower_ = MakeLabel(this, "ScoreShower", QString(), MsGothic(9.75), 2040, 1560, 975, 255);
   GiveSingleBorder(scoreShower_);
   scoreShower_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -34,11 +34,16 @@ class QtTimer final : public Timer {
 
 QMessageBox::Icon ToQtIcon(MsgIcon icon) {
   switch (icon) {
-    case MsgIcon::Critical: return QMessageBox::Critical;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::Warning: return QMessageBox::Warning;
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::None: break;
+    case MsgIcon::Critical:
+      return QMessageBox::Critical;
+    case MsgIcon::Question:
+      return QMessageBox::Question;
+    case MsgIcon::Warning:
+      return QMessageBox::Warning;
+    case MsgIcon::Information:
+      return QMessageBox::Information;
+    case MsgIcon::None:
+      break;
   }
   return QMessageBox::NoIcon;
 }
@@ -46,16 +51,24 @@ QMessageBox::Icon ToQtIcon(MsgIcon icon) {
 }  // namespace
 
 MsgAnswer QtServices::MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) {
-  QMessageBox box(ToQtIcon(icon), QStringLiteral("RX"), text);
+  // Messages are written with CR LF line ends; a label breaks on LF alone.
+  QString shown = text;
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  QMessageBox box(ToQtIcon(icon), QStringLiteral("RX"), shown);
+  box.setTextFormat(Qt::PlainText);
   // Every visible text is Japanese, whatever the system locale says.
   if (buttons == MsgButtons::YesNo) {
-    QPushButton* yes = box.addButton(QStringLiteral(u"はい(&Y)"), QMessageBox::YesRole);
-    box.addButton(QStringLiteral(u"いいえ(&N)"), QMessageBox::NoRole);
+    QPushButton* yes = box.addButton(QStringLiteral(u"はい"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral(u"いいえ"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
+    // Escape or the close box answers No, never Yes.
+    box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes ? MsgAnswer::Yes : MsgAnswer::No;
   }
-  box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
   box.exec();
   return MsgAnswer::Ok;
 }
@@ -70,7 +83,9 @@ std::uint32_t QtServices::TickCount() {
       duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-void QtServices::Randomize() { random_.seed(TickCount()); }
+void QtServices::Randomize() {
+  random_.seed(TickCount());
+}
 
 double QtServices::Rnd() {
   // 53 random bits: strictly below 1.
@@ -79,9 +94,13 @@ double QtServices::Rnd() {
   return static_cast<double>((high << 26) | low) / 9007199254740992.0;
 }
 
-void QtServices::Beep() { QApplication::beep(); }
+void QtServices::Beep() {
+  QApplication::beep();
+}
 
-void QtServices::ProcessEvents() { QCoreApplication::processEvents(); }
+void QtServices::ProcessEvents() {
+  QCoreApplication::processEvents();
+}
 
 void QtServices::SetBusyCursor(bool on) {
   if (on == busy_) return;
@@ -93,7 +112,9 @@ void QtServices::SetBusyCursor(bool on) {
   }
 }
 
-QString QtServices::ProgramFolder() { return QCoreApplication::applicationDirPath(); }
+QString QtServices::ProgramFolder() {
+  return QCoreApplication::applicationDirPath();
+}
 
 void QtServices::EndProgram(int status) {
   // At once: no window gets another event, and no destructor runs that could

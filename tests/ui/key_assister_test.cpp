@@ -1,0 +1,166 @@
+#include "ui/key_assister.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include <QPushButton>
+#include <QTest>
+
+#include "core/game_state.h"
+#include "tests/support/scripted_services.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/look.h"
+#include "ui/operation.h"
+
+namespace romaflux {
+namespace {
+
+using testing::ScriptedServices;
+using testing::ScriptedTimer;
+
+QPushButton* KeyButton(const KeyAssister& chart, int index) {
+  return chart.findChild<QPushButton*>(QStringLiteral("KeyButton%1").arg(index));
+}
+
+// Every button's colour, white ones left out.
+std::map<int, std::uint32_t> Coloured(const KeyAssister& chart) {
+  std::map<int, std::uint32_t> coloured;
+  for (int i = 0; i < kKeyButtonCount; ++i) {
+    if (chart.ButtonColor(i) != kKeyWhite) coloured[i] = chart.ButtonColor(i);
+  }
+  return coloured;
+}
+
+class KeyChartTest : public ::testing::Test {
+ protected:
+  QApplication& app_ = testing::TestApplication();
+  KeyAssister chart;
+};
+
+TEST_F(KeyChartTest, TheNextCharacterColoursExactlyItsOwnKey) {
+  struct Case {
+    const char* name;
+    QString next;
+    std::map<int, std::uint32_t> coloured;
+  };
+  const Case cases[] = {
+      {"lower-case letter", QStringLiteral("a"), {{25, kKeyLightRed}}},
+      {"upper-case letter", QStringLiteral("A"), {{25, kKeyLightBlue}}},
+      {"zero has no shifted character", QStringLiteral("0"), {{9, kKeyLightRed}}},
+      {"percent", QStringLiteral("%"), {{4, kKeyLightBlue}}},
+      {"dollar", QStringLiteral("$"), {{3, kKeyLightBlue}}},
+      {"ampersand", QStringLiteral("&"), {{5, kKeyLightBlue}}},
+      {"backslash on both its keys",
+       QStringLiteral("\\"),
+       {{12, kKeyLightRed}, {47, kKeyLightRed}}},
+      {"underscore", QStringLiteral("_"), {{47, kKeyLightBlue}}},
+      {"space", QStringLiteral(" "), {{48, kKeyLightRed}}},
+      {"empty", QString(), {}},
+      {"two characters", QStringLiteral("ab"), {}},
+      {"full-width letter", QStringLiteral(u"ａ"), {}},
+      {"kana", QStringLiteral(u"あ"), {}},
+      {"yen sign", QString(QChar(0x00A5)), {}},
+      {"control character", QStringLiteral("\t"), {}},
+  };
+  for (const Case& c : cases) {
+    chart.RecieveKey(QStringLiteral("q"));  // something coloured before each call
+    chart.RecieveKey(c.next);
+    EXPECT_EQ(Coloured(chart), c.coloured) << c.name;
+  }
+}
+
+TEST_F(KeyChartTest, OnlyTheSecondOfTwoCallsStaysColoured) {
+  chart.RecieveKey(QStringLiteral("a"));
+  chart.RecieveKey(QStringLiteral("Z"));
+  EXPECT_EQ(Coloured(chart), (std::map<int, std::uint32_t>{{37, kKeyLightBlue}}));
+}
+
+TEST_F(KeyChartTest, ButtonsReallyPaintTheirColour) {
+  chart.show();
+  chart.RecieveKey(QStringLiteral("a"));
+  QPushButton* a = KeyButton(chart, 25);
+  const QImage image = a->grab().toImage();
+  // The middle of the face, away from the caption's strokes near the centre.
+  const QColor face = image.pixelColor(image.width() / 2, image.height() - 4);
+  EXPECT_EQ(face, ColorFromBgr(kKeyLightRed));
+  const QImage white = KeyButton(chart, 26)->grab().toImage();
+  EXPECT_EQ(white.pixelColor(white.width() / 2, white.height() - 4), QColor(Qt::white));
+}
+
+TEST_F(KeyChartTest, LayoutCaptionsAndFontsFollowTheJapaneseKeyboard) {
+  EXPECT_EQ(chart.windowTitle(), QStringLiteral(u"キーボード表"));
+  EXPECT_EQ(chart.size(), QSize(TwipsToPixelsX(6480), TwipsToPixelsY(2610)));
+  EXPECT_EQ(KeyButton(chart, 0)->text(), QStringLiteral("!  1"));
+  EXPECT_EQ(KeyButton(chart, 5)->text(), QStringLiteral("&&  6"));
+  EXPECT_EQ(KeyButton(chart, 9)->text(), QStringLiteral("   0"));
+  EXPECT_EQ(KeyButton(chart, 13)->text(), QStringLiteral("Q  q"));
+  EXPECT_EQ(KeyButton(chart, 34)->text(), QStringLiteral("+  ;"));
+  EXPECT_EQ(KeyButton(chart, 48)->text(), QStringLiteral("Space"));
+  EXPECT_EQ(KeyButton(chart, 0)->geometry(), TwipsRect(120, 120, 495, 495));
+  EXPECT_EQ(KeyButton(chart, 12)->geometry(), TwipsRect(5880, 120, 495, 495));
+  EXPECT_EQ(KeyButton(chart, 13)->geometry(), TwipsRect(360, 600, 495, 495));
+  EXPECT_EQ(KeyButton(chart, 36)->geometry(), TwipsRect(5760, 1080, 495, 495));
+  EXPECT_EQ(KeyButton(chart, 37)->geometry(), TwipsRect(720, 1560, 495, 495));
+  EXPECT_EQ(KeyButton(chart, 47)->geometry(), TwipsRect(5520, 1560, 495, 495));
+  EXPECT_EQ(KeyButton(chart, 48)->geometry(), TwipsRect(2040, 2040, 1455, 495));
+  EXPECT_TRUE(KeyButton(chart, 48)->font().bold());
+  EXPECT_DOUBLE_EQ(KeyButton(chart, 48)->font().pointSizeF(), 15.75);
+  EXPECT_FALSE(KeyButton(chart, 0)->font().bold());
+  EXPECT_DOUBLE_EQ(KeyButton(chart, 0)->font().pointSizeF(), 9.75);
+  for (int i = 0; i < kKeyButtonCount; ++i) EXPECT_EQ(chart.ButtonColor(i), kKeyWhite) << i;
+}
+
+class KeyChartWithPlayTest : public KeyChartTest {
+ protected:
+  KeyChartWithPlayTest() {
+    game.Questions = {{QStringLiteral(u"赤"), QStringLiteral("aka"), kFalse}};
+    game.QuestionUpper = 0;
+  }
+  void OpenBoth() {
+    play.Open();
+    chart.Open(play);
+    auto& countDown = static_cast<ScriptedTimer&>(play.CountDown());
+    for (int i = 0; i < 4; ++i) countDown.Fire();
+  }
+  ScriptedServices services;
+  GameState game;
+  Operation play{game, services, chart};
+};
+
+TEST_F(KeyChartWithPlayTest, OpensCentredDirectlyBelowThePlayWindow) {
+  OpenBoth();
+  const QRect playFrame = play.frameGeometry();
+  const QRect chartFrame = chart.frameGeometry();
+  EXPECT_EQ(chartFrame.top(), playFrame.bottom() + 1);
+  EXPECT_LE(std::abs(chartFrame.center().x() - playFrame.center().x()), 1);
+}
+
+TEST_F(KeyChartWithPlayTest, ACharacterTypedOnTheChartIsScoredLikeOneTypedOnThePlayWindow) {
+  OpenBoth();
+  QTest::keyClick(KeyButton(chart, 0), 'a');
+  QTest::keyClick(&chart, 'x');
+  EXPECT_EQ(game.TypedKeys, 2);
+  EXPECT_EQ(game.CorrectKeys, 1);
+  EXPECT_EQ(game.CurrentQuestion.Keys, QStringLiteral("ka"));
+  EXPECT_EQ(services.Beeps(), 1);
+}
+
+TEST_F(KeyChartWithPlayTest, ShiftPressedOnTheChartDoesNotReachThePlayWindow) {
+  OpenBoth();
+  QTest::keyPress(KeyButton(chart, 0), Qt::Key_Shift);
+  QTest::keyClick(KeyButton(chart, 0), 'a');
+  EXPECT_EQ(game.Score, 1.0f);
+  EXPECT_FALSE(IsTrue(play.Engine().Vars().ShiftDown));
+}
+
+TEST_F(KeyChartWithPlayTest, StaysClosedOnceThePlayerClosedIt) {
+  OpenBoth();
+  chart.close();
+  QTest::keyClick(&play, 'a');  // a refresh tells the chart the next key
+  EXPECT_FALSE(chart.isVisible());
+  EXPECT_EQ(chart.ButtonColor(32), kKeyLightRed);
+}
+
+}  // namespace
+}  // namespace romaflux

@@ -1,0 +1,109 @@
+#include "ui/qt_services.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "tests/ui/window_fixture.h"
+
+namespace romaflux {
+namespace {
+
+// Runs inspect on the message box once its event loop runs.
+void WhenBoxOpen(std::function<void(QMessageBox&)> inspect) {
+  QTimer::singleShot(0, [inspect = std::move(inspect)] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    // A failed inspection must not leave the test waiting on the box.
+    QTimer::singleShot(5000, box, [box] { box->done(0); });
+    inspect(*box);
+  });
+}
+
+QStringList ButtonTexts(const QMessageBox& box) {
+  QStringList texts;
+  for (const QAbstractButton* button : box.buttons()) texts << button->text();
+  texts.sort();
+  return texts;
+}
+
+class QtServicesTest : public ::testing::Test {
+ protected:
+  QApplication& app_ = testing::TestApplication();
+  QtServices services;
+};
+
+TEST_F(QtServicesTest, YesNoBoxIsTitledRxWithJapaneseButtonsAndYesAsDefault) {
+  WhenBoxOpen([](QMessageBox& box) {
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("RX"));
+    EXPECT_EQ(box.text(), QStringLiteral(u"中断しますか？"));
+    EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
+    EXPECT_EQ(ButtonTexts(box), (QStringList{QStringLiteral(u"いいえ"), QStringLiteral(u"はい")}));
+    ASSERT_NE(box.defaultButton(), nullptr);
+    EXPECT_EQ(box.defaultButton()->text(), QStringLiteral(u"はい"));
+    for (QAbstractButton* button : box.buttons()) {
+      if (button->text() == QStringLiteral(u"いいえ")) button->click();
+    }
+  });
+  EXPECT_EQ(
+      services.MessageBox(QStringLiteral(u"中断しますか？"), MsgButtons::YesNo, MsgIcon::None),
+      MsgAnswer::No);
+}
+
+TEST_F(QtServicesTest, EnterAnswersYesAndEscapeAnswersNo) {
+  WhenBoxOpen([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
+  EXPECT_EQ(services.MessageBox(QStringLiteral("?"), MsgButtons::YesNo, MsgIcon::Question),
+            MsgAnswer::Yes);
+  WhenBoxOpen([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
+  EXPECT_EQ(services.MessageBox(QStringLiteral("?"), MsgButtons::YesNo, MsgIcon::Question),
+            MsgAnswer::No);
+}
+
+TEST_F(QtServicesTest, OkBoxHasOneButtonItsIconAndShowsCrLfAsLineBreaks) {
+  WhenBoxOpen([](QMessageBox& box) {
+    EXPECT_EQ(ButtonTexts(box), QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(box.icon(), QMessageBox::Information);
+    EXPECT_EQ(box.textFormat(), Qt::PlainText);
+    EXPECT_EQ(box.text(), QStringLiteral("Score:\n\t1 <b>"));
+    box.buttons().front()->click();
+  });
+  EXPECT_EQ(services.MessageBox(QStringLiteral("Score:\r\n\t1 <b>"), MsgButtons::Ok,
+                                MsgIcon::Information),
+            MsgAnswer::Ok);
+}
+
+TEST_F(QtServicesTest, TimersKeepFiringWhileABoxIsOpen) {
+  int fires = 0;
+  auto timer = services.CreateTimer(5, [&fires] { ++fires; });
+  timer->Start();
+  WhenBoxOpen([](QMessageBox& box) {
+    QTimer::singleShot(200, &box, [&box] { box.buttons().front()->click(); });
+  });
+  services.MessageBox(QStringLiteral("wait"), MsgButtons::Ok, MsgIcon::None);
+  EXPECT_GT(fires, 0);
+}
+
+TEST_F(QtServicesTest, StartOnARunningTimerDoesNotRestartItsInterval) {
+  int fires = 0;
+  auto timer = services.CreateTimer(400, [&fires] { ++fires; });
+  EXPECT_FALSE(timer->IsRunning());
+  timer->Start();
+  QTest::qWait(250);
+  timer->Start();
+  EXPECT_TRUE(timer->IsRunning());
+  QTest::qWait(250);  // 500 ms after the first Start, 250 ms after the second
+  EXPECT_EQ(fires, 1);
+  timer->Stop();
+  EXPECT_FALSE(timer->IsRunning());
+  QTest::qWait(450);
+  EXPECT_EQ(fires, 1);
+}
+
+}  // namespace
+}  // namespace romaflux
