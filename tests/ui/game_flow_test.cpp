@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QWindow>
 
 #include "core/game_state.h"
 #include "ranking/ranking_files.h"
@@ -136,6 +137,11 @@ TEST_F(GameRun, ARankingGameTakesFirstPlaceIsSavedAndLeadsBackToTheStartOptions)
   EXPECT_EQ(testing::OpenWindows(), Windows{"EndDialog"});
   EndDialog& result = windows->Result();
   EXPECT_EQ(result.RankPlace(), 1);
+  // A window tied to the one it followed would not count as the program's
+  // last window, and closing it would leave the program running.
+  ASSERT_NE(result.windowHandle(), nullptr);
+  EXPECT_EQ(result.windowHandle()->transientParent(), nullptr);
+  EXPECT_TRUE(result.testAttribute(Qt::WA_QuitOnClose));
   EXPECT_EQ(In<QLabel>(result, "LankN(0)")->text(), QStringLiteral(u"たろう"));
 
   services.Answer(MsgAnswer::Yes);
