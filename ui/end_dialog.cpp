@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include "ui/shapes.h"
 
 #include "core/game_state.h"
 #include "core/number_text.h"
@@ -54,7 +54,7 @@ EndDialog::EndDialog(GameState& game, Services& services, WindowFlow& flow)
   mes_->setObjectName(QStringLiteral("Mes"));
   PlaceTwips(mes_, 120, 120, 3495, 255);
 
-  QGroupBox* frame = RankFrame(this, 0, 480, 5055, 1695);
+  CaptionFrame* frame = RankFrame(this, 0, 480, 5055, 1695);
 
   // Stacking, back to front: Shp; Shape1 and the row rules; HereBar; the
   // column rules and the labels. The bar thus lies over a row's box and

@@ -1,6 +1,8 @@
 #include "ui/game_windows.h"
 
 #include "core/game_state.h"
+#include "core/services.h"
+#include "prefs/key_prefs_file.h"
 #include "ui/end_dialog.h"
 #include "ui/key_assister.h"
 #include "ui/operation.h"
@@ -12,6 +14,7 @@ namespace romaflux {
 
 GameWindows::GameWindows(GameState& game, Services& services)
     : game_(game),
+      services_(services),
       chart_(std::make_unique<KeyAssister>()),
       play_(std::make_unique<Operation>(game, services, *chart_)),
       optionKey_(std::make_unique<OptionKey>(game, services)),
@@ -22,6 +25,13 @@ GameWindows::GameWindows(GameState& game, Services& services)
 }
 
 GameWindows::~GameWindows() = default;
+
+StartupSteps GameWindows::Startup() {
+  StartupSteps steps;
+  steps.LoadKeyPrefs = [this] { LoadKeyPrefs(game_, services_.ProgramFolder()); };
+  steps.ShowModeSelection = [this] { ShowModeSelection(); };
+  return steps;
+}
 
 void GameWindows::ShowModeSelection() {
   selMode_->Open();

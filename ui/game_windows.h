@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "core/startup.h"
 #include "ui/window_flow.h"
 
 namespace romaflux {
@@ -26,6 +27,10 @@ class GameWindows final : public WindowFlow {
   GameWindows(const GameWindows&) = delete;
   GameWindows& operator=(const GameWindows&) = delete;
 
+  // What start-up runs once Words is found: the key preferences are read,
+  // then the mode selection window opens.
+  StartupSteps Startup();
+
   // The first window of the run.
   void ShowModeSelection();
 
@@ -42,6 +47,7 @@ class GameWindows final : public WindowFlow {
 
  private:
   GameState& game_;
+  Services& services_;
   // Declared so that each window is destroyed before what it refers to.
   std::unique_ptr<KeyAssister> chart_;
   std::unique_ptr<Operation> play_;

@@ -1,9 +1,9 @@
 #include "ui/option_key.h"
 
 #include <QButtonGroup>
-#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include "ui/shapes.h"
 
 #include "core/services.h"
 #include "prefs/key_prefs_file.h"
@@ -46,7 +46,7 @@ QString ButtonCaption(const char* name) {
   return text;
 }
 
-QRadioButton* OptionButton(QGroupBox* frame, const char* name, int left) {
+QRadioButton* OptionButton(CaptionFrame* frame, const char* name, int left) {
   auto* button = new QRadioButton(ButtonCaption(name), frame);
   button->setObjectName(QString::fromLatin1(name));
   PlaceTwips(button, left, 240, 735, 255);
@@ -65,7 +65,7 @@ OptionKey::OptionKey(GameState& game, Services& services)
   // Created in index order, so the page-two frames lie in front.
   for (int i = 0; i < kKeyPrefCount; ++i) {
     const FrameRow& row = kFrames[static_cast<size_t>(i)];
-    auto* frame = new QGroupBox(QString::fromUtf16(row.caption), this);
+    auto* frame = new CaptionFrame(QString::fromUtf16(row.caption), this);
     frame->setObjectName(QStringLiteral("Frame(%1)").arg(i));
     frame->setAutoFillBackground(true);
     PlaceTwips(frame, row.left, row.top, 2415, 615);

@@ -9,12 +9,12 @@
 #include "core/game_state.h"
 #include "ui/fixed_window.h"
 
-class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
 namespace romaflux {
 
+class CaptionFrame;
 class Services;
 
 class OptionKey final : public FixedWindow {
@@ -37,7 +37,7 @@ class OptionKey final : public FixedWindow {
   Services& services_;
   // Kept from one opening to the next; the first opening shows page two.
   Bool16 pageFlag_ = kFalse;
-  std::array<QGroupBox*, kKeyPrefCount> frames_{};
+  std::array<CaptionFrame*, kKeyPrefCount> frames_{};
   std::array<QRadioButton*, kKeyPrefCount> trueButtons_{};
   std::array<QRadioButton*, kKeyPrefCount> falseButtons_{};
 };

@@ -1,11 +1,11 @@
 #include "ui/option_set.h"
 
 #include <QApplication>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include "ui/shapes.h"
 
 #include "core/game_state.h"
 #include "core/services.h"
@@ -23,7 +23,7 @@ OptionSet::OptionSet(GameState& game, Services& services, WindowFlow& flow)
       flow_(flow) {
   setObjectName(QStringLiteral("OptionSet"));
 
-  QGroupBox* frame = RankFrame(this, 0, 0, 5295, 1695);
+  CaptionFrame* frame = RankFrame(this, 0, 0, 5295, 1695);
   const QPalette plain = QApplication::palette();
 
   // Back to front: the table's box, its rules, then the labels.
@@ -59,7 +59,10 @@ OptionSet::OptionSet(GameState& game, Services& services, WindowFlow& flow)
 
   nameIn_ = new QLineEdit(frame);
   nameIn_->setObjectName(QStringLiteral("NameIn"));
-  nameIn_->setPalette(plain);
+  QPalette box = nameIn_->palette();
+  box.setColor(QPalette::Text, plain.color(QPalette::Text));
+  box.setColor(QPalette::WindowText, plain.color(QPalette::WindowText));
+  nameIn_->setPalette(box);
   PlaceTwips(nameIn_, 720, 1320, 4335, 270);
   nameIn_->setMaxLength(32767);
 

@@ -1,8 +1,8 @@
 #include "ui/rank_table.h"
 
 #include <QApplication>
-#include <QGroupBox>
 #include <QLabel>
+#include "ui/shapes.h"
 
 #include "core/game_state.h"
 #include "ui/look.h"
@@ -16,8 +16,8 @@ constexpr std::uint32_t kActiveBorder = 0xB4B4B4;
 
 }  // namespace
 
-QGroupBox* RankFrame(QWidget* parent, int left, int top, int width, int height) {
-  auto* frame = new QGroupBox(QStringLiteral(u"ただいまのスコアランキング"), parent);
+CaptionFrame* RankFrame(QWidget* parent, int left, int top, int width, int height) {
+  auto* frame = new CaptionFrame(QStringLiteral(u"ただいまのスコアランキング"), parent);
   frame->setObjectName(QStringLiteral("Frame1"));
   PlaceTwips(frame, left, top, width, height);
   frame->setAutoFillBackground(true);
@@ -34,7 +34,9 @@ QLabel* TableLabel(QWidget* parent, const QString& name, const QString& text, in
   label->setObjectName(name);
   label->setTextFormat(Qt::PlainText);
   // The frame's caption colour is not the cells' colour.
-  label->setPalette(QApplication::palette());
+  QPalette colours = label->palette();
+  colours.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
+  label->setPalette(colours);
   PlaceTwips(label, left, top, width, height);
   return label;
 }

@@ -8,16 +8,16 @@
 #include <QString>
 
 class QFont;
-class QGroupBox;
 class QLabel;
 class QWidget;
 
 namespace romaflux {
 
+class CaptionFrame;
 struct RankEntry;
 
 // Frame1 with its colours, placed at its twip rectangle.
-QGroupBox* RankFrame(QWidget* parent, int left, int top, int width, int height);
+CaptionFrame* RankFrame(QWidget* parent, int left, int top, int width, int height);
 
 // A see-through table label holding data text (never rich text).
 QLabel* TableLabel(QWidget* parent, const QString& name, const QString& text, int left, int top,

@@ -2,12 +2,12 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include "ui/shapes.h"
 
 #include "core/errors.h"
 #include "core/files.h"
@@ -62,7 +62,7 @@ SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
   title_->setFont(MsPGothic(9, true));
   comment_ = SetLabel(this, "LQComment", 120, 1080, 495, 180);
 
-  auto* frame = new QGroupBox(QStringLiteral(u"その他設定"), this);
+  auto* frame = new CaptionFrame(QStringLiteral(u"その他設定"), this);
   frame->setObjectName(QStringLiteral("Frame1"));
   PlaceTwips(frame, 120, 1320, 2895, 615);
   useKeyAssist_ = new QCheckBox(QStringLiteral(u"キーボード表を表示する"), frame);

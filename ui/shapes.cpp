@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QPainter>
 
 #include "ui/look.h"
@@ -24,13 +25,35 @@ RuleLine::RuleLine(QWidget* parent, int x1, int y1, int x2, int y2) : QWidget(pa
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAutoFillBackground(true);
   QPalette colours = palette();
-  colours.setColor(QPalette::Window, palette().color(QPalette::WindowText));
+  // The ink of the desktop, not of a frame whose caption is coloured.
+  colours.setColor(QPalette::Window, QApplication::palette().color(QPalette::WindowText));
   setPalette(colours);
   const int left = TwipsToPixelsX(std::min(x1, x2));
   const int top = TwipsToPixelsY(std::min(y1, y2));
   const int width = std::max(1, TwipsToPixelsX(std::max(x1, x2)) - left);
   const int height = std::max(1, TwipsToPixelsY(std::max(y1, y2)) - top);
   setGeometry(left, top, y1 == y2 ? width : 1, x1 == x2 ? height : 1);
+}
+
+CaptionFrame::CaptionFrame(const QString& caption, QWidget* parent)
+    : QWidget(parent), caption_(caption) {}
+
+void CaptionFrame::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QFontMetrics metrics(font());
+  const int lineY = metrics.height() / 2;
+  // An etched border: a dark line with a light one inside it.
+  const QRect box = rect().adjusted(0, lineY, -2, -2);
+  painter.setPen(palette().color(QPalette::Dark));
+  painter.drawRect(box);
+  painter.setPen(palette().color(QPalette::Light));
+  painter.drawRect(box.translated(1, 1));
+  if (caption_.isEmpty()) return;
+  const int textLeft = metrics.averageCharWidth();
+  const QRect textRect(textLeft, 0, metrics.horizontalAdvance(caption_) + 2, metrics.height());
+  painter.fillRect(textRect, palette().color(QPalette::Window));
+  painter.setPen(palette().color(QPalette::WindowText));
+  painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption_);
 }
 
 }  // namespace romaflux

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 #include <QWidget>
 
 namespace romaflux {
@@ -25,6 +26,21 @@ class ShapeBox final : public QWidget {
 class RuleLine final : public QWidget {
  public:
   RuleLine(QWidget* parent, int x1, int y1, int x2, int y2);
+};
+
+// A frame with its caption on the top border line, the caption's background
+// cut out of the line. Background and caption colours come from its palette
+// (Window and WindowText); the children keep their own.
+class CaptionFrame final : public QWidget {
+ public:
+  CaptionFrame(const QString& caption, QWidget* parent);
+  QString Caption() const { return caption_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString caption_;
 };
 
 }  // namespace romaflux

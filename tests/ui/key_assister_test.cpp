@@ -154,6 +154,13 @@ TEST_F(KeyChartWithPlayTest, ShiftPressedOnTheChartDoesNotReachThePlayWindow) {
   EXPECT_FALSE(IsTrue(play.Engine().Vars().ShiftDown));
 }
 
+TEST_F(KeyChartWithPlayTest, FocusOnTheChartItselfGoesToThePlayWindow) {
+  OpenBoth();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&chart));
+  chart.setFocus(Qt::MouseFocusReason);  // a click on the chart between its keys
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&play));
+}
+
 TEST_F(KeyChartWithPlayTest, StaysClosedOnceThePlayerClosedIt) {
   OpenBoth();
   chart.close();

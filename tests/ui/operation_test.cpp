@@ -343,12 +343,12 @@ TEST_F(PlayWindowTest, CustomRetryShowsTheLastQuestionWithFreshCountersAndPlaysA
   for (int i = 0; i < 4; ++i) CountDownTimer().Fire();
   EXPECT_EQ(Text("AssignmentKey"), QStringLiteral("aka"));
   EXPECT_TRUE(Mouii()->isEnabled());
+  // The second session lasts as long as the first; its No ends the program.
   services.Answer(MsgAnswer::No);
-  std::uint32_t secondSession = 0;
-  EXPECT_THROW(secondSession = RunOutTheClock(), ProgramEnded);
+  const std::uint32_t secondStart = services.TickCount();
+  EXPECT_THROW(RunOutTheClock(), ProgramEnded);
+  EXPECT_EQ(services.TickCount() - secondStart, 120001u);
   EXPECT_EQ(services.Asked().size(), 2u);
-  EXPECT_EQ(game.TicksLeft, 0);
-  (void)secondSession;
 }
 
 TEST_F(PlayWindowTest, ARankingFinishShowsTwoBoxesThenTheResultWindowThenCloses) {

@@ -45,6 +45,22 @@ TEST_F(OptionSetWindow, OpeningShowsTheRankingAsPlainDecimalText) {
   EXPECT_EQ(window.windowTitle(), QStringLiteral(u"Romaflux - スタートオプション"));
 }
 
+TEST_F(OptionSetWindow, OnlyTheFrameCaptionAndTheRowHeadsTakeTheHighlightColour) {
+  window.Open();
+  const QColor highlight = QApplication::palette().color(QPalette::Highlight);
+  const QColor ink = QApplication::palette().color(QPalette::WindowText);
+  auto colour = [&](const char* name) {
+    return testing::Find<QWidget>(window, QString::fromLatin1(name))
+        ->palette()
+        .color(QPalette::WindowText);
+  };
+  EXPECT_EQ(colour("Frame1"), highlight);
+  EXPECT_EQ(colour("Label2(0)"), highlight);
+  for (const char* cell : {"Label3", "LankN(0)", "LankS(1)", "LankC(2)", "Label5"}) {
+    EXPECT_EQ(colour(cell), ink) << cell;
+  }
+}
+
 TEST_F(OptionSetWindow, StartWithAnEmptyNameWarnsAndOpensNothing) {
   window.Open();
   Button("StartGame")->click();

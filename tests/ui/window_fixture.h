@@ -3,6 +3,7 @@
 // that records what a window asked for.
 #pragma once
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "ui/option_set.h"
 #include "ui/window_flow.h"
 
 namespace romaflux::testing {
@@ -42,7 +44,7 @@ Control* Find(const QWidget& window, const QString& name) {
   return control;
 }
 
-// The visible top-level windows, by object name.
+// The visible top-level windows, by object name, sorted.
 inline std::vector<std::string> OpenWindows() {
   std::vector<std::string> names;
   for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -50,6 +52,7 @@ inline std::vector<std::string> OpenWindows() {
       names.push_back(widget->objectName().toStdString());
     }
   }
+  std::sort(names.begin(), names.end());
   return names;
 }
 
@@ -60,12 +63,13 @@ class RecordingFlow final : public WindowFlow {
   void StartPlay() override { steps.push_back("StartPlay"); }
   OptionSet& ShowStartOptions() override;
   std::vector<std::string> steps;
-  OptionSet* startOptions = nullptr;  // returned by ShowStartOptions
+  OptionSet* startOptions = nullptr;  // opened and returned by ShowStartOptions
 };
 
 inline OptionSet& RecordingFlow::ShowStartOptions() {
   steps.push_back("ShowStartOptions");
   if (startOptions == nullptr) throw std::logic_error("no start options window in this test");
+  startOptions->Open();
   return *startOptions;
 }
 
