@@ -72,7 +72,35 @@ QString DecodeCp932(std::string_view bytes) {
   return result;
 }
 
-std::string EncodeCp932(QStringView text) {
+namespace {
+
+// glibc's iconv drops the tag characters U+E0000 to U+E007F without a word
+// instead of failing on them, so they would vanish where every other
+// character without a code becomes "?". They are made "?" beforehand.
+QString WithoutTagCharacters(QStringView text) {
+  QString result;
+  result.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QChar(0xDB40) && i + 1 < text.size() && text[i + 1].unicode() >= 0xDC00 &&
+        text[i + 1].unicode() <= 0xDC7F) {
+      result += QLatin1Char('?');
+      ++i;
+    } else {
+      result += text[i];
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+std::string EncodeCp932(QStringView original) {
+  QString cleaned;
+  QStringView text = original;
+  if (original.contains(QChar(0xDB40))) {
+    cleaned = WithoutTagCharacters(original);
+    text = cleaned;
+  }
   std::string result(static_cast<size_t>(text.size()) * 2, '\0');
   char* in = reinterpret_cast<char*>(const_cast<QChar*>(text.data()));
   size_t inLeft = static_cast<size_t>(text.size()) * 2;
@@ -106,7 +134,8 @@ QString DecodeCp932(std::string_view bytes) {
   // MultiByteToWideChar replaces invalid sequences with U+30FB or U+FFFD
   // depending on the system; the POSIX path is the reference behaviour.
   if (bytes.empty()) return {};
-  const int n = MultiByteToWideChar(932, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  const int n =
+      MultiByteToWideChar(932, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
   QString result(n, Qt::Uninitialized);
   MultiByteToWideChar(932, 0, bytes.data(), static_cast<int>(bytes.size()),
                       reinterpret_cast<wchar_t*>(result.data()), n);
@@ -116,7 +145,8 @@ QString DecodeCp932(std::string_view bytes) {
 std::string EncodeCp932(QStringView text) {
   if (text.isEmpty()) return {};
   const auto* wide = reinterpret_cast<const wchar_t*>(text.utf16());
-  const int n = WideCharToMultiByte(932, 0, wide, static_cast<int>(text.size()), nullptr, 0, "?", nullptr);
+  const int n =
+      WideCharToMultiByte(932, 0, wide, static_cast<int>(text.size()), nullptr, 0, "?", nullptr);
   std::string result(static_cast<size_t>(n), '\0');
   WideCharToMultiByte(932, 0, wide, static_cast<int>(text.size()), result.data(), n, "?", nullptr);
   return result;

@@ -36,6 +36,8 @@ TEST(Cp932, CharactersWithoutACodeBecomeQuestionMarks) {
   EXPECT_EQ(EncodeCp932(u"a\u00E9b"), "a?b");
   EXPECT_EQ(EncodeCp932(QString::fromUtf8("x\xF0\x9F\x98\x80y")), "x?y");  // one "?" per emoji
   EXPECT_EQ(EncodeCp932(u""), "");
+  // Tag characters (U+E0001, U+E0041, U+E007F), which iconv would drop.
+  EXPECT_EQ(EncodeCp932(u"a\U000E0001b\U000E0041\U000E007Fc"), "a?b??c");
 }
 
 }  // namespace
