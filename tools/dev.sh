@@ -40,6 +40,9 @@ fi
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
+# A short smoke run of every fuzz target; tools/fuzz.sh runs them for longer.
+bash tools/fuzz.sh "${ROMAFLUX_FUZZ_SECONDS:-10}"
+
 # The same suite once more with ASan + UBSan. Leak checking stays on; the only
 # suppressions are for Qt's own allocations at exit (tools/lsan.supp); the slow
 # unwinder gives them whole stacks through Qt, so they match Qt frames only.
@@ -52,5 +55,3 @@ UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" \
   ctest --test-dir "$asan" --output-on-failure -j "$jobs"
 
-# A short smoke run of every fuzz target; tools/fuzz.sh runs them for longer.
-bash tools/fuzz.sh "${ROMAFLUX_FUZZ_SECONDS:-10}"
