@@ -49,8 +49,8 @@ std::optional<double> ParseDecimal(QStringView text) {
   while (begin < end && IsBlank(text[begin])) ++begin;
   while (end > begin && IsBlank(text[end - 1])) --end;
 
-  // Validate the shape by hand: strtod alone would also take "inf", "nan",
-  // hexadecimal and locale-dependent forms.
+  // Validate the shape by hand: from_chars alone would also take "inf" and
+  // "nan".
   qsizetype i = begin;
   if (i < end && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) ++i;
   qsizetype digits = 0;
