@@ -132,7 +132,7 @@ EndDialog::EndDialog(GameState& game, Services& services, WindowFlow& flow)
   connect(reBattle_, &QPushButton::clicked, this, &EndDialog::OnReBattle);
   connect(quitGame, &QPushButton::clicked, this, &EndDialog::OnQuitGame);
 
-  MoveToTwips(45, 330);
+  MoveClientToTwips(45, 330);
 }
 
 void EndDialog::Open() {
