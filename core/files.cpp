@@ -19,6 +19,33 @@ bool IsPlainFile(const QString& path) {
   return info.exists() && info.isFile() && !info.isHidden();
 }
 
+int FileFailureNumber(const QFileDevice& file, int savedErrno) {
+  if (file.error() == QFileDevice::ResourceError) return kErrDiskFull;
+  // Opens here may create the file, so a missing entry is a missing folder.
+  if (savedErrno == ENOENT) return kErrPathNotFound;
+  if (savedErrno != 0) return FileErrorNumber(savedErrno);
+  if (!QFileInfo(QFileInfo(file.fileName()).absolutePath()).isDir()) return kErrPathNotFound;
+  switch (file.error()) {
+    case QFileDevice::PermissionsError:
+    case QFileDevice::WriteError:  // e.g. a read-only target
+      return kErrPermissionDenied;
+    case QFileDevice::OpenError:
+      return kErrPathFileAccess;
+    default:
+      return kErrDeviceIo;
+  }
+}
+
+void WriteAllBytes(QFileDevice& file, std::string_view bytes) {
+  errno = 0;
+  const qint64 written = file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  if (written != static_cast<qint64>(bytes.size())) {
+    // A short write without an error code has only one likely cause.
+    const bool shortWrite = written >= 0 && errno == 0;
+    throw RuntimeError(shortWrite ? kErrDiskFull : FileFailureNumber(file, errno));
+  }
+}
+
 std::string ReadFileBytes(const QString& path) {
   QFile file(path);
   errno = 0;

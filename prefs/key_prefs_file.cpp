@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cerrno>
+#include <string_view>
 
 #include <QFile>
-#include <QFileInfo>
 
 #include "core/errors.h"
 #include "core/files.h"
@@ -16,24 +16,11 @@ namespace {
 
 using Record = std::array<char, kKeyPrefsRecordSize>;
 
-// The number of a failed open that may create the file: a missing folder is
-// "path not found", not "file not found".
-int OpenFailureNumber(const QString& path, int savedErrno) {
-  if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) return kErrPathNotFound;
-  if (savedErrno == ENOENT) return kErrPathNotFound;
-  return savedErrno != 0 ? FileErrorNumber(savedErrno) : kErrPathFileAccess;
-}
-
-int IoFailureNumber(const QFile& file, int savedErrno) {
-  if (file.error() == QFileDevice::ResourceError) return kErrDiskFull;
-  return savedErrno != 0 ? FileErrorNumber(savedErrno) : kErrDeviceIo;
-}
-
 // Opens read/write without truncating, creating an empty file when missing.
 void OpenRecordFile(QFile& file) {
   errno = 0;
   if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-    throw RuntimeError(OpenFailureNumber(file.fileName(), errno));
+    throw RuntimeError(FileFailureNumber(file, errno));
   }
 }
 
@@ -47,7 +34,7 @@ void LoadKeyPrefs(GameState& game, const QString& folder) {
   while (got < kKeyPrefsRecordSize) {
     errno = 0;
     const qint64 n = file.read(bytes.data() + got, kKeyPrefsRecordSize - got);
-    if (n < 0) throw RuntimeError(IoFailureNumber(file, errno));
+    if (n < 0) throw RuntimeError(FileFailureNumber(file, errno));
     if (n == 0) break;
     got += n;
   }
@@ -71,13 +58,7 @@ void SaveKeyPrefs(const GameState& game, const QString& folder) {
   OpenRecordFile(file);
   // Unbuffered, so a full disk shows up here as a short or failed write and
   // is never reported as a saved record.
-  errno = 0;
-  const qint64 written = file.write(bytes.data(), kKeyPrefsRecordSize);
-  if (written != kKeyPrefsRecordSize) {
-    // A short write without an error code has only one likely cause.
-    const bool shortWrite = written >= 0 && errno == 0;
-    throw RuntimeError(shortWrite ? kErrDiskFull : IoFailureNumber(file, errno));
-  }
+  WriteAllBytes(file, std::string_view(bytes.data(), bytes.size()));
 }
 
 }  // namespace romaflux

@@ -27,35 +27,6 @@ QString RankFilePath(const QString& folder, size_t place) {
   return JoinPath(folder, kRankFileNames[place].toString());
 }
 
-// The number of a failed open or write. errno is read right after the failed
-// call; where Qt failed without one, its own error kind decides.
-int FailureNumber(const QFileDevice& file, int savedErrno) {
-  if (file.error() == QFileDevice::ResourceError) return kErrDiskFull;
-  if (savedErrno == ENOENT && !QFileInfo(QFileInfo(file.fileName()).absolutePath()).isDir()) {
-    return kErrPathNotFound;
-  }
-  if (savedErrno != 0) return FileErrorNumber(savedErrno);
-  switch (file.error()) {
-    case QFileDevice::PermissionsError:
-      return kErrPermissionDenied;
-    case QFileDevice::WriteError:
-      return kErrPermissionDenied;  // e.g. a read-only target
-    case QFileDevice::OpenError:
-      return kErrPathFileAccess;
-    default:
-      return kErrDeviceIo;
-  }
-}
-
-void WriteAll(QFileDevice& file, std::string_view bytes) {
-  errno = 0;
-  const qint64 written = file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-  if (written != static_cast<qint64>(bytes.size())) {
-    const bool shortWrite = written >= 0 && errno == 0;
-    throw RuntimeError(shortWrite ? kErrDiskFull : FailureNumber(file, errno));
-  }
-}
-
 // " 5 ", " 0 ", "-5 ": a blank in place of the plus sign, one blank after.
 std::string PrintForm(std::int32_t value) {
   return (value < 0 ? "" : " ") + std::to_string(value) + " ";
@@ -136,13 +107,13 @@ void AppendDefaultBlocks(const QString& folder) {
       mode |= QIODevice::WriteOnly;
     }
     errno = 0;
-    if (!files[i]->open(mode)) throw RuntimeError(FailureNumber(*files[i], errno));
+    if (!files[i]->open(mode)) throw RuntimeError(FileFailureNumber(*files[i], errno));
   }
-  for (auto& file : files) WriteAll(*file, kDefaultBlock);
+  for (auto& file : files) WriteAllBytes(*file, kDefaultBlock);
   for (auto& file : files) {
     auto* created = dynamic_cast<QSaveFile*>(file.get());
     errno = 0;
-    if (created && !created->commit()) throw RuntimeError(FailureNumber(*created, errno));
+    if (created && !created->commit()) throw RuntimeError(FileFailureNumber(*created, errno));
   }
 }
 
@@ -174,13 +145,13 @@ void SaveRanking(const GameState& game, const QString& folder) {
     files[i] = std::make_unique<QSaveFile>(RankFilePath(folder, i));
     errno = 0;
     if (!files[i]->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-      throw RuntimeError(FailureNumber(*files[i], errno));
+      throw RuntimeError(FileFailureNumber(*files[i], errno));
     }
-    WriteAll(*files[i], contents[i]);
+    WriteAllBytes(*files[i], contents[i]);
   }
   for (auto& file : files) {
     errno = 0;
-    if (!file->commit()) throw RuntimeError(FailureNumber(*file, errno));
+    if (!file->commit()) throw RuntimeError(FileFailureNumber(*file, errno));
   }
 }
 

@@ -1,7 +1,10 @@
 #include "core/files.h"
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
 
 #include "core/errors.h"
 #include "tests/support/temp_folder.h"
@@ -55,6 +58,33 @@ TEST(Files, ReadingAMissingFileIsError53) {
   }
   folder.Write("present", std::string("a\0b", 3));
   EXPECT_EQ(ReadFileBytes(folder.File("present")), std::string("a\0b", 3));
+}
+
+// The number of an open for writing, as the preference and ranking files open.
+int FailedOpenNumber(const QString& path) {
+  QFile file(path);
+  errno = 0;
+  if (file.open(QIODevice::ReadWrite)) return 0;
+  return FileFailureNumber(file, errno);
+}
+
+TEST(Files, AFailedOpenForWritingNamesItsCause) {
+  testing::TempFolder folder;
+  QDir(folder.Path()).mkdir("Folder");
+  folder.Write("plain", "x");
+  QFile::link(folder.File("gone/target"), folder.File("dangling"));
+  const struct {
+    const char* name;
+    QString path;
+    int number;
+  } cases[] = {
+      {"missing folder", folder.File("missing/Keys.RXC"), kErrPathNotFound},
+      {"a file in place of the folder", folder.File("plain/Keys.RXC"), kErrPathNotFound},
+      {"a link into a missing folder", folder.File("dangling"), kErrPathNotFound},
+      {"a folder in place of the file", folder.File("Folder"), kErrPathFileAccess},
+      {"an ordinary file opens", folder.File("plain"), 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FailedOpenNumber(c.path), c.number) << c.name;
 }
 
 TEST(Errors, NarrowingOutOfRangeIsOverflow) {

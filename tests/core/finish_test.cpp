@@ -50,6 +50,19 @@ TEST(ComputeStatistics, DividesKeysByTicksPlayedAndTyped) {
   }
 }
 
+TEST(ComputeStatistics, KeysPerMinuteIsTheStoredKeysPerSecondTimesSixty) {
+  // 1 key over 9 ticks: the stored 2.2222223f times 60 is 133.333344f, one
+  // float step above the exact quotient's 133.333328f.
+  GameState game;
+  game.TypedKeys = 1;
+  game.CorrectKeys = 1;
+  game.TicksAtGiveUp = 2400 - 9;
+  ComputeStatistics(game);
+  EXPECT_EQ(game.KeysPerSecond, static_cast<float>(20.0 / 9.0));
+  EXPECT_EQ(game.KeysPerMinute, game.KeysPerSecond * 60.0f);
+  EXPECT_NE(game.KeysPerMinute, static_cast<float>(20.0 / 9.0 * 60.0));
+}
+
 TEST(ComputeStatistics, AKeyProductBeyond32BitsIsAnOverflow) {
   GameState game;
   game.TypedKeys = 200'000'000;
