@@ -13,13 +13,41 @@ namespace {
 constexpr int kTicksPerSecond = 20;
 
 // A quotient without a value (nothing typed, nothing played) is stored as 0,
-// so the texts show the pictures of 0 rather than NaN or infinity.
+// never NaN or infinity; its text says "---" instead (see the *Text functions).
 float QuotientOrZero(double dividend, double divisor) {
   if (divisor == 0) return 0.0f;
   return static_cast<float>(dividend / divisor);
 }
 
+bool HasSpeed(const GameState& game) {
+  return kTicksPerSession - game.TicksAtGiveUp != 0;
+}
+bool HasCorrectRate(const GameState& game) {
+  return game.TypedKeys != 0;
+}
+
+// The picture with its number part replaced by "---".
+QString NoValue(QStringView pattern) {
+  qsizetype end = 0;
+  while (end < pattern.size() && QStringView(u"#0.%").contains(pattern[end])) ++end;
+  return QStringLiteral("---") + pattern.sliced(end).toString();
+}
+
 }  // namespace
+
+QString KeysPerSecondText(const GameState& game) {
+  return HasSpeed(game) ? FormatPicture(game.KeysPerSecond, kSpeedPicture) : NoValue(kSpeedPicture);
+}
+
+QString KeysPerMinuteText(const GameState& game) {
+  return HasSpeed(game) ? FormatPicture(game.KeysPerMinute, kSpeedMinPicture)
+                        : NoValue(kSpeedMinPicture);
+}
+
+QString CorrectRateText(const GameState& game) {
+  return HasCorrectRate(game) ? FormatPicture(game.CorrectRate, kRatePicture)
+                              : NoValue(kRatePicture);
+}
 
 void ComputeStatistics(GameState& game) {
   game.CorrectRate = QuotientOrZero(game.CorrectKeys, game.TypedKeys);
@@ -39,10 +67,10 @@ QString CustomSummaryText(const GameState& game) {
   text += QStringLiteral("Score:") + tab + tab + ScoreText(game.Score) + crlf;
   text += QStringLiteral("MaxCombo:") + tab + ComboText(game.MaxCombo) + crlf;
   text += QStringLiteral("InputSpeed:") + crlf;
-  text += tab + FormatPicture(game.KeysPerSecond, kSpeedPicture) + crlf;
-  text += tab + FormatPicture(game.KeysPerMinute, kSpeedMinPicture) + crlf;
+  text += tab + KeysPerSecondText(game) + crlf;
+  text += tab + KeysPerMinuteText(game) + crlf;
   text += QStringLiteral("CorrectRate:") + crlf;
-  text += tab + FormatPicture(game.CorrectRate, kRatePicture) + crlf;
+  text += tab + CorrectRateText(game) + crlf;
   text += QStringLiteral(u"再戦しますか？");
   return text;
 }

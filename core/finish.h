@@ -22,6 +22,13 @@ class FinishHost {
 // CorrectRate, KeysPerSecond and KeysPerMinute of the session just ended.
 void ComputeStatistics(GameState& game);
 
+// The three statistics as the summary and the result window write them. A
+// statistic without a value (no key typed, or given up before the first tick)
+// shows "---" where its number would stand, e.g. "--- %".
+QString KeysPerSecondText(const GameState& game);
+QString KeysPerMinuteText(const GameState& game);
+QString CorrectRateText(const GameState& game);
+
 QString CustomSummaryText(const GameState& game);
 QString RankingScoreText(const GameState& game);
 QString ChooseVerdict(const GameState& game);

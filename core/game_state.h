@@ -54,10 +54,10 @@ inline constexpr int kKeyPrefCount = 22;
 // The fields of KeyPrefs by record index 0..21, so that files, the rewrite
 // table and the settings window can walk them in order.
 inline constexpr std::array<Bool16 KeyPrefs::*, kKeyPrefCount> kKeyPrefFields = {
-    &KeyPrefs::Shi, &KeyPrefs::Sha, &KeyPrefs::Shu, &KeyPrefs::She, &KeyPrefs::Sho,
-    &KeyPrefs::Ji,  &KeyPrefs::Ja,  &KeyPrefs::Jyi, &KeyPrefs::Ju,  &KeyPrefs::Je,
-    &KeyPrefs::Jo,  &KeyPrefs::Chi, &KeyPrefs::Cha, &KeyPrefs::Cyi, &KeyPrefs::Chu,
-    &KeyPrefs::Che, &KeyPrefs::Cho, &KeyPrefs::Tsu, &KeyPrefs::Fu,  &KeyPrefs::Fi,
+    &KeyPrefs::Shi, &KeyPrefs::Sha,    &KeyPrefs::Shu, &KeyPrefs::She, &KeyPrefs::Sho,
+    &KeyPrefs::Ji,  &KeyPrefs::Ja,     &KeyPrefs::Jyi, &KeyPrefs::Ju,  &KeyPrefs::Je,
+    &KeyPrefs::Jo,  &KeyPrefs::Chi,    &KeyPrefs::Cha, &KeyPrefs::Cyi, &KeyPrefs::Chu,
+    &KeyPrefs::Che, &KeyPrefs::Cho,    &KeyPrefs::Tsu, &KeyPrefs::Fu,  &KeyPrefs::Fi,
     &KeyPrefs::Fe,  &KeyPrefs::XSmall,
 };
 

@@ -7,6 +7,8 @@ QString ScoreText(float score) {
   return QString::number(static_cast<double>(score), 'f', 0);
 }
 
-QString ComboText(std::int32_t value) { return QString::number(value); }
+QString ComboText(std::int32_t value) {
+  return QString::number(value);
+}
 
 }  // namespace romaflux

@@ -8,7 +8,8 @@ namespace romaflux {
 void Main(Services& services, const StartupSteps& steps) {
   const QString wordsPath = JoinPath(services.ProgramFolder(), QStringLiteral("Words"));
   if (!IsPlainFile(wordsPath)) {
-    services.MessageBox(QStringLiteral(u"Wordsが見つかりません。"), MsgButtons::Ok, MsgIcon::Critical);
+    services.MessageBox(QStringLiteral(u"Wordsが見つかりません。"), MsgButtons::Ok,
+                        MsgIcon::Critical);
     services.EndProgram(1);
     return;
   }

@@ -11,7 +11,11 @@ using Bool16 = std::int16_t;
 inline constexpr Bool16 kTrue = -1;
 inline constexpr Bool16 kFalse = 0;
 
-constexpr Bool16 ToBool16(bool value) { return value ? kTrue : kFalse; }
-constexpr bool IsTrue(Bool16 value) { return value != 0; }
+constexpr Bool16 ToBool16(bool value) {
+  return value ? kTrue : kFalse;
+}
+constexpr bool IsTrue(Bool16 value) {
+  return value != 0;
+}
 
 }  // namespace romaflux

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include "ui/shapes.h"
 
+#include "core/finish.h"
 #include "core/game_state.h"
 #include "core/number_text.h"
 #include "core/services.h"
@@ -132,7 +133,7 @@ EndDialog::EndDialog(GameState& game, Services& services, WindowFlow& flow)
   connect(reBattle_, &QPushButton::clicked, this, &EndDialog::OnReBattle);
   connect(quitGame, &QPushButton::clicked, this, &EndDialog::OnQuitGame);
 
-  MoveToTwips(45, 330);
+  MoveClientToTwips(45, 330);
 }
 
 void EndDialog::Open() {
@@ -155,9 +156,9 @@ void EndDialog::Open() {
   lankC_[3]->setVisible(!placed);
 
   for (size_t i = 0; i < 3; ++i) ShowRankEntry(game_.Ranking[i], lankN_[i], lankS_[i], lankC_[i]);
-  SetStatistic(captSpeed_, FormatPicture(game_.KeysPerSecond, kSpeedPicture));
-  SetStatistic(captSpeedMin_, FormatPicture(game_.KeysPerMinute, kSpeedMinPicture));
-  SetStatistic(captSucsessRate_, FormatPicture(game_.CorrectRate, kRatePicture));
+  SetStatistic(captSpeed_, KeysPerSecondText(game_));
+  SetStatistic(captSpeedMin_, KeysPerMinuteText(game_));
+  SetStatistic(captSucsessRate_, CorrectRateText(game_));
 
   reBattle_->setFocus();
   show();

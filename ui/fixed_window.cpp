@@ -24,6 +24,12 @@ void FixedWindow::MoveToTwips(int left, int top) {
   move(TwipsToPixelsX(left), TwipsToPixelsY(top));
 }
 
+void FixedWindow::MoveClientToTwips(int left, int top) {
+  // A top-level window's geometry is its client area; move() would place
+  // the frame there instead.
+  setGeometry(TwipsToPixelsX(left), TwipsToPixelsY(top), width(), height());
+}
+
 void FixedWindow::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     event->accept();

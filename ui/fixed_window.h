@@ -15,8 +15,11 @@ class FixedWindow : public QDialog {
   FixedWindow(const QString& caption, int clientWidthTwips, int clientHeightTwips,
               Border border = Border::Dialog);
 
-  // Places the window's top-left corner at a screen position in twips.
+  // Places the window's outer top-left corner at a screen position in twips.
   void MoveToTwips(int left, int top);
+  // Places the top-left corner of the client area, inside the title bar and
+  // border, at a screen position in twips.
+  void MoveClientToTwips(int left, int top);
 
  protected:
   // The windows have no cancel button: Escape neither closes nor hides them.

@@ -24,9 +24,10 @@ double DpiY() {
 
 void InstallSubstitutions() {
   static const bool installed = [] {
-    QFont::insertSubstitutions(QStringLiteral(u"ＭＳ ゴシック"),
-                               {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"),
-                                QStringLiteral("Noto Sans CJK JP")});
+    QFont::insertSubstitutions(
+        QStringLiteral(u"ＭＳ ゴシック"),
+        {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"),
+         QStringLiteral("Noto Sans CJK JP")});
     QFont::insertSubstitutions(QStringLiteral(u"ＭＳ Ｐゴシック"),
                                {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
                                 QStringLiteral("IPAGothic")});
@@ -45,10 +46,18 @@ QFont Named(const QString& family, double points, bool bold) {
 
 }  // namespace
 
-int TwipsToPixelsX(int twips) { return static_cast<int>(std::lround(twips * DpiX() / kTwipsPerInch)); }
-int TwipsToPixelsY(int twips) { return static_cast<int>(std::lround(twips * DpiY() / kTwipsPerInch)); }
-int PixelsToTwipsX(int pixels) { return static_cast<int>(std::lround(pixels * kTwipsPerInch / DpiX())); }
-int PixelsToTwipsY(int pixels) { return static_cast<int>(std::lround(pixels * kTwipsPerInch / DpiY())); }
+int TwipsToPixelsX(int twips) {
+  return static_cast<int>(std::lround(twips * DpiX() / kTwipsPerInch));
+}
+int TwipsToPixelsY(int twips) {
+  return static_cast<int>(std::lround(twips * DpiY() / kTwipsPerInch));
+}
+int PixelsToTwipsX(int pixels) {
+  return static_cast<int>(std::lround(pixels * kTwipsPerInch / DpiX()));
+}
+int PixelsToTwipsY(int pixels) {
+  return static_cast<int>(std::lround(pixels * kTwipsPerInch / DpiY()));
+}
 
 QRect TwipsRect(int left, int top, int width, int height) {
   // Edges are converted, not sizes, so neighbouring controls meet exactly.
@@ -61,11 +70,15 @@ void PlaceTwips(QWidget* widget, int left, int top, int width, int height) {
   widget->setGeometry(TwipsRect(left, top, width, height));
 }
 
-QFont MsGothic(double points, bool bold) { return Named(QStringLiteral(u"ＭＳ ゴシック"), points, bold); }
+QFont MsGothic(double points, bool bold) {
+  return Named(QStringLiteral(u"ＭＳ ゴシック"), points, bold);
+}
 QFont MsPGothic(double points, bool bold) {
   return Named(QStringLiteral(u"ＭＳ Ｐゴシック"), points, bold);
 }
-QFont DefaultWindowFont() { return MsPGothic(9); }
+QFont DefaultWindowFont() {
+  return MsPGothic(9);
+}
 
 QColor ColorFromBgr(std::uint32_t bgr) {
   return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),

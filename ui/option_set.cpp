@@ -87,7 +87,7 @@ OptionSet::OptionSet(GameState& game, Services& services, WindowFlow& flow)
   connect(keyAssign, &QPushButton::clicked, this, [this] { flow_.ShowKeySettings(*this); });
   connect(endApplicate, &QPushButton::clicked, this, [this] { services_.EndProgram(0); });
 
-  MoveToTwips(4410, 5430);
+  MoveClientToTwips(4410, 5430);
 }
 
 void OptionSet::Open() {

@@ -99,15 +99,34 @@ TEST(CustomSummaryText, ListsScoreComboSpeedAndRateWithTabs) {
                                                     u"再戦しますか？"));
 }
 
-TEST(CustomSummaryText, ASessionWithoutKeysShowsThePicturesOfZero) {
+TEST(CustomSummaryText, StatisticsWithoutAValueShowDashes) {
   GameState game;
   game.Score = 0;
   game.TicksAtGiveUp = 2400;
   ComputeStatistics(game);
   EXPECT_EQ(CustomSummaryText(game),
             QStringLiteral(u"終了です\r\nScore:\t\t0\r\nMaxCombo:\t0\r\nInputSpeed:\r\n"
-                           u"\t.000 Key / s\r\n\t.0 Key / min\r\nCorrectRate:\r\n\t. %\r\n"
+                           u"\t--- Key / s\r\n\t--- Key / min\r\nCorrectRate:\r\n\t--- %\r\n"
                            u"再戦しますか？"));
+}
+
+TEST(StatisticTexts, ARealZeroKeepsItsPictureWhileNoValueShowsDashes) {
+  GameState game;
+  game.TypedKeys = 40;  // every key wrong over a full session: 0 is a real value
+  ComputeStatistics(game);
+  EXPECT_EQ(KeysPerSecondText(game), QStringLiteral(".000 Key / s"));
+  EXPECT_EQ(KeysPerMinuteText(game), QStringLiteral(".0 Key / min"));
+  EXPECT_EQ(CorrectRateText(game), QStringLiteral(". %"));
+
+  game.TypedKeys = 0;  // nothing typed: no correct rate, but a speed of 0
+  ComputeStatistics(game);
+  EXPECT_EQ(KeysPerSecondText(game), QStringLiteral(".000 Key / s"));
+  EXPECT_EQ(CorrectRateText(game), QStringLiteral("--- %"));
+
+  game.TicksAtGiveUp = 2400;  // given up before the first tick: no speed either
+  ComputeStatistics(game);
+  EXPECT_EQ(KeysPerSecondText(game), QStringLiteral("--- Key / s"));
+  EXPECT_EQ(KeysPerMinuteText(game), QStringLiteral("--- Key / min"));
 }
 
 TEST(RankingScoreText, PutsEachValueOnTheLineAfterItsLabel) {
@@ -324,8 +343,8 @@ TEST_F(FinishTest, ASessionGivenUpBeforeItsFirstTickFinishesWithReadableTexts) {
   EXPECT_EQ(game.KeysPerSecond, 0.0f);
   EXPECT_EQ(game.CorrectRate, 0.0f);
   const QString text = services.Asked().at(0).text;
-  EXPECT_TRUE(text.contains(QStringLiteral("\t.000 Key / s\r\n\t.0 Key / min\r\n")));
-  EXPECT_TRUE(text.contains(QStringLiteral("\t. %\r\n")));
+  EXPECT_TRUE(text.contains(QStringLiteral("\t--- Key / s\r\n\t--- Key / min\r\n")));
+  EXPECT_TRUE(text.contains(QStringLiteral("\t--- %\r\n")));
   EXPECT_FALSE(text.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
   EXPECT_FALSE(text.contains(QStringLiteral("inf"), Qt::CaseInsensitive));
 }

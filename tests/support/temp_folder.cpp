@@ -13,7 +13,9 @@ TempFolder::TempFolder() {
   if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
 }
 
-QString TempFolder::File(const QString& name) const { return dir_.filePath(name); }
+QString TempFolder::File(const QString& name) const {
+  return dir_.filePath(name);
+}
 
 void TempFolder::Write(const QString& name, const std::string& bytes) const {
   QFile file(File(name));
@@ -32,7 +34,9 @@ std::string TempFolder::Read(const QString& name) const {
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-bool TempFolder::Exists(const QString& name) const { return QFileInfo::exists(File(name)); }
+bool TempFolder::Exists(const QString& name) const {
+  return QFileInfo::exists(File(name));
+}
 
 QString CrLfLines(std::initializer_list<QString> lines) {
   QString text;

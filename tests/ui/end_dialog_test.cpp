@@ -40,6 +40,7 @@ struct EndDialogWindow : testing::WindowTest {
     game.KeysPerSecond = 3.5f;
     game.KeysPerMinute = 210.0f;
     game.CorrectRate = 0.9523f;
+    game.TypedKeys = 441;  // the statistics above have values
   }
   QLabel* Label(const QString& name) const { return testing::Find<QLabel>(window, name); }
   QWidget* Control(const QString& name) const { return testing::Find<QWidget>(window, name); }
@@ -154,6 +155,16 @@ TEST_F(EndDialogWindow, TheThreeStatisticsUseTheResultPictures) {
   EXPECT_EQ(Label(QStringLiteral("CaptSpeed"))->text(), QStringLiteral("3.500 Key / s"));
   EXPECT_EQ(Label(QStringLiteral("CaptSpeedMin"))->text(), QStringLiteral("210.0 Key / min"));
   EXPECT_EQ(Label(QStringLiteral("CaptSucsessRate"))->text(), QStringLiteral("95.23 %"));
+}
+
+TEST_F(EndDialogWindow, ACorrectRateWithoutAValueShowsDashes) {
+  StoreRanking(kDefaultTable);
+  Finish(u"P", 0.0f, 0);
+  game.TypedKeys = 0;
+  game.CorrectRate = 0.0f;
+  window.Open();
+  EXPECT_EQ(Label(QStringLiteral("CaptSucsessRate"))->text(), QStringLiteral("--- %"));
+  EXPECT_EQ(Label(QStringLiteral("CaptSpeed"))->text(), QStringLiteral("3.500 Key / s"));
 }
 
 TEST_F(EndDialogWindow, ClosedFromTheTitleBar) {

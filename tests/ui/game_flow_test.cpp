@@ -20,6 +20,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/end_dialog.h"
 #include "ui/key_assister.h"
+#include "ui/look.h"
 #include "ui/operation.h"
 #include "ui/option_key.h"
 #include "ui/option_set.h"
@@ -163,6 +164,27 @@ TEST_F(GameRun, ARankingGameTakesFirstPlaceIsSavedAndLeadsBackToTheStartOptions)
   Click(options, "StartGame");
   EXPECT_EQ(services.Asked().size(), asked);
   EXPECT_EQ(testing::OpenWindows(), Windows{"Operation"});
+}
+
+TEST_F(GameRun, EachWindowOpensAtItsOwnScreenPlace) {
+  // The mode selection window is placed by its outer corner, the start
+  // options and result windows by the corner of their client area.
+  const auto twips = [](int left, int top) {
+    return QPoint(TwipsToPixelsX(left), TwipsToPixelsY(top));
+  };
+  Start();
+  EXPECT_EQ(Sel().frameGeometry().topLeft(), twips(2760, 3750));
+  Click(Sel(), "OKButton");
+  OptionSet& options = windows->StartOptions();
+  EXPECT_EQ(options.geometry().topLeft(), twips(4410, 5430));
+  In<QLineEdit>(options, "NameIn")->setText(QStringLiteral("P"));
+  Click(options, "StartGame");
+  PlaySession(2);
+  EndDialog& result = windows->Result();
+  ASSERT_TRUE(result.isVisible());
+  EXPECT_EQ(result.geometry().topLeft(), twips(45, 330));
+  ASSERT_NE(result.frameGeometry().topLeft(), result.geometry().topLeft())
+      << "the platform must draw a frame for this test to tell the corners apart";
 }
 
 TEST_F(GameRun, AResultThatDoesNotPlaceQuitsWithoutAQuestionAndLeavesTheFilesAlone) {
