@@ -52,12 +52,6 @@ int TwipsToPixelsX(int twips) {
 int TwipsToPixelsY(int twips) {
   return static_cast<int>(std::lround(twips * DpiY() / kTwipsPerInch));
 }
-int PixelsToTwipsX(int pixels) {
-  return static_cast<int>(std::lround(pixels * kTwipsPerInch / DpiX()));
-}
-int PixelsToTwipsY(int pixels) {
-  return static_cast<int>(std::lround(pixels * kTwipsPerInch / DpiY()));
-}
 
 QRect TwipsRect(int left, int top, int width, int height) {
   // Edges are converted, not sizes, so neighbouring controls meet exactly.

@@ -16,8 +16,6 @@ namespace romaflux {
 int TwipsToPixelsX(int twips);
 int TwipsToPixelsY(int twips);
 QRect TwipsRect(int left, int top, int width, int height);
-int PixelsToTwipsX(int pixels);
-int PixelsToTwipsY(int pixels);
 
 // Places a child at its twip rectangle.
 void PlaceTwips(QWidget* widget, int left, int top, int width, int height);

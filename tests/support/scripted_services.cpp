@@ -36,9 +36,7 @@ MsgAnswer ScriptedServices::MessageBox(const QString& text, MsgButtons buttons, 
 }
 
 std::unique_ptr<Timer> ScriptedServices::CreateTimer(int intervalMs, std::function<void()> onFire) {
-  auto timer = std::make_unique<ScriptedTimer>(intervalMs, std::move(onFire));
-  timers_.push_back(timer.get());
-  return timer;
+  return std::make_unique<ScriptedTimer>(intervalMs, std::move(onFire));
 }
 
 void ScriptedServices::Randomize() {

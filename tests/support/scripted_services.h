@@ -72,8 +72,6 @@ class ScriptedServices final : public Services {
 
   void SetProgramFolder(const QString& folder) { folder_ = folder; }
 
-  const std::vector<ScriptedTimer*>& Timers() const { return timers_; }
-
   // Services
   MsgAnswer MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override;
   std::unique_ptr<Timer> CreateTimer(int intervalMs, std::function<void()> onFire) override;
@@ -100,7 +98,6 @@ class ScriptedServices final : public Services {
   std::vector<bool> busyChanges_;
   bool busy_ = false;
   QString folder_;
-  std::vector<ScriptedTimer*> timers_;  // owned by whoever created them
 };
 
 }  // namespace romaflux::testing
