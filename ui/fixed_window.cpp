@@ -2,8 +2,8 @@
 
 #include <QKeyEvent>
 
+#include "ui/app_icon.h"
 #include "ui/look.h"
-#include "ui/program_icon.h"
 
 namespace romaflux {
 
@@ -14,7 +14,7 @@ FixedWindow::FixedWindow(const QString& caption, int clientWidthTwips, int clien
   flags |= border == Border::Tool ? Qt::Tool : Qt::Dialog;
   setWindowFlags(flags);
   setWindowTitle(caption);
-  setWindowIcon(ProgramIcon());
+  setWindowIcon(AppIcon());
   setFont(DefaultWindowFont());
   setFixedSize(TwipsToPixelsX(clientWidthTwips), TwipsToPixelsY(clientHeightTwips));
   setSizeGripEnabled(false);

@@ -7,9 +7,9 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include "ui/app_icon.h"
 #include "ui/look.h"
 #include "ui/operation.h"
-#include "ui/program_icon.h"
 
 namespace romaflux {
 
@@ -73,7 +73,7 @@ KeyAssister::KeyAssister()
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("KeyAssister"));
   setWindowTitle(QStringLiteral(u"キーボード表"));
-  setWindowIcon(ProgramIcon());
+  setWindowIcon(AppIcon());
   setFixedSize(TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight));
   setAttribute(Qt::WA_InputMethodEnabled, false);
   // The chart itself takes the focus only to hand it on to the play window.

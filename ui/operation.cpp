@@ -14,9 +14,9 @@
 
 #include "core/game_state.h"
 #include "core/services.h"
+#include "ui/app_icon.h"
 #include "ui/key_assister.h"
 #include "ui/look.h"
-#include "ui/program_icon.h"
 
 namespace romaflux {
 
@@ -100,7 +100,7 @@ Operation::Operation(GameState& game, Services& services, KeyAssister& chart)
       session_(game, services, *this) {
   setObjectName(QStringLiteral("Operation"));
   setWindowTitle(QStringLiteral("Romaflux"));
-  setWindowIcon(ProgramIcon());
+  setWindowIcon(AppIcon());
   setFont(MsGothic(33.75));
   setFixedSize(TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight));
   // An active Japanese input method must not turn romaji into kana.

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <QPixmap>
 
+#include "core/game_state.h"
+#include "tests/support/scripted_services.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/program_icon.h"
+#include "ui/key_assister.h"
+#include "ui/operation.h"
 
 namespace romaflux {
 namespace {
@@ -23,7 +26,12 @@ TEST_F(AppIconTest, IsCompiledInAtBothSizes) {
 }
 
 TEST_F(AppIconTest, IsTheIconTheWindowsCarry) {
-  EXPECT_EQ(ProgramIcon().availableSizes(), AppIcon().availableSizes());
+  GameState game;
+  testing::ScriptedServices services;
+  KeyAssister chart;
+  Operation play(game, services, chart);
+  EXPECT_EQ(play.windowIcon().availableSizes(), AppIcon().availableSizes());
+  EXPECT_EQ(chart.windowIcon().availableSizes(), AppIcon().availableSizes());
 }
 
 }  // namespace
