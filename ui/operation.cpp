@@ -217,8 +217,7 @@ void Operation::Open() {
   // Load
   panels_[0]->setText(game_.QuestionTitle);
   panels_[1]->setText(game_.QuestionComment);
-  session_.OnSessionStart();
-  countDown_->Start();
+  session_.OnSessionStart();  // starts CountDown
 
   CentreOnScreen();
   show();
@@ -310,7 +309,8 @@ void Operation::HandleKey(QKeyEvent* event) {
 }
 
 void Operation::closeEvent(QCloseEvent* event) {
-  if (game_.TicksLeft > 0) {
+  const bool playerClosed = game_.TicksLeft > 0;
+  if (playerClosed) {
     closeQuestionOpen_ = true;
     const MsgAnswer answer =
         services_.MessageBox(QStringLiteral(u"中断しますか？"), MsgButtons::YesNo, MsgIcon::None);
@@ -319,19 +319,17 @@ void Operation::closeEvent(QCloseEvent* event) {
       event->ignore();
       return;
     }
-    // The player gave up the whole run: no other window is open, so the
-    // program ends here, as it would when its last window closes.
-    countDown_->Stop();
-    gameTimer_->Stop();
-    comboTimer_->Stop();
-    chart_.close();
-    hide();
-    services_.EndProgram(0);
   }
   countDown_->Stop();
   gameTimer_->Stop();
   comboTimer_->Stop();
   chart_.close();
+  if (playerClosed) {
+    // The player gave up the whole run: no other window is open, so the
+    // program ends here, as it would when its last window closes.
+    hide();
+    services_.EndProgram(0);
+  }
   event->accept();
 }
 
