@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/game_state.h"
 #include "tests/support/scratch_mount.h"
+#include "tests/support/error_of.h"
 #include "tests/support/temp_folder.h"
 
 namespace romaflux {
@@ -20,14 +21,7 @@ std::string Zeros(size_t n) {
   return std::string(n, '\0');
 }
 
-int ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RuntimeError& error) {
-    return error.Number();
-  }
-  return 0;
-}
+using testing::ErrorOf;
 
 Bool16 FieldAt(const KeyPrefs& prefs, int k) {
   return prefs.*kKeyPrefFields[static_cast<size_t>(k)];

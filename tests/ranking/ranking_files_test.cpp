@@ -12,6 +12,7 @@
 #include "core/game_state.h"
 #include "tests/ranking/rank_print.h"
 #include "tests/support/scratch_mount.h"
+#include "tests/support/error_of.h"
 #include "tests/support/temp_folder.h"
 
 namespace romaflux {
@@ -21,14 +22,7 @@ const QString kFiles[3] = {"RX1.LK", "RX2.LK", "RX3.LK"};
 const std::string kDefaultBlock = "No Entry\r\n 0 \r\n 0 \r\n";
 const RankEntry kDefault{QStringLiteral(u"No Entry"), 0, 0};
 
-int ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RuntimeError& error) {
-    return error.Number();
-  }
-  return 0;
-}
+using testing::ErrorOf;
 
 // Any folder as the three ranking files see it.
 struct RankFolder {
