@@ -14,7 +14,8 @@ case "$mode" in
 esac
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libbenchmark-dev
-          fonts-ipafont-gothic clang libclang-rt-14-dev strace)
+          fonts-ipafont-gothic clang libclang-rt-14-dev strace
+          xvfb openbox x11-utils libx11-dev libxtst-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -36,7 +37,8 @@ if [ "$mode" = play ]; then
   exec "$build/bin/romaflux"
 fi
 
-# Window tests need no display.
+# Window tests run offscreen, except the real-display ones, each of which
+# runs on its own Xvfb and openbox (tools/display.sh, see tests/CMakeLists.txt).
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 

@@ -14,6 +14,7 @@
 
 #include "core/finish.h"
 #include "core/session.h"
+#include "ui/frame_placement.h"
 
 class QKeyEvent;
 class QLabel;
@@ -50,6 +51,8 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
   void SetEndDialogOpener(std::function<void()> open) { openEndDialog_ = std::move(open); }
 
   Session& Engine() { return session_; }
+  // Centres the window on the screen at each opening, once framed.
+  const FramePlacement& Placement() const { return placement_; }
 
   // SessionHost
   void SetAssignmentWord(const QString& text) override;
@@ -90,6 +93,7 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
   std::unique_ptr<Timer> gameTimer_;
   std::unique_ptr<Timer> comboTimer_;
   bool closeQuestionOpen_ = false;  // no tick counts while it is asked
+  FramePlacement placement_{this};
 
   QLabel* assignmentWord_ = nullptr;
   QLabel* assignmentKey_ = nullptr;
