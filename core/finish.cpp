@@ -127,22 +127,14 @@ void FinishSession(GameState& game, Session& session, Services& services, Finish
       services.MessageBox(CustomSummaryText(game), MsgButtons::YesNo, MsgIcon::Information);
   if (answer != MsgAnswer::Yes) services.EndProgram(0);
 
-  SessionHost& window = session.Host();
   game.Score = 0;
   game.Combo = 0;
   game.MaxCombo = 0;
-  session.RefreshDisplay();
-  window.SetTimeProgress(kProgressMax);
-  window.SetAssignmentKey(QStringLiteral("---"));
   game.TypedKeys = 0;
   game.CorrectKeys = 0;
   game.TicksAtGiveUp = 0;
   game.TicksLeft = kTicksPerSession;
-  session.Vars().CountdownStep = 0;
-  window.SetMouiiEnabled(false);
-  window.CountDown().Start();
-  window.ComboTimer().Stop();
-  window.GameTimer().Stop();
+  session.RestartCountdown();
 }
 
 }  // namespace romaflux

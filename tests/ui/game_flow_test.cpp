@@ -79,11 +79,11 @@ struct GameRun : testing::WindowTest {
   // clock run out; the finish runs inside the last tick.
   void PlaySession(int keys) {
     Operation& play = windows->Play();
-    auto& countDown = static_cast<testing::ScriptedTimer&>(play.CountDown());
+    auto& countDown = testing::Scripted(play.Engine().CountDown());
     while (countDown.Fire()) {
     }
     for (int i = 0; i < keys; ++i) play.RemoteInput(game.CurrentQuestion.Keys.front().unicode());
-    auto& tick = static_cast<testing::ScriptedTimer&>(play.GameTimer());
+    auto& tick = testing::Scripted(play.Engine().GameTimer());
     while (tick.IsRunning()) {
       services.Advance(60);
       tick.Fire();
