@@ -52,9 +52,9 @@ QString CorrectRateText(const GameState& game) {
 void ComputeStatistics(GameState& game) {
   game.CorrectRate = QuotientOrZero(game.CorrectKeys, game.TypedKeys);
   const std::int32_t product =
-      CheckedInt32(static_cast<long long>(game.CorrectKeys) * kTicksPerSecond);
+      CheckedNarrow<std::int32_t>(static_cast<long long>(game.CorrectKeys) * kTicksPerSecond);
   const std::int32_t ticksPlayed =
-      CheckedInt32(static_cast<long long>(kTicksPerSession) - game.TicksAtGiveUp);
+      CheckedNarrow<std::int32_t>(static_cast<long long>(kTicksPerSession) - game.TicksAtGiveUp);
   game.KeysPerSecond = QuotientOrZero(product, ticksPlayed);
   game.KeysPerMinute = static_cast<float>(static_cast<double>(game.KeysPerSecond) * 60.0);
 }

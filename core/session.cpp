@@ -78,7 +78,7 @@ void Session::OnGameTimer() {
   // Unsigned difference: the counter's wrap is harmless.
   if (static_cast<std::uint32_t>(clock.Latest - clock.Anchor) <= kMsPerTick) return;
 
-  game_.TicksLeft = CheckedInt16(game_.TicksLeft - 1);
+  game_.TicksLeft = CheckedNarrow<std::int16_t>(game_.TicksLeft - 1);
   host_.SetTimeProgress(ProgressOf(game_.TicksLeft));
   if (game_.TicksLeft <= 0) {
     // Stopped first, so ticks cannot finish the session again while the
@@ -100,17 +100,17 @@ void Session::OnComboTimer() {
 
 void Session::OnKeyPress(std::uint16_t code) {
   if (!host_.GameTimer().IsRunning()) return;
-  game_.TypedKeys = CheckedInt32(static_cast<long long>(game_.TypedKeys) + 1);
+  game_.TypedKeys = CheckedNarrow<std::int32_t>(static_cast<long long>(game_.TypedKeys) + 1);
 
   QString& keys = game_.CurrentQuestion.Keys;
   if (!keys.isEmpty() && keys.at(0).unicode() == code) {
     keys.remove(0, 1);
-    game_.Combo = CheckedInt16(game_.Combo + 1);
+    game_.Combo = CheckedNarrow<std::int16_t>(game_.Combo + 1);
     if (game_.MaxCombo < game_.Combo) game_.MaxCombo = game_.Combo;
     // Doubled in 32 bits: a combo of 16384 or more still scores in full.
     const std::int32_t points = IsTrue(vars_.ShiftDown) ? game_.Combo * 2 : game_.Combo;
     game_.Score += static_cast<float>(points);
-    game_.CorrectKeys = CheckedInt32(static_cast<long long>(game_.CorrectKeys) + 1);
+    game_.CorrectKeys = CheckedNarrow<std::int32_t>(static_cast<long long>(game_.CorrectKeys) + 1);
     host_.ComboTimer().Stop();
     host_.ComboTimer().Start();
     if (keys.isEmpty()) {
@@ -168,7 +168,7 @@ void Session::PickQuestion() {
     }
   }
   game_.CurrentQuestion = game_.Questions[index];
-  vars_.QuestionLength = CheckedInt16(game_.CurrentQuestion.Keys.size());
+  vars_.QuestionLength = CheckedNarrow<std::int16_t>(game_.CurrentQuestion.Keys.size());
 }
 
 void Session::RefreshDisplay() {

@@ -11,7 +11,6 @@
 #include <QSignalBlocker>
 #include "ui/shapes.h"
 
-#include "core/errors.h"
 #include "core/files.h"
 #include "core/game_state.h"
 #include "core/services.h"
@@ -155,8 +154,8 @@ void SelMode::OnUseKeyAssist(bool ticked) {
 }
 
 void SelMode::Load(const QString& setPath) {
-  const std::int16_t status = LoadQuestion(game_, setPath, services_, *this);
-  if (status != 0) throw RuntimeError(status);
+  // The status is always 0: every failure of the load throws its own number.
+  LoadQuestion(game_, setPath, services_, *this);
   ShowSetLabels();
 }
 

@@ -71,7 +71,7 @@ TEST(ComputeStatistics, AKeyProductBeyond32BitsIsAnOverflow) {
     ComputeStatistics(game);
     ADD_FAILURE() << "no overflow";
   } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.Number(), kErrOverflow);
+    EXPECT_EQ(error.Number(), ErrorNumber::kOverflow);
   }
 }
 

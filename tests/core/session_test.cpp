@@ -469,7 +469,7 @@ TEST_F(SessionTest, ComboOverflowIsErrorSixButTheDoubledComboScoresInFull) {
     Type(u"b");
     ADD_FAILURE() << "no overflow";
   } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.Number(), kErrOverflow);
+    EXPECT_EQ(error.Number(), ErrorNumber::kOverflow);
   }
 }
 
