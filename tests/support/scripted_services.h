@@ -74,6 +74,9 @@ class ScriptedServices final : public Services {
   bool BusyCursor() const { return busy_; }
 
   void SetProgramFolder(const QString& folder) { folder_ = folder; }
+  // Until set, the game writes in the program folder, as it does when the
+  // player may write there.
+  void SetDataFolder(const QString& folder) { dataFolder_ = folder; }
 
   // Services
   MsgAnswer MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override;
@@ -85,6 +88,7 @@ class ScriptedServices final : public Services {
   void ProcessEvents() override;
   void SetBusyCursor(bool on) override;
   QString ProgramFolder() override { return folder_; }
+  QString DataFolder() override { return dataFolder_.isNull() ? folder_ : dataFolder_; }
   [[noreturn]] void EndProgram(int status) override { throw ProgramEnded{status}; }
 
  private:
@@ -101,6 +105,7 @@ class ScriptedServices final : public Services {
   std::vector<bool> busyChanges_;
   bool busy_ = false;
   QString folder_;
+  QString dataFolder_;
 };
 
 }  // namespace romaflux::testing
