@@ -15,7 +15,8 @@ esac
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libbenchmark-dev
           fonts-ipafont-gothic clang libclang-rt-14-dev strace
-          xvfb openbox x11-utils libx11-dev libxtst-dev)
+          dpkg-dev file desktop-file-utils appstream xvfb x11-utils openbox libx11-dev
+          libxtst-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -31,11 +32,13 @@ fi
 jobs=$(nproc)
 build=build
 cmake -S . -B "$build" -G Ninja -DROMAFLUX_WERROR=ON >/dev/null
-cmake --build "$build" -j "$jobs"
 
 if [ "$mode" = play ]; then
+  # The game and its program folder only; the tests are built by "test".
+  cmake --build "$build" -j "$jobs" --target romaflux
   exec "$build/bin/romaflux"
 fi
+cmake --build "$build" -j "$jobs"
 
 # Window tests run offscreen, except the real-display ones, each of which
 # runs on its own Xvfb and openbox (tools/display.sh, see tests/CMakeLists.txt).

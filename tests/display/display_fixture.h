@@ -38,6 +38,7 @@ class DisplayServices final : public Services {
   void ProcessEvents() override { real_.ProcessEvents(); }
   void SetBusyCursor(bool on) override { real_.SetBusyCursor(on); }
   QString ProgramFolder() override { return folder_.Path(); }
+  QString DataFolder() override { return folder_.Path(); }
   [[noreturn]] void EndProgram(int status) override { throw ProgramEnded{status}; }
 
   const TempFolder& Folder() const { return folder_; }

@@ -15,8 +15,7 @@ using testing::XRect;
 
 struct PlayWithChart : testing::DisplayTest {
   PlayWithChart() {
-    game.Questions = {{QStringLiteral(u"赤"), QStringLiteral("aka"), kFalse}};
-    game.QuestionUpper = 0;
+    game.Set.Questions = {{QStringLiteral(u"赤"), QStringLiteral("aka"), kFalse}};
   }
   ~PlayWithChart() override {
     // Hidden without the close question.
@@ -64,10 +63,10 @@ TEST_F(PlayWithChart, KeysTypedWhileTheChartIsActiveAreScoredByThePlayWindow) {
   OpenBoth();
   ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == IdOf(chart); }))
       << "the chart opens active";
-  ASSERT_TRUE(WaitUntil([&] { return play.GameTimer().IsRunning(); })) << "the countdown ends";
+  ASSERT_TRUE(WaitUntil([&] { return play.Engine().GameTimer().IsRunning(); })) << "the countdown ends";
   x.Type("ax");
-  EXPECT_TRUE(WaitUntil([&] { return game.TypedKeys == 2; }));
-  EXPECT_EQ(game.CorrectKeys, 1);
+  EXPECT_TRUE(WaitUntil([&] { return game.Counters.TypedKeys == 2; }));
+  EXPECT_EQ(game.Counters.CorrectKeys, 1);
   EXPECT_EQ(game.CurrentQuestion.Keys, QStringLiteral("ka"));
 }
 
