@@ -61,6 +61,15 @@ inline constexpr std::array<Bool16 KeyPrefs::*, kKeyPrefCount> kKeyPrefFields = 
     &KeyPrefs::Fe,  &KeyPrefs::XSmall,
 };
 
+// The game's own settings, kept in Romaflux.ini beside Keys.RXC.
+struct GameSettings {
+  // A typed key is correct when it begins any valid romaji spelling of the
+  // question, not only the one shown.
+  bool AnySpelling = false;
+
+  friend bool operator==(const GameSettings&, const GameSettings&) = default;
+};
+
 // One row of the top three.
 struct RankEntry {
   QString Name;
@@ -79,6 +88,7 @@ struct GameState {
   std::vector<QuestionEntry> Questions;  // indices 0..QuestionUpper
   QuestionEntry CurrentQuestion;
   KeyPrefs Prefs;
+  GameSettings Settings;
   std::int16_t Combo = 0;
   float Score = 0.0f;
   std::int16_t TicksLeft = 0;
