@@ -103,8 +103,16 @@ void Session::OnKeyPress(std::uint16_t code) {
   game_.TypedKeys = CheckedInt32(static_cast<long long>(game_.TypedKeys) + 1);
 
   QString& keys = game_.CurrentQuestion.Keys;
-  if (!keys.isEmpty() && keys.at(0).unicode() == code) {
+  const bool following = follower_.Following();
+  bool correct = false;
+  if (following) {
+    correct = follower_.Accept(code);
+    if (correct) keys = follower_.Remaining();
+  } else if (!keys.isEmpty() && keys.at(0).unicode() == code) {
+    correct = true;
     keys.remove(0, 1);
+  }
+  if (correct) {
     game_.Combo = CheckedInt16(game_.Combo + 1);
     if (game_.MaxCombo < game_.Combo) game_.MaxCombo = game_.Combo;
     // Doubled in 32 bits: a combo of 16384 or more still scores in full.
@@ -113,8 +121,10 @@ void Session::OnKeyPress(std::uint16_t code) {
     game_.CorrectKeys = CheckedInt32(static_cast<long long>(game_.CorrectKeys) + 1);
     host_.ComboTimer().Stop();
     host_.ComboTimer().Start();
-    if (keys.isEmpty()) {
-      game_.Score += static_cast<float>(vars_.QuestionLength);
+    ++correctForQuestion_;
+    if (following ? follower_.Finished() : keys.isEmpty()) {
+      // Followed spellings differ in length: the bonus is what was typed.
+      game_.Score += static_cast<float>(following ? correctForQuestion_ : vars_.QuestionLength);
       PickQuestion();
     }
   } else {
@@ -153,6 +163,8 @@ void Session::PickQuestion() {
   if (count == 0) {
     game_.CurrentQuestion = QuestionEntry{};
     vars_.QuestionLength = 0;
+    correctForQuestion_ = 0;
+    follower_.Stop();
     return;
   }
   int index = DrawIndex(r, count);
@@ -169,6 +181,13 @@ void Session::PickQuestion() {
   }
   game_.CurrentQuestion = game_.Questions[index];
   vars_.QuestionLength = CheckedInt16(game_.CurrentQuestion.Keys.size());
+  correctForQuestion_ = 0;
+  // Marked questions, and keys that are not romaji, are matched exactly.
+  if (game_.Settings.AnySpelling && !IsTrue(game_.CurrentQuestion.NoRewrite)) {
+    follower_.Start(game_.CurrentQuestion.Keys);
+  } else {
+    follower_.Stop();
+  }
 }
 
 void Session::RefreshDisplay() {

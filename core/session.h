@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "core/spelling_follower.h"
 #include "core/types.h"
 
 namespace romaflux {
@@ -79,7 +80,10 @@ class Session {
   void OnCountDown();   // each CountDown event
   void OnGameTimer();   // each GameTimer event
   void OnComboTimer();  // each ComboTimer event
-  // A typed character, or RemoteInput. Ignored unless GameTimer runs.
+  // A typed character, or RemoteInput. Ignored unless GameTimer runs. With
+  // GameSettings::AnySpelling a key is correct when it goes on any valid
+  // spelling of the question, and CurrentQuestion.Keys becomes the keys still
+  // to type for the spelling followed.
   void OnKeyPress(std::uint16_t code);
   void OnKeyDown(int shiftState);  // bit 0 set: Shift is held
   void OnKeyUp();
@@ -101,6 +105,10 @@ class Session {
   Services& services_;
   SessionHost& host_;
   SessionVariables vars_;
+  // With GameSettings::AnySpelling, the spelling the player follows in the
+  // current question, and the correct keys typed for it (its bonus).
+  SpellingFollower follower_;
+  std::int32_t correctForQuestion_ = 0;
 };
 
 }  // namespace romaflux

@@ -13,6 +13,7 @@
 #include "core/files.h"
 #include "core/game_state.h"
 #include "core/services.h"
+#include "prefs/game_settings.h"
 #include "ranking/ranking_files.h"
 #include "ui/look.h"
 #include "ui/window_flow.h"
@@ -33,7 +34,7 @@ QLabel* SetLabel(QWidget* parent, const char* name, int left, int top, int width
 }  // namespace
 
 SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
-    : FixedWindow(kSelModeCaption.toString(), 6030, 1950),
+    : FixedWindow(kSelModeCaption.toString(), 6030, 2310),
       game_(game),
       services_(services),
       flow_(flow) {
@@ -64,10 +65,13 @@ SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
 
   auto* frame = new CaptionFrame(QStringLiteral(u"その他設定"), this);
   frame->setObjectName(QStringLiteral("Frame1"));
-  PlaceTwips(frame, 120, 1320, 2895, 615);
+  PlaceTwips(frame, 120, 1320, 2895, 975);
   useKeyAssist_ = new QCheckBox(QStringLiteral(u"キーボード表を表示する"), frame);
   useKeyAssist_->setObjectName(QStringLiteral("UseKeyAssist"));
   PlaceTwips(useKeyAssist_, 240, 240, 2295, 255);
+  anySpelling_ = new QCheckBox(QStringLiteral(u"どの綴りでも正解にする"), frame);
+  anySpelling_->setObjectName(QStringLiteral("UseAnySpelling"));
+  PlaceTwips(anySpelling_, 240, 600, 2295, 255);
 
   quit_ = new QPushButton(QStringLiteral(u"終了"), this);
   quit_->setObjectName(QStringLiteral("QuitButton"));
@@ -77,7 +81,8 @@ SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
   setTabOrder(modeL_, modeC_);
   setTabOrder(modeC_, fileList_);
   setTabOrder(fileList_, useKeyAssist_);
-  setTabOrder(useKeyAssist_, quit_);
+  setTabOrder(useKeyAssist_, anySpelling_);
+  setTabOrder(anySpelling_, quit_);
   ok_->setFocus();
 
   connect(modeL_, &QRadioButton::clicked, this, &SelMode::OnModeL);
@@ -86,6 +91,7 @@ SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
   connect(ok_, &QPushButton::clicked, this, &SelMode::OnOk);
   connect(quit_, &QPushButton::clicked, this, [this] { services_.EndProgram(0); });
   connect(useKeyAssist_, &QCheckBox::clicked, this, &SelMode::OnUseKeyAssist);
+  connect(anySpelling_, &QCheckBox::clicked, this, &SelMode::OnAnySpelling);
 
   MoveToTwips(2760, 3750);
 }
@@ -100,6 +106,8 @@ void SelMode::SetCaption(const QString& caption) {
 void SelMode::Open() {
   const QString folder = services_.ProgramFolder();
   LoadRanking(game_, folder);
+  game_.Settings = LoadGameSettings(folder);
+  anySpelling_->setChecked(game_.Settings.AnySpelling);
   // The status of the first load is not examined: a failing load throws.
   LoadQuestion(game_, JoinPath(folder, QStringLiteral("Words")), services_, *this);
   FillFileList();
@@ -150,6 +158,12 @@ void SelMode::OnOk() {
 
 void SelMode::OnUseKeyAssist(bool ticked) {
   game_.KeyAssistOn = ToBool16(ticked);
+}
+
+void SelMode::OnAnySpelling(bool ticked) {
+  game_.Settings.AnySpelling = ticked;
+  // Saved at once: the quit button ends the program without saving anything.
+  SaveGameSettings(game_.Settings, services_.ProgramFolder());
 }
 
 void SelMode::Load(const QString& setPath) {
