@@ -32,8 +32,7 @@ void BM_KeyOnThePlayWindowWithChart(benchmark::State& state) {
   romaflux::Operation play(game, services, chart);
   play.Open();
   chart.Open(play);
-  for (int i = 0; i < 4; ++i)
-    static_cast<romaflux::testing::ScriptedTimer&>(play.CountDown()).Fire();
+  for (int i = 0; i < 4; ++i) play.Engine().OnCountDown();
   for (auto _ : state) {
     game.Combo = 0;  // a 16-bit combo would overflow over a long run
     const QString next = game.CurrentQuestion.Keys.left(1);

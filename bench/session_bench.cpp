@@ -16,32 +16,15 @@ namespace romaflux {
 namespace {
 
 using testing::ScriptedServices;
-using testing::ScriptedTimer;
 
-// Keeps each slot's text as a label would, without the recording host's log.
+// Keeps the view as a window would, without the recording host's history.
 class LeanHost final : public SessionHost {
  public:
-  void SetAssignmentWord(const QString& text) override { word_ = text; }
-  void SetAssignmentKey(const QString& text) override { key_ = text; }
-  void SetComboCounter(const QString& text) override { combo_ = text; }
-  void SetScoreShower(const QString& text) override { score_ = text; }
-  void SetTimeProgress(int value) override { progress_ = value; }
-  void SetMouiiEnabled(bool enabled) override { mouii_ = enabled; }
-  void RecieveKey(const QString& nextChar) override { chartKey_ = nextChar; }
-  void RecieveShift(Bool16 shiftOn) override { shift_ = shiftOn; }
-  Timer& CountDown() override { return countDown_; }
-  Timer& GameTimer() override { return gameTimer_; }
-  Timer& ComboTimer() override { return comboTimer_; }
+  void Show(const SessionDisplay& view) override { view_ = view; }
   void FinishSession() override {}
 
  private:
-  ScriptedTimer countDown_{1000, [] {}};
-  ScriptedTimer gameTimer_{1, [] {}};
-  ScriptedTimer comboTimer_{1000, [] {}};
-  QString word_, key_, combo_, score_, chartKey_;
-  int progress_ = 0;
-  bool mouii_ = false;
-  Bool16 shift_ = kFalse;
+  SessionDisplay view_;
 };
 
 const QString kKeys = QStringLiteral("kyouhaiitenkidesune");

@@ -52,9 +52,9 @@ QString CorrectRateText(const GameState& game) {
 void ComputeStatistics(GameState& game) {
   game.CorrectRate = QuotientOrZero(game.CorrectKeys, game.TypedKeys);
   const std::int32_t product =
-      CheckedInt32(static_cast<long long>(game.CorrectKeys) * kTicksPerSecond);
+      CheckedNarrow<std::int32_t>(static_cast<long long>(game.CorrectKeys) * kTicksPerSecond);
   const std::int32_t ticksPlayed =
-      CheckedInt32(static_cast<long long>(kTicksPerSession) - game.TicksAtGiveUp);
+      CheckedNarrow<std::int32_t>(static_cast<long long>(kTicksPerSession) - game.TicksAtGiveUp);
   game.KeysPerSecond = QuotientOrZero(product, ticksPlayed);
   game.KeysPerMinute = static_cast<float>(static_cast<double>(game.KeysPerSecond) * 60.0);
 }
@@ -127,22 +127,14 @@ void FinishSession(GameState& game, Session& session, Services& services, Finish
       services.MessageBox(CustomSummaryText(game), MsgButtons::YesNo, MsgIcon::Information);
   if (answer != MsgAnswer::Yes) services.EndProgram(0);
 
-  SessionHost& window = session.Host();
   game.Score = 0;
   game.Combo = 0;
   game.MaxCombo = 0;
-  session.RefreshDisplay();
-  window.SetTimeProgress(kProgressMax);
-  window.SetAssignmentKey(QStringLiteral("---"));
   game.TypedKeys = 0;
   game.CorrectKeys = 0;
   game.TicksAtGiveUp = 0;
   game.TicksLeft = kTicksPerSession;
-  session.Vars().CountdownStep = 0;
-  window.SetMouiiEnabled(false);
-  window.CountDown().Start();
-  window.ComboTimer().Stop();
-  window.GameTimer().Stop();
+  session.RestartCountdown();
 }
 
 }  // namespace romaflux

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   } catch (const romaflux::RuntimeError& error) {
     romaflux::fuzz::ExpectNumber(
-        error, {romaflux::kErrOverflow, romaflux::kErrTypeMismatch, romaflux::kErrInputPastEnd});
+        error, {romaflux::ErrorNumber::kOverflow, romaflux::ErrorNumber::kTypeMismatch,
+                romaflux::ErrorNumber::kInputPastEnd});
   }
   return 0;
 }

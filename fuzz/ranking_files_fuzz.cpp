@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     romaflux::LoadRanking(game, folder);
   } catch (const romaflux::RuntimeError& error) {
     romaflux::fuzz::ExpectNumber(
-        error, {romaflux::kErrOverflow, romaflux::kErrTypeMismatch, romaflux::kErrInputPastEnd});
+        error, {romaflux::ErrorNumber::kOverflow, romaflux::ErrorNumber::kTypeMismatch,
+                romaflux::ErrorNumber::kInputPastEnd});
     loaded = false;
   }
   for (std::size_t i = 0; i < 3; ++i) {

@@ -20,10 +20,7 @@ bool Beats(const GameState& game, const RankEntry& entry) {
 }
 
 std::int32_t StoredScore(float score) {
-  const double rounded = RoundHalfEven(score);
-  // Out of the long long range the cast itself would be undefined.
-  if (!(rounded >= -9.0e18 && rounded <= 9.0e18)) throw RuntimeError(kErrOverflow);
-  return CheckedInt32(static_cast<long long>(rounded));
+  return CheckedNarrow<std::int32_t>(RoundHalfEven(score));
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ void EndDialog::Open() {
 void EndDialog::AskToSave() {
   const MsgAnswer answer = services_.MessageBox(QStringLiteral(u"ランキングを記録しますか？"),
                                                 MsgButtons::YesNo, MsgIcon::Question);
-  if (answer == MsgAnswer::Yes) SaveRanking(game_, services_.ProgramFolder());
+  if (answer == MsgAnswer::Yes) SaveRanking(game_, services_.DataFolder());
 }
 
 void EndDialog::closeEvent(QCloseEvent* event) {
@@ -181,14 +181,14 @@ void EndDialog::closeEvent(QCloseEvent* event) {
 void EndDialog::OnQuitGame() {
   if (rankPlace_ == 0) services_.EndProgram(0);
   AskToSave();
-  LoadRanking(game_, services_.ProgramFolder());
+  LoadRanking(game_, services_.DataFolder());
   services_.EndProgram(0);
 }
 
 void EndDialog::OnReBattle() {
   if (rankPlace_ != 0) AskToSave();
   // After a No the placement is dropped: the next table is the stored one.
-  LoadRanking(game_, services_.ProgramFolder());
+  LoadRanking(game_, services_.DataFolder());
   game_.CorrectKeys = 0;
   game_.TypedKeys = 0;
   game_.TicksAtGiveUp = 0;

@@ -71,7 +71,7 @@ TEST(ComputeStatistics, AKeyProductBeyond32BitsIsAnOverflow) {
     ComputeStatistics(game);
     ADD_FAILURE() << "no overflow";
   } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.Number(), kErrOverflow);
+    EXPECT_EQ(error.Number(), ErrorNumber::kOverflow);
   }
 }
 
@@ -190,7 +190,6 @@ TEST(ChooseVerdict, AnyNonZeroGaveUpCounts) {
 class FinishTest : public ::testing::Test {
  protected:
   FinishTest() {
-    host.Wire(session);
     host.OnFinish([this] { FinishSession(game, session, services, host); });
     game.Questions.push_back({QStringLiteral(u"問題"), QStringLiteral("mondai"), kFalse});
     game.QuestionUpper = 0;
@@ -198,7 +197,7 @@ class FinishTest : public ::testing::Test {
 
   void StartPlaying() {
     session.OnSessionStart();
-    for (int i = 0; i < 4; ++i) host.CountDownTimer().Fire();
+    for (int i = 0; i < 4; ++i) timers.CountDown().Fire();
   }
 
   void Type(QStringView keys) {
@@ -211,7 +210,7 @@ class FinishTest : public ::testing::Test {
     const std::uint32_t first = services.TickCount();
     const int before = host.Finishes();
     for (int guard = 0; guard < 200'000 && host.Finishes() == before; ++guard) {
-      host.GameTimerTimer().Fire();
+      timers.GameTimer().Fire();
       services.Advance(1);
     }
     return services.TickCount() - 1 - first;
@@ -221,6 +220,7 @@ class FinishTest : public ::testing::Test {
   ScriptedServices services;
   RecordingHost host;
   Session session{game, services, host};
+  testing::SessionTimers timers{session};
 };
 
 TEST_F(FinishTest, RankingShowsScoreThenVerdictThenTheResultWindowThenCloses) {
@@ -230,14 +230,13 @@ TEST_F(FinishTest, RankingShowsScoreThenVerdictThenTheResultWindowThenCloses) {
   session.OnGiveUp();
   services.WhileBoxOpen([this] {
     EXPECT_EQ(host.EndDialogs(), 0);
-    host.GameTimerTimer().Fire();   // stopped: does nothing
-    host.ComboTimerTimer().Fire();  // may still clear the combo
+    timers.GameTimer().Fire();   // stopped: does nothing
+    timers.ComboTimer().Fire();  // may still clear the combo
   });
-  host.ClearLog();
   services.Advance(100);
-  host.GameTimerTimer().Fire();  // anchors
+  timers.GameTimer().Fire();  // anchors
   services.Advance(51);
-  host.GameTimerTimer().Fire();
+  timers.GameTimer().Fire();
 
   ASSERT_EQ(host.Finishes(), 1);
   ASSERT_EQ(services.Asked().size(), 2u);
@@ -251,8 +250,7 @@ TEST_F(FinishTest, RankingShowsScoreThenVerdictThenTheResultWindowThenCloses) {
   EXPECT_EQ(session.Vars().VerdictText, services.Asked()[1].text);
   EXPECT_EQ(game.KeysPerSecond, 3.0f * 20.0f / 1200.0f);
   EXPECT_EQ(host.ComboShown(), QStringLiteral("0"));
-  const QStringList tail = host.Log().mid(host.Log().size() - 2);
-  EXPECT_EQ(tail, QStringList({"ShowEndDialog", "ClosePlayWindow"}));
+  EXPECT_TRUE(host.ClosedAfterEndDialog());
   EXPECT_EQ(host.EndDialogs(), 1);
   EXPECT_EQ(host.Closes(), 1);
 }
@@ -285,9 +283,9 @@ TEST_F(FinishTest, CustomYesResetsTheWindowForAnotherFullSession) {
   EXPECT_EQ(host.ScoreShown(), QStringLiteral("0"));
   EXPECT_EQ(host.Progress(), 120);
   EXPECT_FALSE(host.MouiiEnabled());
-  EXPECT_TRUE(host.CountDownTimer().IsRunning());
-  EXPECT_FALSE(host.ComboTimerTimer().IsRunning());
-  EXPECT_FALSE(host.GameTimerTimer().IsRunning());
+  EXPECT_TRUE(timers.CountDown().IsRunning());
+  EXPECT_FALSE(timers.ComboTimer().IsRunning());
+  EXPECT_FALSE(timers.GameTimer().IsRunning());
   // The counters.
   EXPECT_EQ(game.Score, 0.0f);
   EXPECT_EQ(game.Combo, 0);
@@ -302,9 +300,9 @@ TEST_F(FinishTest, CustomYesResetsTheWindowForAnotherFullSession) {
   EXPECT_FLOAT_EQ(game.CorrectRate, 7.0f / 8.0f);
 
   // Three countdown steps, then a new question and another full session.
-  for (int i = 0; i < 3; ++i) host.CountDownTimer().Fire();
+  for (int i = 0; i < 3; ++i) timers.CountDown().Fire();
   EXPECT_EQ(host.Key(), QStringLiteral("1"));
-  host.CountDownTimer().Fire();
+  timers.CountDown().Fire();
   EXPECT_EQ(host.Key(), QStringLiteral("mondai"));
   EXPECT_TRUE(host.MouiiEnabled());
   services.Answer(MsgAnswer::Yes);
@@ -316,19 +314,20 @@ TEST_F(FinishTest, CustomNoEndsTheProgramAtOnce) {
   game.CustomMode = kTrue;
   StartPlaying();
   services.Answer(MsgAnswer::No);
-  host.ClearLog();
   game.TicksLeft = 1;
   services.Advance(1);
-  host.GameTimerTimer().Fire();
+  timers.GameTimer().Fire();
   services.Advance(51);
   try {
-    host.GameTimerTimer().Fire();
+    timers.GameTimer().Fire();
     ADD_FAILURE() << "the program did not end";
   } catch (const ProgramEnded& ended) {
     EXPECT_EQ(ended.status, 0);
   }
   EXPECT_EQ(services.Asked().size(), 1u);
-  EXPECT_EQ(host.Log(), QStringList({"Progress:0", "FinishSession"}));
+  EXPECT_EQ(host.Finishes(), 1);
+  EXPECT_EQ(host.ShownAtFinish().TimeProgress, 0);
+  EXPECT_EQ(host.Shown(), host.ShownAtFinish());  // nothing shown after the No
 }
 
 TEST_F(FinishTest, ASessionGivenUpBeforeItsFirstTickFinishesWithReadableTexts) {
@@ -336,9 +335,9 @@ TEST_F(FinishTest, ASessionGivenUpBeforeItsFirstTickFinishesWithReadableTexts) {
   StartPlaying();
   session.OnGiveUp();  // TicksLeft is still 2400
   services.Answer(MsgAnswer::Yes);
-  host.GameTimerTimer().Fire();
+  timers.GameTimer().Fire();
   services.Advance(51);
-  host.GameTimerTimer().Fire();
+  timers.GameTimer().Fire();
   ASSERT_EQ(host.Finishes(), 1);
   EXPECT_EQ(game.KeysPerSecond, 0.0f);
   EXPECT_EQ(game.CorrectRate, 0.0f);

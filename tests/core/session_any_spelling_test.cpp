@@ -20,18 +20,18 @@ using testing::ScriptedServices;
 
 struct Playing {
   Playing(const QString& keys, bool marked, bool anySpelling) {
-    host.Wire(session);
     game.Settings.AnySpelling = anySpelling;
     // One question, so the one that follows a finished question is itself.
     game.Questions = {{QStringLiteral(u"お題"), keys, ToBool16(marked)}};
     game.QuestionUpper = 0;
     session.OnSessionStart();
-    for (int i = 0; i < 4; ++i) host.CountDownTimer().Fire();
+    for (int i = 0; i < 4; ++i) timers.CountDown().Fire();
   }
   GameState game;
   ScriptedServices services;
   RecordingHost host;
   Session session{game, services, host};
+  testing::SessionTimers timers{session};
 };
 
 // `wrong` marks each refused key with 'x'; `shown` is the key line after
@@ -59,16 +59,15 @@ const Row kRows[] = {
      u"iken|iken|ken|en|n|siken", 1 - 10 + 10 + 5},
     {"a wrong key after a valid prefix", u"sushi", false, true, u"sushu", "....x",
      u"ushi|shi|hi|i|i", 10 - 10},
-    {"lone n before a vowel", u"kinnen", false, true, u"kinen", "...x.",
-     u"innen|nnen|nen|nen|en", 6 - 10 + 1},
+    {"lone n before a vowel", u"kinnen", false, true, u"kinen", "...x.", u"innen|nnen|nen|nen|en",
+     6 - 10 + 1},
     {"small tsu as xtu, bonus as typed", u"kitte", false, true, u"kixtute", ".......",
      u"itte|tte|tute|ute|te|e|kitte", 28 + 7},
     {"doubled s before a composed kana", u"kossyou", false, true, u"kosshixyou", "..........",
      u"ossyou|ssyou|syou|you|ou|xyou|you|ou|u|kossyou", 55 + 10},
-    {"capitals and blanks typed as they stand", u"CDwo kau", false, true, u"cCDwo kau",
-     "x........", u"CDwo kau|Dwo kau|wo kau|o kau| kau|kau|au|u|CDwo kau", -10 + 36 + 8},
-    {"a marked question stays exact", u"si", true, true, u"shi", ".x.", u"i|i|si",
-     1 - 10 + 1 + 2},
+    {"capitals and blanks typed as they stand", u"CDwo kau", false, true, u"cCDwo kau", "x........",
+     u"CDwo kau|Dwo kau|wo kau|o kau| kau|kau|au|u|CDwo kau", -10 + 36 + 8},
+    {"a marked question stays exact", u"si", true, true, u"shi", ".x.", u"i|i|si", 1 - 10 + 1 + 2},
     {"keys that are not romaji stay exact", u"sinq", false, true, u"shinq", ".x...",
      u"inq|inq|nq|q|sinq", 1 - 10 + 6 + 4},
 };
@@ -103,10 +102,10 @@ TEST(SessionAnySpelling, AFollowedKeyScoresTheComboDoubledUnderShiftAndRestartsI
   play.session.OnKeyPress(u'h');  // combo 2, doubled
   EXPECT_EQ(play.game.Score, 1.0f + 4.0f);
   EXPECT_EQ(play.game.Combo, 2);
-  EXPECT_TRUE(play.host.ComboTimerTimer().IsRunning());
+  EXPECT_TRUE(play.timers.ComboTimer().IsRunning());
 
   play.session.OnKeyUp();
-  play.host.ComboTimerTimer().Fire();  // a second without a correct key
+  play.timers.ComboTimer().Fire();  // a second without a correct key
   EXPECT_EQ(play.game.Combo, 0);
   EXPECT_EQ(play.host.Key(), QStringLiteral("iken"));
   play.session.OnKeyPress(u'i');

@@ -28,7 +28,6 @@ constexpr std::uint32_t kSessionMs = 2400 * 50;
 class SessionSoak : public ::testing::Test {
  protected:
   SessionSoak() {
-    host.Wire(session);
     host.OnFinish([this] { FinishSession(game, session, services, host); });
     // Short and long keys, a blank, a capital, and one question without keys,
     // which the engine must survive.
@@ -65,7 +64,7 @@ class SessionSoak : public ::testing::Test {
       // Timer events come every few ms; now and then they are held up.
       services.Advance(kind == 0 ? static_cast<std::uint32_t>(Pick(1000, 5000))
                                  : static_cast<std::uint32_t>(Pick(0, 60)));
-      host.GameTimerTimer().Fire();
+      timers.GameTimer().Fire();
       return true;
     }
     if (kind < 85) {
@@ -75,7 +74,7 @@ class SessionSoak : public ::testing::Test {
     } else if (kind < 95) {
       session.OnKeyUp();
     } else if (kind < 99) {
-      host.ComboTimerTimer().Fire();
+      timers.ComboTimer().Fire();
     } else if (mayGiveUp && Pick(0, 200) == 0) {
       session.OnGiveUp();
       gaveUp = true;
@@ -89,6 +88,7 @@ class SessionSoak : public ::testing::Test {
   testing::ScriptedServices services;
   testing::RecordingHost host;
   Session session{game, services, host};
+  testing::SessionTimers timers{session};
 };
 
 TEST_F(SessionSoak, ThreeHundredSessionsKeepEveryCounterInRangeAndFinishOnceEach) {
@@ -114,11 +114,11 @@ TEST_F(SessionSoak, ThreeHundredSessionsKeepEveryCounterInRangeAndFinishOnceEach
     // The countdown: keys are ignored until play starts.
     const std::int32_t typedBefore = game.TypedKeys;
     for (int step = 0; step < 4; ++step) {
-      ASSERT_FALSE(host.GameTimerTimer().IsRunning());
+      ASSERT_FALSE(timers.GameTimer().IsRunning());
       session.OnKeyPress(RandomKey());
-      host.CountDownTimer().Fire();
+      timers.CountDown().Fire();
     }
-    ASSERT_TRUE(host.GameTimerTimer().IsRunning());
+    ASSERT_TRUE(timers.GameTimer().IsRunning());
     ASSERT_EQ(game.TypedKeys, typedBefore);
 
     const int finishesBefore = host.Finishes();
@@ -140,7 +140,7 @@ TEST_F(SessionSoak, ThreeHundredSessionsKeepEveryCounterInRangeAndFinishOnceEach
 
     // Exactly one finish, after the whole two minutes unless given up.
     ASSERT_EQ(host.Finishes(), finishesBefore + 1);
-    ASSERT_FALSE(host.GameTimerTimer().Fire()) << "GameTimer still runs after the finish";
+    ASSERT_FALSE(timers.GameTimer().Fire()) << "GameTimer still runs after the finish";
     if (!gaveUp) {
       EXPECT_GE(static_cast<std::uint32_t>(services.TickCount() - firstTick), kSessionMs)
           << "the session ended early";
@@ -155,7 +155,7 @@ TEST_F(SessionSoak, ThreeHundredSessionsKeepEveryCounterInRangeAndFinishOnceEach
       ASSERT_EQ(services.Asked().size(), asksBefore + 1);
       EXPECT_EQ(game.TicksLeft, kTicksPerSession);
       EXPECT_EQ(game.TypedKeys, 0);
-      EXPECT_TRUE(host.CountDownTimer().IsRunning());
+      EXPECT_TRUE(timers.CountDown().IsRunning());
       ++customRetries;
     } else {
       EXPECT_LE(game.TicksLeft, 0);
@@ -171,9 +171,9 @@ TEST_F(SessionSoak, ThreeHundredSessionsKeepEveryCounterInRangeAndFinishOnceEach
       windowOpen = false;
     }
     // A late combo expiry after the finish only clears the combo.
-    host.ComboTimerTimer().Fire();
+    timers.ComboTimer().Fire();
     CheckCounters();
-    host.ClearLog();
+    host.ClearViews();
   }
   EXPECT_GT(customRetries, 0);
   EXPECT_GT(rankingFinishes, 0);

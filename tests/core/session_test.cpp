@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <QString>
+#include <QStringList>
 
 #include "core/errors.h"
 #include "core/game_state.h"
@@ -27,10 +28,7 @@ struct Question {
 
 class SessionTest : public ::testing::Test {
  protected:
-  SessionTest() {
-    host.Wire(session);
-    SetQuestions({{u"あいうえおかき", u"abcdefghijklmnopqrstuvwxyz"}});
-  }
+  SessionTest() { SetQuestions({{u"あいうえおかき", u"abcdefghijklmnopqrstuvwxyz"}}); }
 
   void SetQuestions(const std::vector<Question>& questions) {
     game.Questions.clear();
@@ -43,7 +41,7 @@ class SessionTest : public ::testing::Test {
   // Opens the session and runs its countdown to the first question.
   void StartPlaying() {
     session.OnSessionStart();
-    for (int i = 0; i < 4; ++i) host.CountDownTimer().Fire();
+    for (int i = 0; i < 4; ++i) timers.CountDown().Fire();
   }
 
   void Type(QStringView keys) {
@@ -52,7 +50,7 @@ class SessionTest : public ::testing::Test {
 
   void TickAfter(std::uint32_t ms) {
     services.Advance(ms);
-    host.GameTimerTimer().Fire();
+    timers.GameTimer().Fire();
   }
 
   // Sends a GameTimer event every stepMs until the session finishes; returns
@@ -69,6 +67,7 @@ class SessionTest : public ::testing::Test {
   ScriptedServices services;
   RecordingHost host;
   Session session{game, services, host};
+  testing::SessionTimers timers{session};
 };
 
 TEST_F(SessionTest, StartShowsTheReadyTextsAndLeavesTheCountersAlone) {
@@ -89,9 +88,9 @@ TEST_F(SessionTest, StartShowsTheReadyTextsAndLeavesTheCountersAlone) {
   // The window's initial combo and score texts stay through the countdown.
   EXPECT_EQ(host.ComboShown(), QStringLiteral("0"));
   EXPECT_EQ(host.ScoreShown(), QStringLiteral("00000000"));
-  EXPECT_TRUE(host.CountDownTimer().IsRunning());
-  EXPECT_FALSE(host.GameTimerTimer().IsRunning());
-  EXPECT_FALSE(host.ComboTimerTimer().IsRunning());
+  EXPECT_TRUE(timers.CountDown().IsRunning());
+  EXPECT_FALSE(timers.GameTimer().IsRunning());
+  EXPECT_FALSE(timers.ComboTimer().IsRunning());
   EXPECT_FALSE(host.MouiiEnabled());
 }
 
@@ -99,35 +98,37 @@ TEST_F(SessionTest, CountdownShowsThreeTwoOneThenTheFirstQuestion) {
   session.OnSessionStart();
   QStringList keysShown;
   for (int i = 0; i < 3; ++i) {
-    host.CountDownTimer().Fire();
+    timers.CountDown().Fire();
     keysShown.push_back(host.Key());
-    EXPECT_FALSE(host.GameTimerTimer().IsRunning());
+    EXPECT_FALSE(timers.GameTimer().IsRunning());
   }
   EXPECT_EQ(keysShown, QStringList({"3", "2", "1"}));
 
-  host.ClearLog();
-  host.CountDownTimer().Fire();
-  EXPECT_EQ(host.Log().front(), QStringLiteral("Key:0"));  // replaced in the same event
+  host.ClearViews();
+  timers.CountDown().Fire();
+  // The last step's "0" is replaced within the same event, so it never shows.
+  for (const SessionDisplay& view : host.Views())
+    EXPECT_NE(view.AssignmentKey, QStringLiteral("0"));
   EXPECT_EQ(host.Word(), QStringLiteral(u"あいうえおかき"));
   EXPECT_EQ(host.Key(), QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
   EXPECT_EQ(host.ChartKey(), QStringLiteral("a"));
   EXPECT_EQ(host.ComboShown(), QStringLiteral("0"));
   EXPECT_EQ(host.ScoreShown(), QStringLiteral("0"));
   EXPECT_EQ(session.Vars().QuestionLength, 26);
-  EXPECT_TRUE(host.GameTimerTimer().IsRunning());
-  EXPECT_FALSE(host.CountDownTimer().IsRunning());
+  EXPECT_TRUE(timers.GameTimer().IsRunning());
+  EXPECT_FALSE(timers.CountDown().IsRunning());
   EXPECT_TRUE(host.MouiiEnabled());
 }
 
 TEST_F(SessionTest, KeyDuringTheCountdownChangesNothing) {
   session.OnSessionStart();
-  host.CountDownTimer().Fire();
-  host.ClearLog();
+  timers.CountDown().Fire();
+  host.ClearViews();
   Type(u"a!");
   EXPECT_EQ(game.TypedKeys, 0);
   EXPECT_EQ(services.Beeps(), 0);
   EXPECT_EQ(game.Score, 0.0f);
-  EXPECT_TRUE(host.Log().isEmpty());
+  EXPECT_TRUE(host.Views().empty());
   EXPECT_EQ(host.Key(), QStringLiteral("3"));
 }
 
@@ -202,7 +203,7 @@ TEST_F(SessionTest, CompletingAQuestionAddsItsLengthAndShowsTheNextAtOnce) {
   StartPlaying();
   Type(u"abcdef");
   const float before = game.Score;
-  host.ClearLog();
+  host.ClearViews();
   Type(u"g");
   EXPECT_EQ(game.Score - before, 7.0f + 7.0f);  // the combo of the last key, then the length
   EXPECT_EQ(game.Score, 28.0f + 7.0f);
@@ -210,8 +211,8 @@ TEST_F(SessionTest, CompletingAQuestionAddsItsLengthAndShowsTheNextAtOnce) {
   EXPECT_EQ(host.Key(), QStringLiteral("xyz"));
   EXPECT_EQ(host.ChartKey(), QStringLiteral("x"));
   EXPECT_EQ(session.Vars().QuestionLength, 3);
-  EXPECT_EQ(host.Log().count(QStringLiteral("Key:xyz")), 1);  // one refresh, no empty step
-  EXPECT_EQ(host.Log().count(QStringLiteral("Key:")), 0);
+  // The emptied key string of the finished question is never shown.
+  for (const SessionDisplay& view : host.Views()) EXPECT_FALSE(view.AssignmentKey.isEmpty());
   EXPECT_EQ(game.Combo, 7);  // the run goes on into the next question
 }
 
@@ -226,29 +227,31 @@ TEST_F(SessionTest, TheSameQuestionMayComeAgainAndStartsFromItsFullKeys) {
 
 TEST_F(SessionTest, ComboWindowRestartsOnCorrectKeysOnlyAndClearsTheCombo) {
   StartPlaying();
-  EXPECT_FALSE(host.ComboTimerTimer().IsRunning());
+  EXPECT_FALSE(timers.ComboTimer().IsRunning());
   Type(u"a");
-  EXPECT_TRUE(host.ComboTimerTimer().IsRunning());
+  EXPECT_TRUE(timers.ComboTimer().IsRunning());
   Type(u"b");
-  EXPECT_EQ(host.ComboTimerTimer().Starts(), 2);  // stop then start: a fresh interval
+  EXPECT_EQ(timers.ComboTimer().Starts(), 2);  // stop then start: a fresh interval
   Type(u"!");
-  EXPECT_EQ(host.ComboTimerTimer().Starts(), 2);  // a wrong key leaves the window alone
-  EXPECT_TRUE(host.ComboTimerTimer().IsRunning());
+  EXPECT_EQ(timers.ComboTimer().Starts(), 2);  // a wrong key leaves the window alone
+  EXPECT_TRUE(timers.ComboTimer().IsRunning());
 
   Type(u"cd");
   EXPECT_EQ(host.ComboShown(), QStringLiteral("2"));
-  host.ComboTimerTimer().Fire();
+  timers.ComboTimer().Fire();
   EXPECT_EQ(game.Combo, 0);
   EXPECT_EQ(host.ComboShown(), QStringLiteral("0"));
   EXPECT_EQ(game.MaxCombo, 2);
-  EXPECT_FALSE(host.ComboTimerTimer().IsRunning());
+  EXPECT_FALSE(timers.ComboTimer().IsRunning());
 }
 
 TEST_F(SessionTest, ShiftStateReachesTheChartInEveryState) {
   session.OnSessionStart();
+  host.ClearViews();
   session.OnKeyDown(0);
   EXPECT_EQ(session.Vars().ShiftDown, kFalse);
-  EXPECT_TRUE(host.Log().filter("ChartShift").isEmpty());
+  EXPECT_TRUE(host.Views().empty());
+  EXPECT_EQ(host.ChartShift(), kFalse);
   session.OnKeyDown(1 | 2);  // Shift with Ctrl
   EXPECT_EQ(session.Vars().ShiftDown, kTrue);
   EXPECT_EQ(host.ChartShift(), kTrue);
@@ -259,9 +262,9 @@ TEST_F(SessionTest, ShiftStateReachesTheChartInEveryState) {
 
 TEST_F(SessionTest, ProgressIsFullInTheCountdownAndDropsByTwentieths) {
   session.OnSessionStart();
-  host.CountDownTimer().Fire();
+  timers.CountDown().Fire();
   EXPECT_EQ(host.Progress(), 120);
-  for (int i = 0; i < 3; ++i) host.CountDownTimer().Fire();
+  for (int i = 0; i < 3; ++i) timers.CountDown().Fire();
   EXPECT_EQ(host.Progress(), 120);
 
   TickAfter(0);  // anchors
@@ -311,7 +314,7 @@ TEST_F(SessionTest, AFullSessionEndsOnTheFirstEventPastTwoMinutesAndFinishesOnce
   int ticksCounted = 0;
   std::int16_t last = game.TicksLeft;
   host.OnFinish([&] {
-    EXPECT_FALSE(host.GameTimerTimer().IsRunning());
+    EXPECT_FALSE(timers.GameTimer().IsRunning());
     EXPECT_FALSE(session.Vars().Clock.Anchored);
     EXPECT_EQ(session.Vars().Clock.Anchor, 0u);
   });
@@ -340,7 +343,7 @@ TEST_F(SessionTest, HeldUpTimerEventsCatchUpOneTickPerEvent) {
   int ticksInARow = 0;
   while (true) {
     const std::int16_t before = game.TicksLeft;
-    host.GameTimerTimer().Fire();
+    timers.GameTimer().Fire();
     if (game.TicksLeft == before) break;
     EXPECT_EQ(game.TicksLeft, before - 1);  // at most one tick per event
     ++ticksInARow;
@@ -351,6 +354,72 @@ TEST_F(SessionTest, HeldUpTimerEventsCatchUpOneTickPerEvent) {
   EXPECT_EQ(game.TicksLeft, 2400 - 20);
   // No tick lost nor counted early: still two minutes from the first event.
   EXPECT_EQ(PlayToTheEnd(1), 1000u + kFullSessionMs + 1);
+}
+
+TEST_F(SessionTest, NoTickCountsWhilePausedAndTheClockCatchesUpAfter) {
+  services.SetClock(1000);
+  StartPlaying();
+  TickAfter(0);  // anchors at 1000
+  session.Pause();
+  for (int i = 0; i < 40; ++i) TickAfter(50);  // two seconds of events during the question
+  EXPECT_EQ(game.TicksLeft, 2400);
+  EXPECT_EQ(host.Progress(), 120);
+  session.Resume();
+  int caughtUp = 0;
+  for (std::int16_t before = game.TicksLeft;; before = game.TicksLeft) {
+    timers.GameTimer().Fire();
+    if (game.TicksLeft == before) break;
+    ++caughtUp;
+  }
+  EXPECT_EQ(caughtUp, 39);  // the 40th tick is due 1 ms after the clock
+  EXPECT_EQ(host.Progress(), (2400 - 39) / 20);
+}
+
+TEST_F(SessionTest, StopHaltsEveryTimerInEveryState) {
+  session.OnSessionStart();
+  session.Stop();
+  EXPECT_FALSE(timers.CountDown().IsRunning());
+  StartPlaying();
+  Type(u"a");
+  ASSERT_TRUE(timers.GameTimer().IsRunning());
+  ASSERT_TRUE(timers.ComboTimer().IsRunning());
+  session.Stop();
+  EXPECT_FALSE(timers.CountDown().IsRunning());
+  EXPECT_FALSE(timers.GameTimer().IsRunning());
+  EXPECT_FALSE(timers.ComboTimer().IsRunning());
+}
+
+TEST_F(SessionTest, TheEngineMakesItsTimersStoppedWithTheirIntervals) {
+  EXPECT_FALSE(timers.CountDown().IsRunning());
+  EXPECT_FALSE(timers.GameTimer().IsRunning());
+  EXPECT_FALSE(timers.ComboTimer().IsRunning());
+  EXPECT_EQ(timers.CountDown().Interval(), 1000);
+  EXPECT_EQ(timers.ComboTimer().Interval(), 1000);
+  EXPECT_LE(timers.GameTimer().Interval(), 50);  // a due tick is noticed within one tick
+}
+
+TEST(TakeNextKey, MatchesOnlyTheExactFirstCharacterAndRemovesIt) {
+  const struct {
+    const char* name;
+    const char16_t* keys;
+    char16_t code;
+    bool taken;
+    const char16_t* left;
+  } cases[] = {
+      {"the first key", u"ka", u'k', true, u"a"},
+      {"the last key", u"a", u'a', true, u""},
+      {"a later key", u"ka", u'a', false, u"ka"},
+      {"upper case for lower", u"ka", u'K', false, u"ka"},
+      {"lower case for upper", u"Tokyo", u't', false, u"Tokyo"},
+      {"nothing left", u"", u'a', false, u""},
+      {"a control character", u"a", u'\b', false, u"a"},
+      {"a kana", u"ーa", u'ー', true, u"a"},
+  };
+  for (const auto& c : cases) {
+    QString keys = QString::fromUtf16(c.keys);
+    EXPECT_EQ(TakeNextKey(keys, c.code), c.taken) << c.name;
+    EXPECT_EQ(keys, QString::fromUtf16(c.left)) << c.name;
+  }
 }
 
 TEST_F(SessionTest, TheClockWrapNeitherStallsNorShortensASession) {
@@ -469,7 +538,7 @@ TEST_F(SessionTest, ComboOverflowIsErrorSixButTheDoubledComboScoresInFull) {
     Type(u"b");
     ADD_FAILURE() << "no overflow";
   } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.Number(), kErrOverflow);
+    EXPECT_EQ(error.Number(), ErrorNumber::kOverflow);
   }
 }
 

@@ -70,12 +70,14 @@ TEST(GameSettingsFile, ReadsWhatItUnderstandsAndDefaultsTheRest) {
 
 TEST(GameSettingsFile, MissingOrUnreadableFilesGiveTheDefaultsWithoutAnError) {
   testing::TempFolder missing;
-  EXPECT_EQ(ErrorOf([&] { EXPECT_EQ(LoadGameSettings(missing.Path()), GameSettings{}); }), 0);
+  EXPECT_EQ(ErrorOf([&] { EXPECT_EQ(LoadGameSettings(missing.Path()), GameSettings{}); }),
+            std::nullopt);
   EXPECT_FALSE(missing.Exists(kFile));  // loading never creates it
 
   testing::TempFolder folderNamed;
   QDir(folderNamed.Path()).mkdir(kFile);
-  EXPECT_EQ(ErrorOf([&] { EXPECT_EQ(LoadGameSettings(folderNamed.Path()), GameSettings{}); }), 0);
+  EXPECT_EQ(ErrorOf([&] { EXPECT_EQ(LoadGameSettings(folderNamed.Path()), GameSettings{}); }),
+            std::nullopt);
 
   testing::TempFolder huge;
   huge.Write(kFile, "AnySpelling=1\r\n" + std::string(1 << 20, ' '));
@@ -98,12 +100,13 @@ TEST(GameSettingsFile, AFailedSaveIsAnErrorAndKeepsTheOldFile) {
   if (!disk.Available()) GTEST_SKIP() << disk.Reason();
   SaveGameSettings(On(), disk.Path());
   disk.Fill("filler");
-  EXPECT_EQ(ErrorOf([&] { SaveGameSettings(GameSettings{}, disk.Path()); }), kErrDiskFull);
+  EXPECT_EQ(ErrorOf([&] { SaveGameSettings(GameSettings{}, disk.Path()); }),
+            ErrorNumber::kDiskFull);
   EXPECT_TRUE(LoadGameSettings(disk.Path()).AnySpelling);
 
   disk.MakeReadOnly();
   EXPECT_EQ(ErrorOf([&] { SaveGameSettings(GameSettings{}, disk.Path()); }),
-            kErrPermissionDenied);
+            ErrorNumber::kPermissionDenied);
   EXPECT_TRUE(LoadGameSettings(disk.Path()).AnySpelling);
 }
 

@@ -59,7 +59,7 @@ class LoadQuestionTest : public ::testing::Test {
     try {
       LoadQuestion(game, folder.File(QStringLiteral("bad.RXW")), services, window);
     } catch (const RuntimeError& error) {
-      return error.Number();
+      return NumberOf(error.Number());
     }
     return 0;
   }
@@ -101,6 +101,7 @@ TEST_F(LoadQuestionTest, FailsWithTheNumberOfEachFault) {
       {"empty count", Lines({u"t", u"c", u""}), 13},
       {"count above 32767", Lines({u"t", u"c", u"32768"}), 6},
       {"huge count", Lines({u"t", u"c", u"1e300"}), 6},
+      {"count far below zero", Lines({u"t", u"c", u"-40000"}), 6},
       {"lone E", Lines({u"t", u"c", u"2", u"E", u"w", u"k"}), 13},
       {"empty number line", Lines({u"t", u"c", u"2", u"", u"w", u"k"}), 13},
       {"lowercase e is no marker", Lines({u"t", u"c", u"2", u"1", u"w", u"k", u"2e"}), 13},
@@ -126,7 +127,7 @@ TEST_F(LoadQuestionTest, AMissingFileFailsWithTheOpensOwnNumber) {
     LoadQuestion(game, folder.File(QStringLiteral("none.RXW")), services, window);
     FAIL() << "no error";
   } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.Number(), kErrFileNotFound);
+    EXPECT_EQ(error.Number(), ErrorNumber::kFileNotFound);
   }
   EXPECT_EQ(window.Caption(), kSelModeCaption);  // the caption changes only after the open
 }

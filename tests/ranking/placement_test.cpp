@@ -116,7 +116,7 @@ TEST(PlaceResult, AScoreOutsideThe32BitRangeIsAnOverflowAndLeavesTheTable) {
     PlaceResult(game);
     FAIL() << "no overflow";
   } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.Number(), kErrOverflow);
+    EXPECT_EQ(error.Number(), ErrorNumber::kOverflow);
   }
   EXPECT_EQ(game.Ranking, (std::array<RankEntry, 3>{kA, kB, kC}));
 }

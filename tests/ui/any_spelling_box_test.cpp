@@ -20,11 +20,11 @@ namespace {
 struct AnySpellingBox : testing::WindowTest {
   AnySpellingBox() {
     services.SetProgramFolder(folder.Path());
-    folder.WriteCp932("Words", testing::CrLfLines({QStringLiteral(u"組み込み"), QString(),
-                                                   QStringLiteral("2"), QStringLiteral("1"),
-                                                   QStringLiteral(u"あか"), QStringLiteral("aka"),
-                                                   QStringLiteral("2"), QStringLiteral(u"あお"),
-                                                   QStringLiteral("ao")}));
+    folder.WriteCp932(
+        "Words",
+        testing::CrLfLines({QStringLiteral(u"組み込み"), QString(), QStringLiteral("2"),
+                            QStringLiteral("1"), QStringLiteral(u"あか"), QStringLiteral("aka"),
+                            QStringLiteral("2"), QStringLiteral(u"あお"), QStringLiteral("ao")}));
   }
 
   // One run: a fresh game state and window, opened as start-up opens it.
@@ -54,9 +54,9 @@ TEST_F(AnySpellingBox, SitsBelowTheChartBoxInTheGrownFrame) {
     int left, top, width, height;
   };
   const Case unchanged[] = {
-      {"ModeL", 120, 120, 1695, 255},         {"ModeC", 120, 480, 1695, 255},
-      {"QFileList", 2040, 0, 3855, 810},      {"UseKeyAssist", 240, 240, 2295, 255},
-      {"QuitButton", 3120, 1440, 1215, 375},  {"OKButton", 4440, 1440, 1215, 375},
+      {"ModeL", 120, 120, 1695, 255},        {"ModeC", 120, 480, 1695, 255},
+      {"QFileList", 2040, 0, 3855, 810},     {"UseKeyAssist", 240, 240, 2295, 255},
+      {"QuitButton", 3120, 1440, 1215, 375}, {"OKButton", 4440, 1440, 1215, 375},
       {"Frame1", 120, 1320, 2895, 975},
   };
   for (const Case& c : unchanged) {

@@ -120,7 +120,7 @@ class KeyChartWithPlayTest : public KeyChartTest {
   void OpenBoth() {
     play.Open();
     chart.Open(play);
-    auto& countDown = static_cast<ScriptedTimer&>(play.CountDown());
+    auto& countDown = testing::Scripted(play.Engine().CountDown());
     for (int i = 0; i < 4; ++i) countDown.Fire();
   }
   ScriptedServices services;

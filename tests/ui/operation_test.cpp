@@ -18,6 +18,7 @@ namespace romaflux {
 namespace {
 
 using testing::ProgramEnded;
+using testing::Scripted;
 using testing::ScriptedServices;
 using testing::ScriptedTimer;
 
@@ -31,9 +32,9 @@ class PlayWindowTest : public ::testing::Test {
     services.SetClock(10000);
   }
 
-  ScriptedTimer& CountDownTimer() { return static_cast<ScriptedTimer&>(play.CountDown()); }
-  ScriptedTimer& GameTimerTimer() { return static_cast<ScriptedTimer&>(play.GameTimer()); }
-  ScriptedTimer& ComboTimerTimer() { return static_cast<ScriptedTimer&>(play.ComboTimer()); }
+  const ScriptedTimer& CountDownTimer() { return Scripted(play.Engine().CountDown()); }
+  const ScriptedTimer& GameTimerTimer() { return Scripted(play.Engine().GameTimer()); }
+  const ScriptedTimer& ComboTimerTimer() { return Scripted(play.Engine().ComboTimer()); }
 
   QString Text(const char* name) const {
     const auto* label = play.findChild<QLabel*>(QString::fromLatin1(name));
