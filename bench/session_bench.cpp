@@ -31,8 +31,7 @@ const QString kKeys = QStringLiteral("kyouhaiitenkidesune");
 
 struct Playing {
   Playing() {
-    game.Questions.push_back({QStringLiteral(u"今日はいい天気ですね"), kKeys, kFalse});
-    game.QuestionUpper = 0;
+    game.Set.Questions.push_back({QStringLiteral(u"今日はいい天気ですね"), kKeys, kFalse});
     session.OnSessionStart();
     for (int i = 0; i < 4; ++i) session.OnCountDown();
     session.OnGameTimer();  // anchored
@@ -46,7 +45,7 @@ struct Playing {
 void BM_TickWhenNoTickIsDue(benchmark::State& state) {
   Playing play;
   for (auto _ : state) play.session.OnGameTimer();
-  benchmark::DoNotOptimize(play.game.TicksLeft);
+  benchmark::DoNotOptimize(play.game.Counters.TicksLeft);
 }
 BENCHMARK(BM_TickWhenNoTickIsDue);
 
@@ -56,16 +55,17 @@ void BM_CorrectKeyWithRefresh(benchmark::State& state) {
   for (auto _ : state) {
     play.session.OnKeyPress(kKeys.at(next).unicode());
     next = next + 1 == kKeys.size() ? 0 : next + 1;
-    if (play.game.Combo > 30000) play.game.Combo = 0;  // stay clear of the 16-bit limit
+    if (play.game.Counters.Combo > 30000)
+      play.game.Counters.Combo = 0;  // stay clear of the 16-bit limit
   }
-  benchmark::DoNotOptimize(play.game.Score);
+  benchmark::DoNotOptimize(play.game.Counters.Score);
 }
 BENCHMARK(BM_CorrectKeyWithRefresh);
 
 void BM_WrongKeyWithRefresh(benchmark::State& state) {
   Playing play;
   for (auto _ : state) play.session.OnKeyPress('!');
-  benchmark::DoNotOptimize(play.game.Score);
+  benchmark::DoNotOptimize(play.game.Counters.Score);
 }
 BENCHMARK(BM_WrongKeyWithRefresh);
 

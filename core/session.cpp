@@ -23,11 +23,9 @@ int ProgressOf(std::int16_t ticksLeft) {
   return std::max<int>(ticksLeft, 0) / kTicksPerProgressStep;
 }
 
-// The number of questions PickQuestion may draw from: the declared range,
-// cut to what the table really holds.
+// The number of questions PickQuestion draws from: indices 0 to QuestionUpper.
 int DrawableCount(const GameState& game) {
-  const int declared = static_cast<int>(game.QuestionUpper) + 1;
-  return std::clamp(declared, 0, static_cast<int>(game.Questions.size()));
+  return static_cast<int>(game.Set.QuestionUpper()) + 1;
 }
 
 int DrawIndex(double r, int count) {
@@ -58,7 +56,7 @@ Session::~Session() = default;
 
 void Session::OnSessionStart() {
   services_.Randomize();
-  game_.TicksLeft = kTicksPerSession;
+  game_.Counters.TicksLeft = kTicksPerSession;
   vars_.CountdownStep = 0;
   // The controls start from their initial texts at each opening; the combo
   // and score keep theirs through the countdown.
@@ -102,10 +100,10 @@ void Session::OnGameTimer() {
   // Unsigned difference: the counter's wrap is harmless.
   if (static_cast<std::uint32_t>(clock.Latest - clock.Anchor) <= kMsPerTick) return;
 
-  game_.TicksLeft = CheckedNarrow<std::int16_t>(game_.TicksLeft - 1);
-  view_.TimeProgress = ProgressOf(game_.TicksLeft);
+  game_.Counters.TicksLeft = CheckedNarrow<std::int16_t>(game_.Counters.TicksLeft - 1);
+  view_.TimeProgress = ProgressOf(game_.Counters.TicksLeft);
   Push();
-  if (game_.TicksLeft <= 0) {
+  if (game_.Counters.TicksLeft <= 0) {
     // Stopped first, so ticks cannot finish the session again while the
     // finish's boxes run their event loops.
     gameTimer_->Stop();
@@ -118,14 +116,15 @@ void Session::OnGameTimer() {
 }
 
 void Session::OnComboTimer() {
-  game_.Combo = 0;
+  game_.Counters.Combo = 0;
   RefreshDisplay();
   comboTimer_->Stop();
 }
 
 void Session::OnKeyPress(std::uint16_t code) {
   if (!gameTimer_->IsRunning()) return;
-  game_.TypedKeys = CheckedNarrow<std::int32_t>(static_cast<long long>(game_.TypedKeys) + 1);
+  game_.Counters.TypedKeys =
+      CheckedNarrow<std::int32_t>(static_cast<long long>(game_.Counters.TypedKeys) + 1);
 
   QString& keys = game_.CurrentQuestion.Keys;
   const bool following = follower_.Following();
@@ -137,24 +136,28 @@ void Session::OnKeyPress(std::uint16_t code) {
     correct = TakeNextKey(keys, code);
   }
   if (correct) {
-    game_.Combo = CheckedNarrow<std::int16_t>(game_.Combo + 1);
-    if (game_.MaxCombo < game_.Combo) game_.MaxCombo = game_.Combo;
+    game_.Counters.Combo = CheckedNarrow<std::int16_t>(game_.Counters.Combo + 1);
+    if (game_.Counters.MaxCombo < game_.Counters.Combo)
+      game_.Counters.MaxCombo = game_.Counters.Combo;
     // Doubled in 32 bits: a combo of 16384 or more still scores in full.
-    const std::int32_t points = IsTrue(vars_.ShiftDown) ? game_.Combo * 2 : game_.Combo;
-    game_.Score += static_cast<float>(points);
-    game_.CorrectKeys = CheckedNarrow<std::int32_t>(static_cast<long long>(game_.CorrectKeys) + 1);
+    const std::int32_t points =
+        IsTrue(vars_.ShiftDown) ? game_.Counters.Combo * 2 : game_.Counters.Combo;
+    game_.Counters.Score += static_cast<float>(points);
+    game_.Counters.CorrectKeys =
+        CheckedNarrow<std::int32_t>(static_cast<long long>(game_.Counters.CorrectKeys) + 1);
     comboTimer_->Stop();
     comboTimer_->Start();
     ++correctForQuestion_;
     if (following ? follower_.Finished() : keys.isEmpty()) {
       // Followed spellings differ in length: the bonus is what was typed.
-      game_.Score += static_cast<float>(following ? correctForQuestion_ : vars_.QuestionLength);
+      game_.Counters.Score +=
+          static_cast<float>(following ? correctForQuestion_ : vars_.QuestionLength);
       PickQuestion();
     }
   } else {
     services_.Beep();
-    game_.Score -= static_cast<float>(kWrongKeyPenalty);
-    game_.Combo = 0;
+    game_.Counters.Score -= static_cast<float>(kWrongKeyPenalty);
+    game_.Counters.Combo = 0;
   }
   RefreshDisplay();
 }
@@ -175,12 +178,12 @@ void Session::OnKeyUp() {
 void Session::OnGiveUp() {
   // A second click before the ending tick would record 1 as the ticks left
   // at the give-up and wreck the speed of the session.
-  const bool alreadyGivenUp =
-      IsTrue(game_.GaveUp) && game_.TicksLeft == 1 && game_.TicksAtGiveUp != 0;
+  const bool alreadyGivenUp = IsTrue(game_.Counters.GaveUp) && game_.Counters.TicksLeft == 1 &&
+                              game_.Counters.TicksAtGiveUp != 0;
   if (alreadyGivenUp) return;
-  game_.TicksAtGiveUp = game_.TicksLeft;
-  game_.TicksLeft = 1;
-  game_.GaveUp = kTrue;
+  game_.Counters.TicksAtGiveUp = game_.Counters.TicksLeft;
+  game_.Counters.TicksLeft = 1;
+  game_.Counters.GaveUp = kTrue;
 }
 
 void Session::Stop() {
@@ -190,6 +193,7 @@ void Session::Stop() {
 }
 
 void Session::RestartCountdown() {
+  game_.Counters.TicksLeft = kTicksPerSession;
   ShowQuestion();
   view_.TimeProgress = kProgressMax;
   view_.AssignmentKey = QStringLiteral("---");
@@ -212,7 +216,7 @@ void Session::PickQuestion() {
     return;
   }
   int index = DrawIndex(r, count);
-  const auto hasKeys = [this](int i) { return !game_.Questions[i].Keys.isEmpty(); };
+  const auto hasKeys = [this](int i) { return !game_.Set.Questions[i].Keys.isEmpty(); };
   if (!hasKeys(index)) {
     bool anyWithKeys = false;
     for (int i = 0; i < count && !anyWithKeys; ++i) anyWithKeys = hasKeys(i);
@@ -223,7 +227,7 @@ void Session::PickQuestion() {
       while (!hasKeys(index)) index = (index + 1) % count;
     }
   }
-  game_.CurrentQuestion = game_.Questions[index];
+  game_.CurrentQuestion = game_.Set.Questions[index];
   vars_.QuestionLength = CheckedNarrow<std::int16_t>(game_.CurrentQuestion.Keys.size());
   correctForQuestion_ = 0;
   // Marked questions, and keys that are not romaji, are matched exactly.
@@ -243,8 +247,8 @@ void Session::ShowQuestion() {
   const QuestionEntry& question = game_.CurrentQuestion;
   view_.AssignmentWord = question.Word;
   view_.AssignmentKey = question.Keys;
-  view_.ComboCounter = ComboText(game_.Combo);
-  view_.ScoreShower = ScoreText(game_.Score);
+  view_.ComboCounter = ComboText(game_.Counters.Combo);
+  view_.ScoreShower = ScoreText(game_.Counters.Score);
   view_.ChartKey = question.Keys.left(1);
 }
 

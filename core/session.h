@@ -118,9 +118,10 @@ class Session {
   // The play window closed: every timer stops.
   void Stop();
 
-  // The custom retry, after the counters were reset: the last question's
-  // text with "---" for its keys, full time, Mouii disabled, and the
-  // countdown from step 0 (CountDown running, the others stopped).
+  // The custom retry, after the counters were reset: a full session ahead,
+  // the last question's text with "---" for its keys, full progress, Mouii
+  // disabled, and the countdown from step 0 (CountDown running, the others
+  // stopped).
   void RestartCountdown();
 
   // Draws the next question at random. Questions with empty keys are drawn

@@ -208,8 +208,8 @@ void Operation::ResetControls() {
 void Operation::Open() {
   ResetControls();
   // Load
-  panels_[0]->setText(game_.QuestionTitle);
-  panels_[1]->setText(game_.QuestionComment);
+  panels_[0]->setText(game_.Set.QuestionTitle);
+  panels_[1]->setText(game_.Set.QuestionComment);
   session_.OnSessionStart();  // starts CountDown, shows the ready texts
 
   CentreOnScreen();
@@ -288,7 +288,7 @@ void Operation::HandleKey(QKeyEvent* event) {
 }
 
 void Operation::closeEvent(QCloseEvent* event) {
-  const bool playerClosed = game_.TicksLeft > 0;
+  const bool playerClosed = game_.Counters.TicksLeft > 0;
   if (playerClosed) {
     // No tick counts while it is asked; after No the clock catches up.
     session_.Pause();

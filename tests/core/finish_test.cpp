@@ -38,9 +38,9 @@ TEST(ComputeStatistics, DividesKeysByTicksPlayedAndTyped) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     GameState game;
-    game.TypedKeys = c.typed;
-    game.CorrectKeys = c.correct;
-    game.TicksAtGiveUp = c.ticksAtGiveUp;
+    game.Counters.TypedKeys = c.typed;
+    game.Counters.CorrectKeys = c.correct;
+    game.Counters.TicksAtGiveUp = c.ticksAtGiveUp;
     ComputeStatistics(game);
     EXPECT_FLOAT_EQ(game.CorrectRate, c.rate);
     EXPECT_FLOAT_EQ(game.KeysPerSecond, c.perSecond);
@@ -54,9 +54,9 @@ TEST(ComputeStatistics, KeysPerMinuteIsTheStoredKeysPerSecondTimesSixty) {
   // 1 key over 9 ticks: the stored 2.2222223f times 60 is 133.333344f, one
   // float step above the exact quotient's 133.333328f.
   GameState game;
-  game.TypedKeys = 1;
-  game.CorrectKeys = 1;
-  game.TicksAtGiveUp = 2400 - 9;
+  game.Counters.TypedKeys = 1;
+  game.Counters.CorrectKeys = 1;
+  game.Counters.TicksAtGiveUp = 2400 - 9;
   ComputeStatistics(game);
   EXPECT_EQ(game.KeysPerSecond, static_cast<float>(20.0 / 9.0));
   EXPECT_EQ(game.KeysPerMinute, game.KeysPerSecond * 60.0f);
@@ -65,8 +65,8 @@ TEST(ComputeStatistics, KeysPerMinuteIsTheStoredKeysPerSecondTimesSixty) {
 
 TEST(ComputeStatistics, AKeyProductBeyond32BitsIsAnOverflow) {
   GameState game;
-  game.TypedKeys = 200'000'000;
-  game.CorrectKeys = 200'000'000;
+  game.Counters.TypedKeys = 200'000'000;
+  game.Counters.CorrectKeys = 200'000'000;
   try {
     ComputeStatistics(game);
     ADD_FAILURE() << "no overflow";
@@ -78,10 +78,10 @@ TEST(ComputeStatistics, AKeyProductBeyond32BitsIsAnOverflow) {
 GameState FullCustomSession() {
   GameState game;
   game.CustomMode = kTrue;
-  game.Score = 1234;
-  game.MaxCombo = 56;
-  game.TypedKeys = 720;
-  game.CorrectKeys = 700;
+  game.Counters.Score = 1234;
+  game.Counters.MaxCombo = 56;
+  game.Counters.TypedKeys = 720;
+  game.Counters.CorrectKeys = 700;
   return game;
 }
 
@@ -101,8 +101,8 @@ TEST(CustomSummaryText, ListsScoreComboSpeedAndRateWithTabs) {
 
 TEST(CustomSummaryText, StatisticsWithoutAValueShowDashes) {
   GameState game;
-  game.Score = 0;
-  game.TicksAtGiveUp = 2400;
+  game.Counters.Score = 0;
+  game.Counters.TicksAtGiveUp = 2400;
   ComputeStatistics(game);
   EXPECT_EQ(CustomSummaryText(game),
             QStringLiteral(u"終了です\r\nScore:\t\t0\r\nMaxCombo:\t0\r\nInputSpeed:\r\n"
@@ -112,18 +112,18 @@ TEST(CustomSummaryText, StatisticsWithoutAValueShowDashes) {
 
 TEST(StatisticTexts, ARealZeroKeepsItsPictureWhileNoValueShowsDashes) {
   GameState game;
-  game.TypedKeys = 40;  // every key wrong over a full session: 0 is a real value
+  game.Counters.TypedKeys = 40;  // every key wrong over a full session: 0 is a real value
   ComputeStatistics(game);
   EXPECT_EQ(KeysPerSecondText(game), QStringLiteral(".000 Key / s"));
   EXPECT_EQ(KeysPerMinuteText(game), QStringLiteral(".0 Key / min"));
   EXPECT_EQ(CorrectRateText(game), QStringLiteral(". %"));
 
-  game.TypedKeys = 0;  // nothing typed: no correct rate, but a speed of 0
+  game.Counters.TypedKeys = 0;  // nothing typed: no correct rate, but a speed of 0
   ComputeStatistics(game);
   EXPECT_EQ(KeysPerSecondText(game), QStringLiteral(".000 Key / s"));
   EXPECT_EQ(CorrectRateText(game), QStringLiteral("--- %"));
 
-  game.TicksAtGiveUp = 2400;  // given up before the first tick: no speed either
+  game.Counters.TicksAtGiveUp = 2400;  // given up before the first tick: no speed either
   ComputeStatistics(game);
   EXPECT_EQ(KeysPerSecondText(game), QStringLiteral("--- Key / s"));
   EXPECT_EQ(KeysPerMinuteText(game), QStringLiteral("--- Key / min"));
@@ -131,8 +131,8 @@ TEST(StatisticTexts, ARealZeroKeepsItsPictureWhileNoValueShowsDashes) {
 
 TEST(RankingScoreText, PutsEachValueOnTheLineAfterItsLabel) {
   GameState game;
-  game.Score = -30;
-  game.MaxCombo = 12;
+  game.Counters.Score = -30;
+  game.Counters.MaxCombo = 12;
   EXPECT_EQ(RankingScoreText(game),
             QStringLiteral(u"終了です\r\nScore:\r\n\t-30\r\nMaxCombo:\r\n\t12"));
 }
@@ -171,18 +171,18 @@ TEST(ChooseVerdict, TheLastRuleThatHoldsWins) {
   };
   for (const auto& c : cases) {
     GameState game;
-    game.Score = c.score;
-    game.MaxCombo = c.maxCombo;
-    game.TypedKeys = c.typed;
-    game.GaveUp = ToBool16(c.gaveUp);
+    game.Counters.Score = c.score;
+    game.Counters.MaxCombo = c.maxCombo;
+    game.Counters.TypedKeys = c.typed;
+    game.Counters.GaveUp = ToBool16(c.gaveUp);
     EXPECT_EQ(ChooseVerdict(game), QString::fromUtf16(c.verdict)) << c.name;
   }
 }
 
 TEST(ChooseVerdict, AnyNonZeroGaveUpCounts) {
   GameState game;
-  game.Score = 3000;
-  game.GaveUp = 1;
+  game.Counters.Score = 3000;
+  game.Counters.GaveUp = 1;
   EXPECT_EQ(ChooseVerdict(game), QStringLiteral(u"次回は中断しないで最後までやり通そう。"));
 }
 
@@ -191,8 +191,7 @@ class FinishTest : public ::testing::Test {
  protected:
   FinishTest() {
     host.OnFinish([this] { FinishSession(game, session, services, host); });
-    game.Questions.push_back({QStringLiteral(u"問題"), QStringLiteral("mondai"), kFalse});
-    game.QuestionUpper = 0;
+    game.Set.Questions.push_back({QStringLiteral(u"問題"), QStringLiteral("mondai"), kFalse});
   }
 
   void StartPlaying() {
@@ -226,7 +225,7 @@ class FinishTest : public ::testing::Test {
 TEST_F(FinishTest, RankingShowsScoreThenVerdictThenTheResultWindowThenCloses) {
   StartPlaying();
   Type(u"mon");
-  game.TicksLeft = 1200;
+  game.Counters.TicksLeft = 1200;
   session.OnGiveUp();
   services.WhileBoxOpen([this] {
     EXPECT_EQ(host.EndDialogs(), 0);
@@ -257,7 +256,7 @@ TEST_F(FinishTest, RankingShowsScoreThenVerdictThenTheResultWindowThenCloses) {
 
 TEST_F(FinishTest, RankingVerdictReplacesTheLastOne) {
   session.Vars().VerdictText = QStringLiteral("old");
-  game.Score = 100000;
+  game.Counters.Score = 100000;
   FinishSession(game, session, services, host);
   EXPECT_EQ(session.Vars().VerdictText, QStringLiteral(u"まさにあなたはロマフラックス！！"));
 }
@@ -287,13 +286,13 @@ TEST_F(FinishTest, CustomYesResetsTheWindowForAnotherFullSession) {
   EXPECT_FALSE(timers.ComboTimer().IsRunning());
   EXPECT_FALSE(timers.GameTimer().IsRunning());
   // The counters.
-  EXPECT_EQ(game.Score, 0.0f);
-  EXPECT_EQ(game.Combo, 0);
-  EXPECT_EQ(game.MaxCombo, 0);
-  EXPECT_EQ(game.TypedKeys, 0);
-  EXPECT_EQ(game.CorrectKeys, 0);
-  EXPECT_EQ(game.TicksAtGiveUp, 0);
-  EXPECT_EQ(game.TicksLeft, 2400);
+  EXPECT_EQ(game.Counters.Score, 0.0f);
+  EXPECT_EQ(game.Counters.Combo, 0);
+  EXPECT_EQ(game.Counters.MaxCombo, 0);
+  EXPECT_EQ(game.Counters.TypedKeys, 0);
+  EXPECT_EQ(game.Counters.CorrectKeys, 0);
+  EXPECT_EQ(game.Counters.TicksAtGiveUp, 0);
+  EXPECT_EQ(game.Counters.TicksLeft, 2400);
   EXPECT_EQ(session.Vars().CountdownStep, 0);
   EXPECT_EQ(services.RandomizeCalls(), 1);  // not seeded again
   // The statistics stay until the next finish.
@@ -314,7 +313,7 @@ TEST_F(FinishTest, CustomNoEndsTheProgramAtOnce) {
   game.CustomMode = kTrue;
   StartPlaying();
   services.Answer(MsgAnswer::No);
-  game.TicksLeft = 1;
+  game.Counters.TicksLeft = 1;
   services.Advance(1);
   timers.GameTimer().Fire();
   services.Advance(51);

@@ -22,8 +22,7 @@ struct Playing {
   Playing(const QString& keys, bool marked, bool anySpelling) {
     game.Settings.AnySpelling = anySpelling;
     // One question, so the one that follows a finished question is itself.
-    game.Questions = {{QStringLiteral(u"お題"), keys, ToBool16(marked)}};
-    game.QuestionUpper = 0;
+    game.Set.Questions = {{QStringLiteral(u"お題"), keys, ToBool16(marked)}};
     session.OnSessionStart();
     for (int i = 0; i < 4; ++i) timers.CountDown().Fire();
   }
@@ -88,10 +87,10 @@ TEST(SessionAnySpelling, JudgesShowsAndScoresEachTypedSequence) {
     }
     EXPECT_EQ(wrong.toStdString(), row.wrong);
     EXPECT_EQ(shown.join(u'|').toStdString(), QString::fromUtf16(row.shown).toStdString());
-    EXPECT_EQ(play.game.Score, static_cast<float>(row.score));
+    EXPECT_EQ(play.game.Counters.Score, static_cast<float>(row.score));
     EXPECT_EQ(play.host.ScoreShown(), QString::number(row.score));
-    EXPECT_EQ(play.game.TypedKeys, typed.size());
-    EXPECT_EQ(play.game.CorrectKeys, typed.size() - wrong.count(u'x'));
+    EXPECT_EQ(play.game.Counters.TypedKeys, typed.size());
+    EXPECT_EQ(play.game.Counters.CorrectKeys, typed.size() - wrong.count(u'x'));
   }
 }
 
@@ -100,17 +99,17 @@ TEST(SessionAnySpelling, AFollowedKeyScoresTheComboDoubledUnderShiftAndRestartsI
   play.session.OnKeyPress(u's');
   play.session.OnKeyDown(1);
   play.session.OnKeyPress(u'h');  // combo 2, doubled
-  EXPECT_EQ(play.game.Score, 1.0f + 4.0f);
-  EXPECT_EQ(play.game.Combo, 2);
+  EXPECT_EQ(play.game.Counters.Score, 1.0f + 4.0f);
+  EXPECT_EQ(play.game.Counters.Combo, 2);
   EXPECT_TRUE(play.timers.ComboTimer().IsRunning());
 
   play.session.OnKeyUp();
   play.timers.ComboTimer().Fire();  // a second without a correct key
-  EXPECT_EQ(play.game.Combo, 0);
+  EXPECT_EQ(play.game.Counters.Combo, 0);
   EXPECT_EQ(play.host.Key(), QStringLiteral("iken"));
   play.session.OnKeyPress(u'i');
-  EXPECT_EQ(play.game.Combo, 1);
-  EXPECT_EQ(play.game.MaxCombo, 2);
+  EXPECT_EQ(play.game.Counters.Combo, 1);
+  EXPECT_EQ(play.game.Counters.MaxCombo, 2);
 }
 
 TEST(SessionAnySpelling, EachNewQuestionIsFollowedAfresh) {
