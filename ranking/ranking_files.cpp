@@ -41,11 +41,6 @@ QString NameLine(const QString& name) {
   return line;
 }
 
-std::string EncodeEntry(const RankEntry& entry) {
-  return EncodeCp932(NameLine(entry.Name)) + "\r\n" + PrintForm(entry.Score) + "\r\n" +
-         PrintForm(entry.MaxCombo) + "\r\n";
-}
-
 // Lines of a ranking file: CR LF, a lone CR and a lone LF each end one, so
 // files edited on any system read alike. Past the last line is error 62.
 class RankLines {
@@ -77,16 +72,6 @@ std::int32_t ReadNumber(const QString& line) {
   const double rounded = RoundHalfEven(*value);
   if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) throw RuntimeError(kErrOverflow);
   return static_cast<std::int32_t>(rounded);
-}
-
-RankEntry ReadEntry(const QString& path) {
-  const QString text = DecodeCp932(ReadFileBytes(path));
-  RankLines lines(text);
-  RankEntry entry;
-  entry.Name = lines.Next();
-  entry.Score = ReadNumber(lines.Next());
-  entry.MaxCombo = ReadNumber(lines.Next());
-  return entry;
 }
 
 // A missing place gives every file the default block: new files hold just
@@ -127,13 +112,15 @@ void LoadRanking(GameState& game, const QString& folder) {
   if (!allThere) AppendDefaultBlocks(folder);
 
   std::array<RankEntry, 3> table;
-  for (size_t i = 0; i < table.size(); ++i) table[i] = ReadEntry(RankFilePath(folder, i));
+  for (size_t i = 0; i < table.size(); ++i) {
+    table[i] = ParseRankEntry(ReadFileBytes(RankFilePath(folder, i)));
+  }
   game.Ranking = std::move(table);
 }
 
 void SaveRanking(const GameState& game, const QString& folder) {
   std::array<std::string, 3> contents;
-  for (size_t i = 0; i < contents.size(); ++i) contents[i] = EncodeEntry(game.Ranking[i]);
+  for (size_t i = 0; i < contents.size(); ++i) contents[i] = EncodeRankEntry(game.Ranking[i]);
 
   // All three are written in full to temporaries beside the targets before
   // any target is replaced; a failure throws, and the destructors remove the
@@ -153,6 +140,21 @@ void SaveRanking(const GameState& game, const QString& folder) {
     errno = 0;
     if (!file->commit()) throw RuntimeError(FileFailureNumber(*file, errno));
   }
+}
+
+RankEntry ParseRankEntry(std::string_view bytes) {
+  const QString text = DecodeCp932(bytes);
+  RankLines lines(text);
+  RankEntry entry;
+  entry.Name = lines.Next();
+  entry.Score = ReadNumber(lines.Next());
+  entry.MaxCombo = ReadNumber(lines.Next());
+  return entry;
+}
+
+std::string EncodeRankEntry(const RankEntry& entry) {
+  return EncodeCp932(NameLine(entry.Name)) + "\r\n" + PrintForm(entry.Score) + "\r\n" +
+         PrintForm(entry.MaxCombo) + "\r\n";
 }
 
 }  // namespace romaflux
