@@ -1,83 +1,70 @@
 #include "core/errors.h"
 
 #include <cerrno>
-#include <limits>
+#include <ostream>
 
 namespace romaflux {
 
 namespace {
 
-QString Description(int number) {
+QString Description(ErrorNumber number) {
   switch (number) {
-    case kErrOverflow:
+    case ErrorNumber::kOverflow:
       return QStringLiteral(u"オーバーフローしました。");
-    case kErrTypeMismatch:
+    case ErrorNumber::kTypeMismatch:
       return QStringLiteral(u"型が一致しません。");
-    case kErrFileNotFound:
+    case ErrorNumber::kFileNotFound:
       return QStringLiteral(u"ファイルが見つかりません。");
-    case kErrBadFileMode:
+    case ErrorNumber::kBadFileMode:
       return QStringLiteral(u"ファイル モードが不正です。");
-    case kErrDeviceIo:
+    case ErrorNumber::kDeviceIo:
       return QStringLiteral(u"デバイス I/O エラーです。");
-    case kErrDiskFull:
+    case ErrorNumber::kDiskFull:
       return QStringLiteral(u"ディスクの空き容量が不足しています。");
-    case kErrInputPastEnd:
+    case ErrorNumber::kInputPastEnd:
       return QStringLiteral(u"ファイルにこれ以上データがありません。");
-    case kErrPermissionDenied:
+    case ErrorNumber::kPermissionDenied:
       return QStringLiteral(u"書き込みできません。");
-    case kErrPathFileAccess:
+    case ErrorNumber::kPathFileAccess:
       return QStringLiteral(u"パス名が無効です。");
-    case kErrPathNotFound:
+    case ErrorNumber::kPathNotFound:
       return QStringLiteral(u"パスが見つかりません。");
-    default:
-      return QStringLiteral(u"アプリケーション定義またはオブジェクト定義のエラーです。");
   }
+  return QStringLiteral(u"アプリケーション定義またはオブジェクト定義のエラーです。");
 }
 
 }  // namespace
 
-QString RuntimeErrorReport(int number) {
-  return QStringLiteral(u"実行時エラー '%1': %2").arg(number).arg(Description(number));
+std::ostream& operator<<(std::ostream& out, ErrorNumber number) {
+  return out << NumberOf(number);
 }
 
-int FileErrorNumber(int errnoValue) {
+QString RuntimeErrorReport(ErrorNumber number) {
+  return QStringLiteral(u"実行時エラー '%1': %2").arg(NumberOf(number)).arg(Description(number));
+}
+
+ErrorNumber FileErrorNumber(int errnoValue) {
   switch (errnoValue) {
     case ENOENT:
-      return kErrFileNotFound;
+      return ErrorNumber::kFileNotFound;
     case ENOTDIR:
-      return kErrPathNotFound;
+      return ErrorNumber::kPathNotFound;
     case EACCES:
     case EPERM:
     case EROFS:
     case ETXTBSY:
-      return kErrPermissionDenied;
+      return ErrorNumber::kPermissionDenied;
     case ENOSPC:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
     case EFBIG:
-      return kErrDiskFull;
+      return ErrorNumber::kDiskFull;
     case EIO:
-      return kErrDeviceIo;
+      return ErrorNumber::kDeviceIo;
     default:
-      return kErrPathFileAccess;
+      return ErrorNumber::kPathFileAccess;
   }
-}
-
-std::int16_t CheckedInt16(long long value) {
-  if (value < std::numeric_limits<std::int16_t>::min() ||
-      value > std::numeric_limits<std::int16_t>::max()) {
-    throw RuntimeError(kErrOverflow);
-  }
-  return static_cast<std::int16_t>(value);
-}
-
-std::int32_t CheckedInt32(long long value) {
-  if (value < std::numeric_limits<std::int32_t>::min() ||
-      value > std::numeric_limits<std::int32_t>::max()) {
-    throw RuntimeError(kErrOverflow);
-  }
-  return static_cast<std::int32_t>(value);
 }
 
 }  // namespace romaflux

@@ -19,20 +19,21 @@ bool IsPlainFile(const QString& path) {
   return info.exists() && info.isFile() && !info.isHidden();
 }
 
-int FileFailureNumber(const QFileDevice& file, int savedErrno) {
-  if (file.error() == QFileDevice::ResourceError) return kErrDiskFull;
+ErrorNumber FileFailureNumber(const QFileDevice& file, int savedErrno) {
+  if (file.error() == QFileDevice::ResourceError) return ErrorNumber::kDiskFull;
   // Opens here may create the file, so a missing entry is a missing folder.
-  if (savedErrno == ENOENT) return kErrPathNotFound;
+  if (savedErrno == ENOENT) return ErrorNumber::kPathNotFound;
   if (savedErrno != 0) return FileErrorNumber(savedErrno);
-  if (!QFileInfo(QFileInfo(file.fileName()).absolutePath()).isDir()) return kErrPathNotFound;
+  if (!QFileInfo(QFileInfo(file.fileName()).absolutePath()).isDir())
+    return ErrorNumber::kPathNotFound;
   switch (file.error()) {
     case QFileDevice::PermissionsError:
     case QFileDevice::WriteError:  // e.g. a read-only target
-      return kErrPermissionDenied;
+      return ErrorNumber::kPermissionDenied;
     case QFileDevice::OpenError:
-      return kErrPathFileAccess;
+      return ErrorNumber::kPathFileAccess;
     default:
-      return kErrDeviceIo;
+      return ErrorNumber::kDeviceIo;
   }
 }
 
@@ -42,7 +43,7 @@ void WriteAllBytes(QFileDevice& file, std::string_view bytes) {
   if (written != static_cast<qint64>(bytes.size())) {
     // A short write without an error code has only one likely cause.
     const bool shortWrite = written >= 0 && errno == 0;
-    throw RuntimeError(shortWrite ? kErrDiskFull : FileFailureNumber(file, errno));
+    throw RuntimeError(shortWrite ? ErrorNumber::kDiskFull : FileFailureNumber(file, errno));
   }
 }
 
@@ -51,26 +52,32 @@ std::string ReadFileBytes(const QString& path) {
   errno = 0;
   if (!file.open(QIODevice::ReadOnly)) {
     const int saved = errno;
-    if (!QFileInfo::exists(path)) throw RuntimeError(kErrFileNotFound);
-    if (QFileInfo(path).isDir()) throw RuntimeError(kErrPathFileAccess);
-    throw RuntimeError(saved != 0 ? FileErrorNumber(saved) : kErrPathFileAccess);
+    if (!QFileInfo::exists(path)) throw RuntimeError(ErrorNumber::kFileNotFound);
+    if (QFileInfo(path).isDir()) throw RuntimeError(ErrorNumber::kPathFileAccess);
+    throw RuntimeError(saved != 0 ? FileErrorNumber(saved) : ErrorNumber::kPathFileAccess);
   }
   const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) throw RuntimeError(kErrDeviceIo);
+  if (file.error() != QFileDevice::NoError) throw RuntimeError(ErrorNumber::kDeviceIo);
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
+bool LineReader::EndsLine(QChar c) const {
+  return c == QLatin1Char('\r') || (ends_ == LineEnds::kAny && c == QLatin1Char('\n'));
+}
+
 QString LineReader::ReadLine() {
-  if (AtEnd()) throw RuntimeError(kErrInputPastEnd);
+  if (AtEnd()) throw RuntimeError(ErrorNumber::kInputPastEnd);
   const qsizetype start = pos_;
-  const qsizetype cr = text_.indexOf(QLatin1Char('\r'), start);
-  if (cr < 0) {
-    pos_ = text_.size();
-    return text_.sliced(start).toString();
+  qsizetype end = start;
+  while (end < text_.size() && !EndsLine(text_[end])) ++end;
+  pos_ = end;
+  if (pos_ < text_.size()) {
+    // CR LF is one end; so is a CR or, where it ends lines, an LF alone.
+    const bool cr = text_[pos_] == QLatin1Char('\r');
+    ++pos_;
+    if (cr && pos_ < text_.size() && text_[pos_] == QLatin1Char('\n')) ++pos_;
   }
-  pos_ = cr + 1;
-  if (pos_ < text_.size() && text_[pos_] == QLatin1Char('\n')) ++pos_;
-  return text_.sliced(start, cr - start).toString();
+  return text_.sliced(start, end - start).toString();
 }
 
 }  // namespace romaflux

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include "core/errors.h"
+
 class QFileDevice;
 
 namespace romaflux {
@@ -21,7 +23,7 @@ bool IsPlainFile(const QString& path);
 // The error number of a failed open, read, write or commit of file, for the
 // files that an open may create. savedErrno is errno right after the failed
 // call (0 if it set none): a missing folder on the way is 76, a full disk 61.
-int FileFailureNumber(const QFileDevice& file, int savedErrno);
+ErrorNumber FileFailureNumber(const QFileDevice& file, int savedErrno);
 
 // Writes all of bytes to the open file or throws its FileFailureNumber; a
 // short write without an error code counts as a full disk.
@@ -30,16 +32,24 @@ void WriteAllBytes(QFileDevice& file, std::string_view bytes);
 // The whole content of a file, read in binary.
 std::string ReadFileBytes(const QString& path);
 
-// Splits text into lines the way the data files end them: CR LF or a lone CR
-// ends a line, a lone LF does not. Reading past the last line is error 62.
+// Which characters end a line. kCr: CR LF or a lone CR ends a line and a lone
+// LF is part of the text, as the question sets are read. kAny: CR LF, a lone
+// CR and a lone LF each end one, so ranking files edited anywhere read alike.
+enum class LineEnds { kCr, kAny };
+
+// Splits text into lines; the last line needs no end. Reading past the last
+// line is error 62.
 class LineReader {
  public:
-  explicit LineReader(QStringView text) : text_(text) {}
+  LineReader(QStringView text, LineEnds ends) : text_(text), ends_(ends) {}
   QString ReadLine();
   bool AtEnd() const { return pos_ >= text_.size(); }
 
  private:
+  bool EndsLine(QChar c) const;
+
   QStringView text_;
+  LineEnds ends_;
   qsizetype pos_ = 0;
 };
 

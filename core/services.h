@@ -1,6 +1,6 @@
 // The toolkit services every part of the game relies on: message boxes,
 // timers, the millisecond clock, random numbers, the beep, ending the program
-// and the program folder. The Qt implementation lives in ui/; tests script a
+// and the program and data folders. The Qt implementation lives in ui/; tests script a
 // fake of their own, so nothing in core touches a real clock or window.
 #pragma once
 
@@ -53,8 +53,15 @@ class Services {
   // The busy (hourglass) cursor on or off.
   virtual void SetBusyCursor(bool on) = 0;
 
-  // The folder holding the program and its data files, no trailing separator.
+  // The folder holding the program and the question sets it reads, no
+  // trailing separator.
   virtual QString ProgramFolder() = 0;
+
+  // The folder where the game writes its own files (key settings, ranking):
+  // the program folder when the player can write there, so a copied folder
+  // keeps everything together; otherwise a folder of the player's own,
+  // created when needed. No trailing separator.
+  virtual QString DataFolder() = 0;
 
   // Ends the program at once; no further window events run.
   [[noreturn]] virtual void EndProgram(int status) = 0;

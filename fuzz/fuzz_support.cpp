@@ -20,11 +20,11 @@ void Fail(const char* what) {
   std::abort();
 }
 
-void ExpectNumber(const RuntimeError& error, std::initializer_list<int> allowed) {
-  for (int number : allowed) {
+void ExpectNumber(const RuntimeError& error, std::initializer_list<ErrorNumber> allowed) {
+  for (ErrorNumber number : allowed) {
     if (error.Number() == number) return;
   }
-  std::fprintf(stderr, "unexpected run-time error %d\n", error.Number());
+  std::fprintf(stderr, "unexpected run-time error %d\n", NumberOf(error.Number()));
   std::abort();
 }
 

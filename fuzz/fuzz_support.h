@@ -12,7 +12,8 @@
 
 namespace romaflux {
 class RuntimeError;
-}
+enum class ErrorNumber : int;
+}  // namespace romaflux
 
 namespace romaflux::fuzz {
 
@@ -23,7 +24,7 @@ inline void Check(bool holds, const char* what) {
 }
 
 // A numbered error is an accepted end only when it is one the module names.
-void ExpectNumber(const RuntimeError& error, std::initializer_list<int> allowed);
+void ExpectNumber(const RuntimeError& error, std::initializer_list<ErrorNumber> allowed);
 
 // One temporary folder for the whole process, removed at exit.
 const QString& FuzzFolder();

@@ -28,13 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The rest: questions' keys, mostly the letters the table is made of,
   // sometimes any UTF-16 unit; 0xFF starts the next question, and the byte
   // after it marks that one exempt when its top bit is set.
-  game.Questions.emplace_back();
+  game.Set.Questions.emplace_back();
   for (std::size_t i = 3; i < size; ++i) {
     const std::uint8_t b = data[i];
-    QString& keys = game.Questions.back().Keys;
+    QString& keys = game.Set.Questions.back().Keys;
     if (b == 0xFF) {
-      game.Questions.emplace_back();
-      if (i + 1 < size && (data[++i] & 0x80)) game.Questions.back().NoRewrite = romaflux::kTrue;
+      game.Set.Questions.emplace_back();
+      if (i + 1 < size && (data[++i] & 0x80)) game.Set.Questions.back().NoRewrite = romaflux::kTrue;
     } else if (b < 0xF0) {
       keys += QChar(static_cast<char16_t>(u"abcdefghijklmnopqrstuvwxyz-ASI 0"[b % 32]));
     } else if (i + 1 < size) {
@@ -42,14 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ++i;
     }
   }
-  if (game.Questions.size() > 32767) return 0;
-  game.QuestionUpper = static_cast<std::int16_t>(game.Questions.size() - 1);
-  const std::vector<romaflux::QuestionEntry> before = game.Questions;
+  const std::vector<romaflux::QuestionEntry> before = game.Set.Questions;
 
   romaflux::ApplyKeyPrefs(game);
   for (std::size_t q = 0; q < before.size(); ++q) {
     const QString& keys = before[q].Keys;
-    const QString& rewritten = game.Questions[q].Keys;
+    const QString& rewritten = game.Set.Questions[q].Keys;
     const QString plain = romaflux::testing::PlainRewrite(keys, game.Prefs);
     if (q == 0) {
       QString single = keys;

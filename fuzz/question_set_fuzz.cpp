@@ -24,8 +24,8 @@ QString Saved(const QString& text) {
 
 romaflux::SetSource SourceOf(const romaflux::QuestionSet& set) {
   romaflux::SetSource source;
-  source.title = set.Title;
-  source.comment = set.Comment;
+  source.title = set.QuestionTitle;
+  source.comment = set.QuestionComment;
   for (const romaflux::QuestionEntry& entry : set.Questions) {
     romaflux::SourceQuestion question;
     question.word = entry.Word;
@@ -44,10 +44,10 @@ void CheckRoundTrip(const romaflux::QuestionSet& set) {
   } catch (const romaflux::RuntimeError&) {
     romaflux::fuzz::Fail("a loaded set, written back, does not load");
   }
-  Check(again.Upper == set.Upper, "the count changed through a write");
-  Check(Saved(again.Title) == again.Title && again.Title == Saved(set.Title),
-        "the title changed through a write");
-  Check(again.Comment == Saved(set.Comment), "the comment changed through a write");
+  Check(again.Questions.size() == set.Questions.size(), "the count changed through a write");
+  Check(again.QuestionTitle == Saved(set.QuestionTitle), "the title changed through a write");
+  Check(again.QuestionComment == Saved(set.QuestionComment),
+        "the comment changed through a write");
   for (std::size_t i = 0; i < set.Questions.size(); ++i) {
     const romaflux::QuestionEntry& before = set.Questions[i];
     const romaflux::QuestionEntry& after = again.Questions[i];
@@ -67,13 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     set = romaflux::ParseQuestionFile(romaflux::fuzz::AsBytes(data, size), [&] { ++yields; });
   } catch (const romaflux::RuntimeError& error) {
     romaflux::fuzz::ExpectNumber(
-        error, {romaflux::kErrOverflow, romaflux::kErrTypeMismatch, romaflux::kErrInputPastEnd});
+        error, {romaflux::ErrorNumber::kOverflow, romaflux::ErrorNumber::kTypeMismatch, romaflux::ErrorNumber::kInputPastEnd});
     return 0;
   }
-  Check(set.Upper >= 1, "a set of fewer than two questions loaded");
-  Check(set.Questions.size() == static_cast<std::size_t>(set.Upper) + 1,
-        "the table does not match the count");
-  Check(yields == set.Upper + 1, "not one yield per question");
+  Check(set.QuestionUpper() >= 1, "a set of fewer than two questions loaded");
+  Check(yields == set.QuestionUpper() + 1, "not one yield per question");
   for (const romaflux::QuestionEntry& entry : set.Questions) {
     Check(entry.NoRewrite == romaflux::kTrue || entry.NoRewrite == romaflux::kFalse,
           "a marker that is neither True nor False");

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     entry = romaflux::ParseRankEntry(romaflux::fuzz::AsBytes(data, size));
   } catch (const romaflux::RuntimeError& error) {
     romaflux::fuzz::ExpectNumber(
-        error, {romaflux::kErrOverflow, romaflux::kErrTypeMismatch, romaflux::kErrInputPastEnd});
+        error, {romaflux::ErrorNumber::kOverflow, romaflux::ErrorNumber::kTypeMismatch, romaflux::ErrorNumber::kInputPastEnd});
     return 0;
   }
   Check(!entry.Name.contains(QLatin1Char('\r')) && !entry.Name.contains(QLatin1Char('\n')),

@@ -44,14 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool anyMissing = !before[0] || !before[1] || !before[2];
 
   romaflux::GameState game;
-  std::optional<int> failure;
+  std::optional<romaflux::ErrorNumber> failure;
   try {
     romaflux::LoadRanking(game, folder);
   } catch (const romaflux::RuntimeError& error) {
     failure = error.Number();
   }
   // The first file that does not read decides the load's error.
-  std::optional<int> expectedFailure;
+  std::optional<romaflux::ErrorNumber> expectedFailure;
   std::array<romaflux::RankEntry, 3> expected;
   for (std::size_t i = 0; i < 3; ++i) {
     const std::string now = romaflux::fuzz::ReadBytes(romaflux::JoinPath(folder, kFiles[i]));

@@ -17,13 +17,13 @@ namespace {
 
 std::int16_t ReadUpper(QStringView countLine) {
   const std::optional<double> count = ParseDecimal(countLine);
-  if (!count) throw RuntimeError(kErrTypeMismatch);
+  if (!count) throw RuntimeError(ErrorNumber::kTypeMismatch);
   const double whole = std::floor(*count);
   // More than 32767 questions would overrun the 16-bit question index, so a
   // larger count is an overflow at once rather than after reading them all.
-  if (!(whole <= 32767.0 && whole - 1.0 >= -32768.0)) throw RuntimeError(kErrOverflow);
-  const auto upper = static_cast<std::int16_t>(whole - 1.0);
-  if (upper <= 0) throw RuntimeError(kErrTypeMismatch);
+  const auto count16 = CheckedNarrow<std::int16_t>(whole);
+  const auto upper = CheckedNarrow<std::int16_t>(count16 - 1);
+  if (upper <= 0) throw RuntimeError(ErrorNumber::kTypeMismatch);
   return upper;
 }
 
@@ -39,10 +39,8 @@ NumberLine ReadNumberLine(QStringView line) {
     line.chop(1);
   }
   const std::optional<double> value = ParseDecimal(line);
-  if (!value) throw RuntimeError(kErrTypeMismatch);
-  const double rounded = RoundHalfEven(*value);
-  if (!(rounded >= -32768.0 && rounded <= 32767.0)) throw RuntimeError(kErrOverflow);
-  result.Number = static_cast<std::int16_t>(rounded);
+  if (!value) throw RuntimeError(ErrorNumber::kTypeMismatch);
+  result.Number = CheckedNarrow<std::int16_t>(RoundHalfEven(*value));
   return result;
 }
 
@@ -75,10 +73,7 @@ void LoadOnce(GameState& game, const QString& setPath, Services& services, LoadW
   // Parsed aside and put in place whole: a failed load leaves the previous
   // set intact, and events run during the load never see a half-read one.
   QuestionSet set = ParseQuestionFile(bytes, [&services] { services.ProcessEvents(); });
-  game.QuestionTitle = std::move(set.Title);
-  game.QuestionComment = std::move(set.Comment);
-  game.QuestionUpper = set.Upper;
-  game.Questions = std::move(set.Questions);
+  game.Set = std::move(set);
 
   ApplyKeyPrefs(game);
   busy.Off();
@@ -99,18 +94,18 @@ LoadQueue& Queue() {
 }  // namespace
 
 QuestionSet ParseQuestionSet(QStringView text, const std::function<void()>& beforeEachQuestion) {
-  LineReader reader(text);
+  LineReader reader(text, LineEnds::kCr);
   QuestionSet set;
-  set.Title = reader.ReadLine();
-  set.Comment = reader.ReadLine();
-  set.Upper = ReadUpper(reader.ReadLine());
-  set.Questions.resize(static_cast<size_t>(set.Upper) + 1);
-  for (int i = 0; i <= set.Upper; ++i) {
+  set.QuestionTitle = reader.ReadLine();
+  set.QuestionComment = reader.ReadLine();
+  const std::int16_t upper = ReadUpper(reader.ReadLine());
+  set.Questions.resize(static_cast<size_t>(upper) + 1);
+  for (int i = 0; i <= upper; ++i) {
     if (beforeEachQuestion) beforeEachQuestion();
     QuestionEntry& question = set.Questions[static_cast<size_t>(i)];
     const NumberLine number = ReadNumberLine(reader.ReadLine());
     if (number.Marked) question.NoRewrite = kTrue;
-    if (number.Number - 1 != i) throw RuntimeError(kErrInputPastEnd);
+    if (number.Number - 1 != i) throw RuntimeError(ErrorNumber::kInputPastEnd);
     question.Word = reader.ReadLine();
     question.Keys = reader.ReadLine();
   }

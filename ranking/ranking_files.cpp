@@ -41,37 +41,10 @@ QString NameLine(const QString& name) {
   return line;
 }
 
-// Lines of a ranking file: CR LF, a lone CR and a lone LF each end one, so
-// files edited on any system read alike. Past the last line is error 62.
-class RankLines {
- public:
-  explicit RankLines(QStringView text) : text_(text) {}
-
-  QString Next() {
-    if (pos_ >= text_.size()) throw RuntimeError(kErrInputPastEnd);
-    const qsizetype start = pos_;
-    qsizetype end = start;
-    while (end < text_.size() && text_[end] != QLatin1Char('\r') &&
-           text_[end] != QLatin1Char('\n')) {
-      ++end;
-    }
-    pos_ = end;
-    if (pos_ < text_.size() && text_[pos_] == QLatin1Char('\r')) ++pos_;
-    if (pos_ < text_.size() && text_[pos_] == QLatin1Char('\n')) ++pos_;  // LF, or the LF of CR LF
-    return text_.sliced(start, end - start).toString();
-  }
-
- private:
-  QStringView text_;
-  qsizetype pos_ = 0;
-};
-
 std::int32_t ReadNumber(const QString& line) {
   const std::optional<double> value = ParseDecimal(line);
-  if (!value) throw RuntimeError(kErrTypeMismatch);
-  const double rounded = RoundHalfEven(*value);
-  if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) throw RuntimeError(kErrOverflow);
-  return static_cast<std::int32_t>(rounded);
+  if (!value) throw RuntimeError(ErrorNumber::kTypeMismatch);
+  return CheckedNarrow<std::int32_t>(RoundHalfEven(*value));
 }
 
 // A missing place gives every file the default block: new files hold just
@@ -144,11 +117,11 @@ void SaveRanking(const GameState& game, const QString& folder) {
 
 RankEntry ParseRankEntry(std::string_view bytes) {
   const QString text = DecodeCp932(bytes);
-  RankLines lines(text);
+  LineReader lines(text, LineEnds::kAny);
   RankEntry entry;
-  entry.Name = lines.Next();
-  entry.Score = ReadNumber(lines.Next());
-  entry.MaxCombo = ReadNumber(lines.Next());
+  entry.Name = lines.ReadLine();
+  entry.Score = ReadNumber(lines.ReadLine());
+  entry.MaxCombo = ReadNumber(lines.ReadLine());
   return entry;
 }
 

@@ -28,7 +28,7 @@ GameWindows::~GameWindows() = default;
 
 StartupSteps GameWindows::Startup() {
   StartupSteps steps;
-  steps.LoadKeyPrefs = [this] { LoadKeyPrefs(game_, services_.ProgramFolder()); };
+  steps.LoadKeyPrefs = [this] { LoadKeyPrefs(game_, services_.DataFolder()); };
   steps.ShowModeSelection = [this] { ShowModeSelection(); };
   return steps;
 }

@@ -127,7 +127,7 @@ void OptionKey::OnChangePage() {
 void OptionKey::done(int result) {
   // Every way of closing (the button, Enter, the close box) passes here, and
   // none is refused.
-  SaveKeyPrefs(game_, services_.ProgramFolder());
+  SaveKeyPrefs(game_, services_.DataFolder());
   ApplyKeyPrefs(game_);
   FixedWindow::done(result);
 }

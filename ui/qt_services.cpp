@@ -7,8 +7,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace romaflux {
@@ -114,6 +117,19 @@ void QtServices::SetBusyCursor(bool on) {
 
 QString QtServices::ProgramFolder() {
   return QCoreApplication::applicationDirPath();
+}
+
+QString QtServices::DataFolder() {
+  const QString program = ProgramFolder();
+  if (!programFolderWritable_) programFolderWritable_ = QFileInfo(program).isWritable();
+  if (*programFolderWritable_) return program;
+  // Installed for all users: ~/.local/share/romaflux (after XDG_DATA_HOME) on
+  // Linux, %APPDATA%/romaflux on Windows. A folder that cannot be made shows
+  // up as the file error of the first file opened in it.
+  const QString own = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  if (own.isEmpty()) return program;
+  QDir().mkpath(own);
+  return own;
 }
 
 void QtServices::EndProgram(int status) {

@@ -1,6 +1,7 @@
 // The Qt implementation of the toolkit services.
 #pragma once
 
+#include <optional>
 #include <random>
 
 #include "core/services.h"
@@ -18,11 +19,14 @@ class QtServices final : public Services {
   void ProcessEvents() override;
   void SetBusyCursor(bool on) override;
   QString ProgramFolder() override;
+  QString DataFolder() override;
   [[noreturn]] void EndProgram(int status) override;
 
  private:
   std::mt19937 random_;
   bool busy_ = false;
+  // Decided at the first call, so one run keeps its files in one place.
+  std::optional<bool> programFolderWritable_;
 };
 
 }  // namespace romaflux

@@ -6,7 +6,11 @@
 namespace romaflux {
 
 RxApplication::RxApplication(int& argc, char** argv, Services& services)
-    : QApplication(argc, argv), services_(services) {}
+    : QApplication(argc, argv), services_(services) {
+  // Names the player's data folder (~/.local/share/romaflux), whatever the
+  // executable is called.
+  setApplicationName(QStringLiteral("romaflux"));
+}
 
 bool RxApplication::notify(QObject* receiver, QEvent* event) {
   try {

@@ -1,5 +1,7 @@
 #include "ui/sel_mode.h"
 
+#include <map>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -9,7 +11,6 @@
 #include <QSignalBlocker>
 #include "ui/shapes.h"
 
-#include "core/errors.h"
 #include "core/files.h"
 #include "core/game_state.h"
 #include "core/services.h"
@@ -98,10 +99,10 @@ void SelMode::SetCaption(const QString& caption) {
 }
 
 void SelMode::Open() {
-  const QString folder = services_.ProgramFolder();
-  LoadRanking(game_, folder);
+  LoadRanking(game_, services_.DataFolder());
   // The status of the first load is not examined: a failing load throws.
-  LoadQuestion(game_, JoinPath(folder, QStringLiteral("Words")), services_, *this);
+  LoadQuestion(game_, JoinPath(services_.ProgramFolder(), QStringLiteral("Words")), services_,
+               *this);
   FillFileList();
   ShowSetLabels();
   show();
@@ -119,7 +120,7 @@ void SelMode::OnModeC() {
   title_->adjustSize();
   comment_->clear();
   comment_->adjustSize();
-  game_.QuestionTitle.clear();
+  game_.Set.QuestionTitle.clear();
   // No set is chosen now, so no file shows as picked; picking any file,
   // the last one included, loads it.
   const QSignalBlocker quiet(fileList_);
@@ -128,11 +129,11 @@ void SelMode::OnModeC() {
 
 void SelMode::OnFilePicked(int row) {
   if (row < 0) return;
-  Load(JoinPath(services_.ProgramFolder(), fileList_->item(row)->text()));
+  Load(fileList_->item(row)->data(Qt::UserRole).toString());
 }
 
 void SelMode::OnOk() {
-  if (game_.QuestionTitle.isEmpty()) {
+  if (game_.Set.QuestionTitle.isEmpty()) {
     services_.MessageBox(
         QStringLiteral(u"問題セットを選択するか、ランキングモードを選択してください"),
         MsgButtons::Ok, MsgIcon::None);
@@ -153,26 +154,43 @@ void SelMode::OnUseKeyAssist(bool ticked) {
 }
 
 void SelMode::Load(const QString& setPath) {
-  const std::int16_t status = LoadQuestion(game_, setPath, services_, *this);
-  if (status != 0) throw RuntimeError(status);
+  // The status is always 0: every failure of the load throws its own number.
+  LoadQuestion(game_, setPath, services_, *this);
   ShowSetLabels();
 }
 
 void SelMode::ShowSetLabels() {
-  title_->setText(game_.QuestionTitle);
+  title_->setText(game_.Set.QuestionTitle);
   title_->adjustSize();
-  comment_->setText(game_.QuestionComment);
+  comment_->setText(game_.Set.QuestionComment);
   comment_->adjustSize();
 }
 
 void SelMode::FillFileList() {
-  // Name filters match without regard to case; hidden files stay out.
-  QDir folder(services_.ProgramFolder());
-  const QStringList names =
-      folder.entryList({QStringLiteral("*.RXW")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+  // The sets of the program folder, and those of the player's own data folder
+  // when the game writes elsewhere; a name in the player's folder wins. Name
+  // filters match without regard to case; hidden files stay out.
+  std::map<QString, QString> paths;  // name -> path
+  const auto add = [&](const QString& folderPath) {
+    const QDir folder(folderPath);
+    for (const QString& name : folder.entryList({QStringLiteral("*.RXW")}, QDir::Files)) {
+      paths[name] = JoinPath(folderPath, name);
+    }
+  };
+  const QString program = services_.ProgramFolder();
+  const QString own = services_.DataFolder();
+  add(program);
+  if (QDir(own) != QDir(program)) add(own);
+
+  QStringList names;
+  for (const auto& entry : paths) names << entry.first;
+  names.sort(Qt::CaseInsensitive);
   const QSignalBlocker quiet(fileList_);
   fileList_->clear();
-  fileList_->addItems(names);
+  for (const QString& name : names) {
+    auto* item = new QListWidgetItem(name, fileList_);
+    item->setData(Qt::UserRole, paths[name]);
+  }
 }
 
 }  // namespace romaflux

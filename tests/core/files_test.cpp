@@ -1,6 +1,9 @@
 #include "core/files.h"
 
 #include <cerrno>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -12,28 +15,46 @@
 namespace romaflux {
 namespace {
 
-std::vector<QString> AllLines(const QString& text) {
-  LineReader reader(text);
+std::vector<QString> AllLines(const QString& text, LineEnds ends) {
+  LineReader reader(text, ends);
   std::vector<QString> lines;
   while (!reader.AtEnd()) lines.push_back(reader.ReadLine());
   return lines;
 }
 
-TEST(LineReader, CrLfAndLoneCrEndLinesButLoneLfDoesNot) {
-  EXPECT_EQ(AllLines(QStringLiteral(u"a\r\nb\rc\nd")), (std::vector<QString>{"a", "b", "c\nd"}));
-  EXPECT_EQ(AllLines(QStringLiteral(u"a\r\n\r\nb\r\n")), (std::vector<QString>{"a", "", "b"}));
-  EXPECT_EQ(AllLines(QStringLiteral(u"last line needs no end")),
-            (std::vector<QString>{"last line needs no end"}));
+TEST(LineReader, EachModeEndsLinesByItsOwnRule) {
+  using Lines = std::vector<QString>;
+  const struct {
+    const char* name;
+    const char16_t* text;
+    Lines cr;   // CR LF or a lone CR ends a line
+    Lines any;  // CR LF, CR or LF
+  } cases[] = {
+      {"mixed ends", u"a\r\nb\rc\nd", {"a", "b", "c\nd"}, {"a", "b", "c", "d"}},
+      {"empty lines", u"a\r\n\r\nb\r\n", {"a", "", "b"}, {"a", "", "b"}},
+      {"no end on the last line", u"last", {"last"}, {"last"}},
+      {"LF only", u"a\nb\n", {"a\nb\n"}, {"a", "b"}},
+      {"LF CR is two ends where LF counts", u"a\n\rb", {"a\n", "b"}, {"a", "", "b"}},
+      {"CR CR LF", u"a\r\r\nb", {"a", "", "b"}, {"a", "", "b"}},
+      {"a lone end", u"\r", {""}, {""}},
+  };
+  for (const auto& c : cases) {
+    const QString text = QString::fromUtf16(c.text);
+    EXPECT_EQ(AllLines(text, LineEnds::kCr), c.cr) << c.name;
+    EXPECT_EQ(AllLines(text, LineEnds::kAny), c.any) << c.name;
+  }
 }
 
-TEST(LineReader, ReadingPastTheEndIsError62) {
-  LineReader reader(u"only\r\n");
-  EXPECT_EQ(reader.ReadLine(), "only");
-  try {
-    reader.ReadLine();
-    FAIL() << "read past the end";
-  } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.Number(), kErrInputPastEnd);
+TEST(LineReader, ReadingPastTheEndIsError62InEitherMode) {
+  for (const LineEnds ends : {LineEnds::kCr, LineEnds::kAny}) {
+    LineReader reader(u"only\r\n", ends);
+    EXPECT_EQ(reader.ReadLine(), "only");
+    try {
+      reader.ReadLine();
+      ADD_FAILURE() << "read past the end";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.Number(), ErrorNumber::kInputPastEnd);
+    }
   }
 }
 
@@ -54,17 +75,17 @@ TEST(Files, ReadingAMissingFileIsError53) {
     ReadFileBytes(folder.File("missing"));
     FAIL() << "read a missing file";
   } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.Number(), kErrFileNotFound);
+    EXPECT_EQ(error.Number(), ErrorNumber::kFileNotFound);
   }
   folder.Write("present", std::string("a\0b", 3));
   EXPECT_EQ(ReadFileBytes(folder.File("present")), std::string("a\0b", 3));
 }
 
 // The number of an open for writing, as the preference and ranking files open.
-int FailedOpenNumber(const QString& path) {
+std::optional<ErrorNumber> FailedOpenNumber(const QString& path) {
   QFile file(path);
   errno = 0;
-  if (file.open(QIODevice::ReadWrite)) return 0;
+  if (file.open(QIODevice::ReadWrite)) return std::nullopt;
   return FileFailureNumber(file, errno);
 }
 
@@ -76,23 +97,64 @@ TEST(Files, AFailedOpenForWritingNamesItsCause) {
   const struct {
     const char* name;
     QString path;
-    int number;
+    std::optional<ErrorNumber> number;
   } cases[] = {
-      {"missing folder", folder.File("missing/Keys.RXC"), kErrPathNotFound},
-      {"a file in place of the folder", folder.File("plain/Keys.RXC"), kErrPathNotFound},
-      {"a link into a missing folder", folder.File("dangling"), kErrPathNotFound},
-      {"a folder in place of the file", folder.File("Folder"), kErrPathFileAccess},
-      {"an ordinary file opens", folder.File("plain"), 0},
+      {"missing folder", folder.File("missing/Keys.RXC"), ErrorNumber::kPathNotFound},
+      {"a file in place of the folder", folder.File("plain/Keys.RXC"), ErrorNumber::kPathNotFound},
+      {"a link into a missing folder", folder.File("dangling"), ErrorNumber::kPathNotFound},
+      {"a folder in place of the file", folder.File("Folder"), ErrorNumber::kPathFileAccess},
+      {"an ordinary file opens", folder.File("plain"), std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(FailedOpenNumber(c.path), c.number) << c.name;
 }
 
+// The narrowed value, or nullopt for an overflow.
+template <typename To, typename From>
+std::optional<long long> Narrowed(From value) {
+  try {
+    return CheckedNarrow<To>(value);
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.Number(), ErrorNumber::kOverflow);
+    return std::nullopt;
+  }
+}
+
 TEST(Errors, NarrowingOutOfRangeIsOverflow) {
-  EXPECT_EQ(CheckedInt16(32767), 32767);
-  EXPECT_EQ(CheckedInt16(-32768), -32768);
-  EXPECT_THROW(CheckedInt16(32768), RuntimeError);
-  EXPECT_THROW(CheckedInt32(2147483648LL), RuntimeError);
-  EXPECT_EQ(RuntimeErrorReport(13), QStringLiteral(u"実行時エラー '13': 型が一致しません。"));
+  constexpr std::optional<long long> kOverflow;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* name;
+    std::optional<long long> got;
+    std::optional<long long> want;
+  } cases[] = {
+      {"int16 top", Narrowed<std::int16_t>(32767), 32767},
+      {"int16 bottom", Narrowed<std::int16_t>(-32768), -32768},
+      {"int16 above", Narrowed<std::int16_t>(32768), kOverflow},
+      {"int16 below", Narrowed<std::int16_t>(-32769), kOverflow},
+      {"int32 above", Narrowed<std::int32_t>(2147483648LL), kOverflow},
+      {"int32 bottom", Narrowed<std::int32_t>(-2147483648LL), -2147483648LL},
+      {"unsigned into int16", Narrowed<std::int16_t>(40000u), kOverflow},
+      {"double int16 top", Narrowed<std::int16_t>(32767.0), 32767},
+      {"double just above int16", Narrowed<std::int16_t>(32767.5), kOverflow},
+      {"double int32 top", Narrowed<std::int32_t>(2147483647.0), 2147483647},
+      {"double int32 above", Narrowed<std::int32_t>(2147483648.0), kOverflow},
+      {"double int32 bottom", Narrowed<std::int32_t>(-2147483648.0), -2147483648LL},
+      {"double fraction cut", Narrowed<std::int32_t>(-2.75), -2},
+      {"float int32 above", Narrowed<std::int32_t>(2147483648.0f), kOverflow},
+      {"not a number", Narrowed<std::int32_t>(nan), kOverflow},
+      {"infinity", Narrowed<std::int16_t>(inf), kOverflow},
+      {"minus infinity", Narrowed<std::int16_t>(-inf), kOverflow},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.name;
+}
+
+TEST(Errors, TheReportNamesTheNumberAndItsText) {
+  EXPECT_EQ(RuntimeErrorReport(ErrorNumber::kTypeMismatch),
+            QStringLiteral(u"実行時エラー '13': 型が一致しません。"));
+  EXPECT_EQ(RuntimeErrorReport(ErrorNumber::kInputPastEnd),
+            QStringLiteral(u"実行時エラー '62': ファイルにこれ以上データがありません。"));
+  EXPECT_EQ(NumberOf(RuntimeError(ErrorNumber::kPathNotFound).Number()), 76);
 }
 
 }  // namespace

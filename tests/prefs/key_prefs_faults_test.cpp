@@ -101,7 +101,7 @@ TEST_F(KeyPrefsFaults, AFolderTheUserCannotWriteIsPermissionDeniedAndKeepsTheFil
   const HelperResult result =
       testing::RunHelper(testing::NobodyPrefix(), {"prefs-save", Native(folder.Path()), "7"});
   ASSERT_EQ(result.signal, 0) << result.errorText;
-  EXPECT_EQ(result.errorNumber, kErrPermissionDenied) << result.errorText;
+  EXPECT_EQ(result.errorNumber, ErrorNumber::kPermissionDenied) << result.errorText;
   EXPECT_EQ(folder.Read(kFile), FileWith(0));
 }
 
@@ -143,7 +143,7 @@ TEST_P(KeyPrefsInjected, EveryFailingCallEndsInAnErrorOrTheNewRecord) {
     const HelperResult result =
         testing::RunHelper(testing::InjectPrefix(fault.call, fault.error, when, log), save);
     ASSERT_EQ(result.signal, 0) << "call " << when << ": " << result.errorText;
-    ASSERT_TRUE(result.Succeeded() || result.errorNumber != 0)
+    ASSERT_TRUE(result.Succeeded() || result.errorNumber.has_value())
         << "call " << when << " exit " << result.exitCode << ": " << result.errorText;
     ExpectOldOrNew(folder, 0, 5, result);
     if (HasFatalFailure()) return;

@@ -5,8 +5,8 @@
 
 #include "core/errors.h"
 #include "core/game_state.h"
-#include "tests/support/scratch_mount.h"
 #include "tests/support/error_of.h"
+#include "tests/support/scratch_mount.h"
 #include "tests/support/temp_folder.h"
 
 namespace romaflux {
@@ -130,8 +130,8 @@ TEST(KeyPrefsFile, AMissingFolderIsPathNotFound) {
   testing::TempFolder folder;
   const QString missing = folder.File("gone");
   GameState game;
-  EXPECT_EQ(ErrorOf([&] { LoadKeyPrefs(game, missing); }), kErrPathNotFound);
-  EXPECT_EQ(ErrorOf([&] { SaveKeyPrefs(game, missing); }), kErrPathNotFound);
+  EXPECT_EQ(ErrorOf([&] { LoadKeyPrefs(game, missing); }), ErrorNumber::kPathNotFound);
+  EXPECT_EQ(ErrorOf([&] { SaveKeyPrefs(game, missing); }), ErrorNumber::kPathNotFound);
   EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
@@ -139,8 +139,8 @@ TEST(KeyPrefsFile, AFolderInPlaceOfTheFileIsAnError) {
   testing::TempFolder folder;
   QDir(folder.Path()).mkdir(kFile);
   GameState game;
-  EXPECT_NE(ErrorOf([&] { LoadKeyPrefs(game, folder.Path()); }), 0);
-  EXPECT_NE(ErrorOf([&] { SaveKeyPrefs(game, folder.Path()); }), 0);
+  EXPECT_NE(ErrorOf([&] { LoadKeyPrefs(game, folder.Path()); }), std::nullopt);
+  EXPECT_NE(ErrorOf([&] { SaveKeyPrefs(game, folder.Path()); }), std::nullopt);
 }
 
 TEST(KeyPrefsFile, AReadOnlyFolderIsPermissionDenied) {
@@ -148,8 +148,8 @@ TEST(KeyPrefsFile, AReadOnlyFolderIsPermissionDenied) {
   if (!disk.Available()) GTEST_SKIP() << disk.Reason();
   disk.MakeReadOnly();
   GameState game;
-  EXPECT_EQ(ErrorOf([&] { LoadKeyPrefs(game, disk.Path()); }), kErrPermissionDenied);
-  EXPECT_EQ(ErrorOf([&] { SaveKeyPrefs(game, disk.Path()); }), kErrPermissionDenied);
+  EXPECT_EQ(ErrorOf([&] { LoadKeyPrefs(game, disk.Path()); }), ErrorNumber::kPermissionDenied);
+  EXPECT_EQ(ErrorOf([&] { SaveKeyPrefs(game, disk.Path()); }), ErrorNumber::kPermissionDenied);
 }
 
 TEST(KeyPrefsFile, SavingOntoAFullDiskIsDiskFullNotSuccess) {
@@ -159,7 +159,7 @@ TEST(KeyPrefsFile, SavingOntoAFullDiskIsDiskFullNotSuccess) {
   LoadKeyPrefs(game, disk.Path());  // the 0-byte file of a first run
   disk.Fill("filler");
   game.Prefs.Chi = kTrue;
-  EXPECT_EQ(ErrorOf([&] { SaveKeyPrefs(game, disk.Path()); }), kErrDiskFull);
+  EXPECT_EQ(ErrorOf([&] { SaveKeyPrefs(game, disk.Path()); }), ErrorNumber::kDiskFull);
   EXPECT_EQ(QFileInfo(disk.File(kFile)).size(), 0);
 }
 

@@ -197,7 +197,7 @@ class RankingInjected : public RankingFaults, public ::testing::WithParamInterfa
       const HelperResult result =
           testing::RunHelper(testing::InjectPrefix(fault.call, fault.error, when, log), arguments);
       ASSERT_EQ(result.signal, 0) << result.errorText;
-      ASSERT_TRUE(result.Succeeded() || result.errorNumber != 0)
+      ASSERT_TRUE(result.Succeeded() || result.errorNumber.has_value())
           << "exit " << result.exitCode << ": " << result.errorText;
       ExpectOldOrNew(folder, before, after, result);
       if (HasFatalFailure()) return;
@@ -228,7 +228,7 @@ TEST(RankingFullDisk, NoRoomForAMissingFileIsDiskFullAndTheNextLoadStillWorks) {
     LoadRanking(game, disk.Path());
     FAIL() << "a load that could not create RX2.LK reported success";
   } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.Number(), kErrDiskFull);
+    EXPECT_EQ(error.Number(), ErrorNumber::kDiskFull);
   }
   QFile::remove(disk.File("filler"));
   LoadRanking(game, disk.Path());

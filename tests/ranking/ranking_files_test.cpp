@@ -11,8 +11,8 @@
 #include "core/errors.h"
 #include "core/game_state.h"
 #include "tests/ranking/rank_print.h"
-#include "tests/support/scratch_mount.h"
 #include "tests/support/error_of.h"
+#include "tests/support/scratch_mount.h"
 #include "tests/support/temp_folder.h"
 
 namespace romaflux {
@@ -174,23 +174,23 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadRankingReads, ::testing::ValuesIn(kReadCases
 struct DamageCase {
   const char* name;
   std::string bytes;  // the content of RX3.LK
-  int error;
+  ErrorNumber error;
 };
 
 const DamageCase kDamageCases[] = {
-    {"EmptyFile", "", kErrInputPastEnd},
-    {"NameOnly", "n", kErrInputPastEnd},
-    {"TwoLines", "n\r\n 5 \r\n", kErrInputPastEnd},
-    {"EmptyScoreLine", "n\r\n\r\n 5 \r\n", kErrTypeMismatch},
-    {"BlankScoreLine", "n\r\n   \r\n 5 \r\n", kErrTypeMismatch},
-    {"EmptyComboLine", "n\r\n 5 \r\n\r\n", kErrTypeMismatch},
-    {"TextInPlaceOfANumber", "n\r\nabc\r\n 5 \r\n", kErrTypeMismatch},
-    {"GroupSeparator", "n\r\n1,000\r\n 5 \r\n", kErrTypeMismatch},
-    {"TwoNumbersOnALine", "n\r\n1 2\r\n 5 \r\n", kErrTypeMismatch},
-    {"AboveTheRange", "n\r\n2147483648\r\n 5 \r\n", kErrOverflow},
-    {"BelowTheRange", "n\r\n-2147483649\r\n 5 \r\n", kErrOverflow},
-    {"RoundsAboveTheRange", "n\r\n 5 \r\n2147483647.5\r\n", kErrOverflow},
-    {"HugeExponent", "n\r\n1e999\r\n 5 \r\n", kErrOverflow},
+    {"EmptyFile", "", ErrorNumber::kInputPastEnd},
+    {"NameOnly", "n", ErrorNumber::kInputPastEnd},
+    {"TwoLines", "n\r\n 5 \r\n", ErrorNumber::kInputPastEnd},
+    {"EmptyScoreLine", "n\r\n\r\n 5 \r\n", ErrorNumber::kTypeMismatch},
+    {"BlankScoreLine", "n\r\n   \r\n 5 \r\n", ErrorNumber::kTypeMismatch},
+    {"EmptyComboLine", "n\r\n 5 \r\n\r\n", ErrorNumber::kTypeMismatch},
+    {"TextInPlaceOfANumber", "n\r\nabc\r\n 5 \r\n", ErrorNumber::kTypeMismatch},
+    {"GroupSeparator", "n\r\n1,000\r\n 5 \r\n", ErrorNumber::kTypeMismatch},
+    {"TwoNumbersOnALine", "n\r\n1 2\r\n 5 \r\n", ErrorNumber::kTypeMismatch},
+    {"AboveTheRange", "n\r\n2147483648\r\n 5 \r\n", ErrorNumber::kOverflow},
+    {"BelowTheRange", "n\r\n-2147483649\r\n 5 \r\n", ErrorNumber::kOverflow},
+    {"RoundsAboveTheRange", "n\r\n 5 \r\n2147483647.5\r\n", ErrorNumber::kOverflow},
+    {"HugeExponent", "n\r\n1e999\r\n 5 \r\n", ErrorNumber::kOverflow},
 };
 
 class LoadRankingRejects : public ::testing::TestWithParam<DamageCase> {};
@@ -212,15 +212,15 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadRankingRejects, ::testing::ValuesIn(kDamageC
 TEST(LoadRanking, AMissingFolderIsPathNotFound) {
   testing::TempFolder folder;
   GameState game;
-  EXPECT_EQ(ErrorOf([&] { LoadRanking(game, folder.File("gone")); }), kErrPathNotFound);
-  EXPECT_EQ(ErrorOf([&] { SaveRanking(game, folder.File("gone")); }), kErrPathNotFound);
+  EXPECT_EQ(ErrorOf([&] { LoadRanking(game, folder.File("gone")); }), ErrorNumber::kPathNotFound);
+  EXPECT_EQ(ErrorOf([&] { SaveRanking(game, folder.File("gone")); }), ErrorNumber::kPathNotFound);
 }
 
 TEST(LoadRanking, AFolderInPlaceOfAFileIsAnError) {
   testing::TempFolder folder;
   QDir(folder.Path()).mkdir("RX2.LK");
   GameState game;
-  EXPECT_NE(ErrorOf([&] { LoadRanking(game, folder.Path()); }), 0);
+  EXPECT_NE(ErrorOf([&] { LoadRanking(game, folder.Path()); }), std::nullopt);
 }
 
 // File faults on a real, tiny file system holding a stored table.
@@ -249,7 +249,7 @@ TEST_F(RankingOnScratchDisk, ASaveOntoAFullDiskKeepsAllThreeOldFiles) {
   for (int freePages = 0; freePages < 3; ++freePages) {
     SCOPED_TRACE(freePages);
     disk_.Fill("filler", freePages);
-    EXPECT_EQ(ErrorOf([&] { SaveRanking(next_, disk_.Path()); }), kErrDiskFull);
+    EXPECT_EQ(ErrorOf([&] { SaveRanking(next_, disk_.Path()); }), ErrorNumber::kDiskFull);
     EXPECT_EQ(files_.ReadAll(), old_);
     EXPECT_EQ(files_.Listing(), (std::vector<std::string>{"RX1.LK", "RX2.LK", "RX3.LK", "filler"}))
         << "a temporary was left behind";
@@ -258,7 +258,7 @@ TEST_F(RankingOnScratchDisk, ASaveOntoAFullDiskKeepsAllThreeOldFiles) {
 
 TEST_F(RankingOnScratchDisk, ASaveIntoAReadOnlyFolderKeepsAllThreeOldFiles) {
   disk_.MakeReadOnly();
-  EXPECT_EQ(ErrorOf([&] { SaveRanking(next_, disk_.Path()); }), kErrPermissionDenied);
+  EXPECT_EQ(ErrorOf([&] { SaveRanking(next_, disk_.Path()); }), ErrorNumber::kPermissionDenied);
   EXPECT_EQ(files_.ReadAll(), old_);
   GameState loaded;
   LoadRanking(loaded, disk_.Path());  // reading needs no write access
@@ -269,7 +269,7 @@ TEST_F(RankingOnScratchDisk, CreatingAMissingFileInAReadOnlyFolderIsPermissionDe
   QFile::remove(files_.JoinPath(1));
   disk_.MakeReadOnly();
   GameState game;
-  EXPECT_EQ(ErrorOf([&] { LoadRanking(game, disk_.Path()); }), kErrPermissionDenied);
+  EXPECT_EQ(ErrorOf([&] { LoadRanking(game, disk_.Path()); }), ErrorNumber::kPermissionDenied);
   EXPECT_EQ(files_.Read(0), old_[0]);
 }
 
@@ -284,7 +284,7 @@ TEST_F(RankingOnScratchDisk, AFileThatCannotBeReplacedLeavesEveryFileOldOrNewWho
     disk.PinFile(kFiles[pinned]);  // renaming over it fails
 
     // EBUSY: the target is in use.
-    EXPECT_EQ(ErrorOf([&] { SaveRanking(next_, disk.Path()); }), kErrPathFileAccess);
+    EXPECT_EQ(ErrorOf([&] { SaveRanking(next_, disk.Path()); }), ErrorNumber::kPathFileAccess);
     const auto now = files.ReadAll();
     EXPECT_EQ(now[pinned], old_[pinned]);
     for (int place = 0; place < 3; ++place) {

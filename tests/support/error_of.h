@@ -1,19 +1,20 @@
-// The number of the RuntimeError an action throws, or 0 when it throws none.
+// The number of the RuntimeError an action throws, or nullopt when it throws none.
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "core/errors.h"
 
 namespace romaflux::testing {
 
-inline int ErrorOf(const std::function<void()>& action) {
+inline std::optional<ErrorNumber> ErrorOf(const std::function<void()>& action) {
   try {
     action();
   } catch (const RuntimeError& error) {
     return error.Number();
   }
-  return 0;
+  return std::nullopt;
 }
 
 }  // namespace romaflux::testing

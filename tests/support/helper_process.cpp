@@ -132,7 +132,7 @@ HelperResult HelperProcess::Wait() {
   } else if (WIFEXITED(status)) {
     result.exitCode = WEXITSTATUS(status);
     if (result.exitCode >= kHelperErrorExitBase && result.exitCode < kHelperErrorExitBase + 100) {
-      result.errorNumber = result.exitCode - kHelperErrorExitBase;
+      result.errorNumber = static_cast<ErrorNumber>(result.exitCode - kHelperErrorExitBase);
     }
   }
   if (readyFd_ >= 0) {

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <QString>
 
+#include "core/errors.h"
 #include "core/game_state.h"
 
 namespace romaflux::testing {
@@ -20,12 +22,12 @@ std::array<RankEntry, 3> RankingVariant(unsigned variant);
 
 // How a helper run ended.
 struct HelperResult {
-  bool killed = false;             // ended by our SIGKILL (or any signal: see signal)
-  int signal = 0;                  // the signal that ended it, 0 if it exited
-  int exitCode = -1;               // its status when it exited
-  int errorNumber = 0;             // the RuntimeError it reported, from its exit code
-  std::string errorText;           // what it wrote on stderr
-  long long operationMicros = -1;  // how long the operation took, when it finished
+  bool killed = false;                     // ended by our SIGKILL (or any signal: see signal)
+  int signal = 0;                          // the signal that ended it, 0 if it exited
+  int exitCode = -1;                       // its status when it exited
+  std::optional<ErrorNumber> errorNumber;  // the RuntimeError it reported, from its exit code
+  std::string errorText;                   // what it wrote on stderr
+  long long operationMicros = -1;          // how long the operation took, when it finished
 
   bool Succeeded() const { return signal == 0 && exitCode == 0; }
 };

@@ -37,7 +37,7 @@ class ScriptedTimer final : public Timer {
   bool IsRunning() const override { return running_; }
 
   // Delivers one timer event if the timer runs; returns whether it did.
-  bool Fire();
+  bool Fire() const;
   int Interval() const { return interval_; }
   int Starts() const { return starts_; }  // stopped-to-running transitions
 
@@ -47,6 +47,9 @@ class ScriptedTimer final : public Timer {
   bool running_ = false;
   int starts_ = 0;
 };
+
+// A timer that ScriptedServices made, seen through its interface.
+const ScriptedTimer& Scripted(const Timer& timer);
 
 class ScriptedServices final : public Services {
  public:
@@ -71,6 +74,9 @@ class ScriptedServices final : public Services {
   bool BusyCursor() const { return busy_; }
 
   void SetProgramFolder(const QString& folder) { folder_ = folder; }
+  // Until set, the game writes in the program folder, as it does when the
+  // player may write there.
+  void SetDataFolder(const QString& folder) { dataFolder_ = folder; }
 
   // Services
   MsgAnswer MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override;
@@ -82,6 +88,7 @@ class ScriptedServices final : public Services {
   void ProcessEvents() override;
   void SetBusyCursor(bool on) override;
   QString ProgramFolder() override { return folder_; }
+  QString DataFolder() override { return dataFolder_.isNull() ? folder_ : dataFolder_; }
   [[noreturn]] void EndProgram(int status) override { throw ProgramEnded{status}; }
 
  private:
@@ -98,6 +105,7 @@ class ScriptedServices final : public Services {
   std::vector<bool> busyChanges_;
   bool busy_ = false;
   QString folder_;
+  QString dataFolder_;
 };
 
 }  // namespace romaflux::testing

@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   } catch (const RuntimeError& error) {
-    std::fprintf(stderr, "error %d\n", error.Number());
-    return testing::kHelperErrorExitBase + error.Number();
+    std::fprintf(stderr, "error %d\n", NumberOf(error.Number()));
+    return testing::kHelperErrorExitBase + NumberOf(error.Number());
   }
   const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
                           std::chrono::steady_clock::now() - start)

@@ -79,11 +79,11 @@ struct GameRun : testing::WindowTest {
   // clock run out; the finish runs inside the last tick.
   void PlaySession(int keys) {
     Operation& play = windows->Play();
-    auto& countDown = static_cast<testing::ScriptedTimer&>(play.CountDown());
+    auto& countDown = testing::Scripted(play.Engine().CountDown());
     while (countDown.Fire()) {
     }
     for (int i = 0; i < keys; ++i) play.RemoteInput(game.CurrentQuestion.Keys.front().unicode());
-    auto& tick = static_cast<testing::ScriptedTimer&>(play.GameTimer());
+    auto& tick = testing::Scripted(play.Engine().GameTimer());
     while (tick.IsRunning()) {
       services.Advance(60);
       tick.Fire();
@@ -156,8 +156,8 @@ TEST_F(GameRun, ARankingGameTakesFirstPlaceIsSavedAndLeadsBackToTheStartOptions)
   EXPECT_EQ(testing::OpenWindows(), Windows{"OptionSet"});
   EXPECT_EQ(In<QLineEdit>(options, "NameIn")->text(), QStringLiteral(u"たろう"));
   EXPECT_EQ(In<QLabel>(options, "LankN(0)")->text(), QStringLiteral(u"たろう"));
-  EXPECT_EQ(game.Score, 0.0f);
-  EXPECT_EQ(game.MaxCombo, 0);
+  EXPECT_EQ(game.Counters.Score, 0.0f);
+  EXPECT_EQ(game.Counters.MaxCombo, 0);
 
   // The name is kept, so Start begins the next game at once.
   const auto asked = services.Asked().size();
@@ -243,14 +243,14 @@ TEST_F(GameRun, ACustomGameSavesTheKeySettingsPlaysTheSummaryAndARetry) {
   EXPECT_EQ(game.CustomMode, kTrue);
   const std::string record = folder.Read("Keys.RXC");
   EXPECT_EQ(record, std::string("\xFF\xFF") + std::string(42, '\0'));
-  EXPECT_EQ(game.Questions[0].Keys, QStringLiteral("shi"));
+  EXPECT_EQ(game.Set.Questions[0].Keys, QStringLiteral("shi"));
   EXPECT_EQ(testing::OpenWindows(), (Windows{"KeyAssister", "Operation"}));
 
   services.Answer(MsgAnswer::Yes);  // the summary: play again
   PlaySession(4);
   EXPECT_EQ(testing::OpenWindows(), (Windows{"KeyAssister", "Operation"}));
-  EXPECT_EQ(game.TicksLeft, 2400);
-  EXPECT_EQ(game.Score, 0.0f);
+  EXPECT_EQ(game.Counters.TicksLeft, 2400);
+  EXPECT_EQ(game.Counters.Score, 0.0f);
 
   services.Answer(MsgAnswer::No);  // the summary again: the run ends
   EXPECT_THROW(PlaySession(1), testing::ProgramEnded);
@@ -279,12 +279,12 @@ TEST_F(GameRun, RankingModeAfterACustomPickReloadsTheBuiltInSet) {
   Start();
   Click(Sel(), "ModeC");
   PickFile("A.RXW");
-  ASSERT_EQ(game.Questions[0].Keys, QStringLiteral("si"));
+  ASSERT_EQ(game.Set.Questions[0].Keys, QStringLiteral("si"));
   Click(Sel(), "ModeL");
   EXPECT_FALSE(In<QListWidget>(Sel(), "QFileList")->isEnabled());
   EXPECT_EQ(In<QLabel>(Sel(), "LQTitle")->text(), kRankingQuestion);
-  EXPECT_EQ(game.QuestionTitle, kRankingQuestion);
-  EXPECT_EQ(game.Questions[0].Keys, QStringLiteral("aka"));
+  EXPECT_EQ(game.Set.QuestionTitle, kRankingQuestion);
+  EXPECT_EQ(game.Set.Questions[0].Keys, QStringLiteral("aka"));
   Click(Sel(), "OKButton");
   EXPECT_EQ(testing::OpenWindows(), Windows{"OptionSet"});
   EXPECT_EQ(game.CustomMode, kFalse);
@@ -297,7 +297,7 @@ TEST_F(GameRun, PickingTheSameFileAgainAfterModeLLoadsIt) {
   Click(Sel(), "ModeL");
   Click(Sel(), "ModeC");
   PickFile("A.RXW");
-  EXPECT_EQ(game.QuestionTitle, QStringLiteral(u"しおの問題"));
+  EXPECT_EQ(game.Set.QuestionTitle, QStringLiteral(u"しおの問題"));
 }
 
 TEST_F(GameRun, QuitButtonEndsTheProgramAtOnce) {
@@ -313,6 +313,100 @@ TEST_F(GameRun, StartWithAnEmptyNameWarnsAndNoGameStarts) {
   ASSERT_EQ(services.Asked().size(), 1u);
   EXPECT_EQ(services.Asked()[0].text, QStringLiteral(u"名前を入力してください"));
   EXPECT_EQ(testing::OpenWindows(), Windows{"OptionSet"});
+}
+
+// An installed game whose program folder the player cannot write: the game's
+// own files go to the player's data folder, the sets come from both.
+struct GameRunWithOwnFolder : GameRun {
+  GameRunWithOwnFolder() {
+    services.SetDataFolder(own.Path());
+    programBefore = Entries(folder.Path());
+    own.WriteCp932(
+        "A.RXW",
+        testing::CrLfLines({QStringLiteral(u"自分の問題"), QString(), QStringLiteral("2"),
+                            QStringLiteral("1"), QStringLiteral(u"か"), QStringLiteral("ka"),
+                            QStringLiteral("2"), QStringLiteral(u"こ"), QStringLiteral("ko")}));
+    own.WriteCp932(
+        "Mine.RXW",
+        testing::CrLfLines({QStringLiteral(u"追加"), QString(), QStringLiteral("2"),
+                            QStringLiteral("1"), QStringLiteral(u"き"), QStringLiteral("ki"),
+                            QStringLiteral("2"), QStringLiteral(u"く"), QStringLiteral("ku")}));
+    own.Write("ignored.txt", "x");
+  }
+  static QStringList Entries(const QString& path) {
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  }
+  QStringList ListedNames() {
+    auto* list = In<QListWidget>(Sel(), "QFileList");
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
+    return names;
+  }
+
+  testing::TempFolder own;
+  QStringList programBefore;
+};
+
+const std::string kDefaultBlock("No Entry\r\n 0 \r\n 0 \r\n");
+
+TEST_F(GameRunWithOwnFolder, FirstRunCreatesTheFilesInTheOwnFolderAndNothingInTheProgramFolder) {
+  Start();
+  EXPECT_EQ(own.Read("Keys.RXC"), std::string());
+  EXPECT_TRUE(own.Exists("Keys.RXC"));
+  for (const char* name : {"RX1.LK", "RX2.LK", "RX3.LK"}) {
+    EXPECT_EQ(own.Read(QString::fromLatin1(name)), kDefaultBlock) << name;
+  }
+  EXPECT_EQ(Entries(folder.Path()), programBefore);
+}
+
+TEST_F(GameRunWithOwnFolder, ARankingIsReadFromAndSavedToTheOwnFolder) {
+  GameState stored;
+  stored.Ranking = {RankEntry{QStringLiteral("A"), 5, 1}, RankEntry{QStringLiteral("B"), 4, 1},
+                    RankEntry{QStringLiteral("C"), 3, 1}};
+  SaveRanking(stored, own.Path());
+  Start();
+  EXPECT_EQ(game.Ranking[0].Name, QStringLiteral("A"));
+  Click(Sel(), "OKButton");
+  windows->StartOptions().SetNameText(QStringLiteral(u"はなこ"));
+  Click(windows->StartOptions(), "StartGame");
+  PlaySession(6);
+  ASSERT_EQ(windows->Result().RankPlace(), 1);
+  services.Answer(MsgAnswer::Yes);
+  Click(windows->Result(), "ReBattle");
+
+  LoadRanking(stored, own.Path());
+  EXPECT_EQ(stored.Ranking[0].Name, QStringLiteral(u"はなこ"));
+  EXPECT_EQ(own.Read("RX2.LK"), std::string("A\r\n 5 \r\n 1 \r\n"));
+  EXPECT_EQ(own.Read("RX3.LK"), std::string("B\r\n 4 \r\n 1 \r\n"));
+  EXPECT_EQ(Entries(folder.Path()), programBefore);
+}
+
+TEST_F(GameRunWithOwnFolder, KeySettingsAreSavedInTheOwnFolder) {
+  Start();
+  Click(Sel(), "ModeC");
+  PickFile("Mine.RXW");
+  QTimer::singleShot(0, [&] {
+    Click(windows->KeySettings(), "Tsu");
+    Click(windows->KeySettings(), "CloseOption");
+  });
+  Click(Sel(), "OKButton");
+  std::string record(44, '\0');
+  record[34] = record[35] = '\xFF';
+  EXPECT_EQ(own.Read("Keys.RXC"), record);
+  EXPECT_EQ(Entries(folder.Path()), programBefore);
+}
+
+TEST_F(GameRunWithOwnFolder, TheFileListShowsBothFoldersAndTheOwnCopyOfANameWins) {
+  Start();
+  EXPECT_EQ(ListedNames(), (QStringList{QStringLiteral("A.RXW"), QStringLiteral("b.rxw"),
+                                        QStringLiteral("Mine.RXW")}));
+  Click(Sel(), "ModeC");
+  PickFile("A.RXW");
+  EXPECT_EQ(game.Set.QuestionTitle, QStringLiteral(u"自分の問題"));
+  PickFile("b.rxw");
+  EXPECT_EQ(game.Set.QuestionComment, QStringLiteral(u"題なし"));
+  PickFile("Mine.RXW");
+  EXPECT_EQ(game.Set.QuestionTitle, QStringLiteral(u"追加"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -103,6 +104,13 @@ TEST_F(QtServicesTest, StartOnARunningTimerDoesNotRestartItsInterval) {
   EXPECT_FALSE(timer->IsRunning());
   QTest::qWait(450);
   EXPECT_EQ(fires, 1);
+}
+
+TEST_F(QtServicesTest, AWritableProgramFolderIsAlsoTheDataFolder) {
+  // A copied program folder keeps its settings and ranking beside the game.
+  ASSERT_TRUE(QFileInfo(services.ProgramFolder()).isWritable());
+  EXPECT_EQ(services.DataFolder(), QCoreApplication::applicationDirPath());
+  EXPECT_EQ(services.DataFolder(), services.ProgramFolder()) << "the same on every call";
 }
 
 }  // namespace
