@@ -11,6 +11,7 @@
 
 #include "core/game_state.h"
 #include "core/session.h"
+#include "core/spelling_follower.h"
 #include "tests/support/scripted_services.h"
 
 namespace romaflux {
@@ -84,6 +85,14 @@ void BM_CorrectKeyOfAnotherSpellingWithRefresh(benchmark::State& state) {
   TypeCorrectKeys(state, true, kOtherSpelling);
 }
 BENCHMARK(BM_CorrectKeyOfAnotherSpellingWithRefresh);
+
+// Reading a new question's keys into units, which the setting does once for
+// every question drawn.
+void BM_FollowANewQuestion(benchmark::State& state) {
+  SpellingFollower follower;
+  for (auto _ : state) benchmark::DoNotOptimize(follower.Start(kKeys));
+}
+BENCHMARK(BM_FollowANewQuestion);
 
 void WrongKeys(benchmark::State& state, bool anySpelling) {
   Playing play(anySpelling);
