@@ -15,10 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const romaflux::QuestionSet set =
         romaflux::ParseQuestionFile(romaflux::fuzz::AsBytes(data, size), [&] { ++yields; });
-    Check(set.Upper >= 1, "a set of fewer than two questions loaded");
-    Check(set.Questions.size() == static_cast<std::size_t>(set.Upper) + 1,
+    Check(set.QuestionUpper() >= 1, "a set of fewer than two questions loaded");
+    Check(set.Questions.size() == static_cast<std::size_t>(set.QuestionUpper()) + 1,
           "the table does not match the count");
-    Check(yields == set.Upper + 1, "not one yield per question");
+    Check(yields == set.QuestionUpper() + 1, "not one yield per question");
     for (const romaflux::QuestionEntry& entry : set.Questions) {
       Check(entry.NoRewrite == romaflux::kTrue || entry.NoRewrite == romaflux::kFalse,
             "a marker that is neither True nor False");

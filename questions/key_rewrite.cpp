@@ -278,13 +278,8 @@ void RewriteKeys(QString& keys, const KeyPrefs& prefs) {
 }
 
 void ApplyKeyPrefs(GameState& game) {
-  const std::int16_t upper = game.QuestionUpper;
-  // Bounded by the array as well, so a state that was never loaded is safe.
-  const qsizetype last =
-      std::min<qsizetype>(upper, static_cast<qsizetype>(game.Questions.size()) - 1);
   RewritePlan plan(game.Prefs);
-  for (qsizetype i = 0; i <= last; ++i) {
-    QuestionEntry& question = game.Questions[static_cast<size_t>(i)];
+  for (QuestionEntry& question : game.Set.Questions) {
     if (!IsTrue(question.NoRewrite)) plan.Apply(question.Keys);
   }
 }

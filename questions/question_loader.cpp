@@ -73,10 +73,7 @@ void LoadOnce(GameState& game, const QString& setPath, Services& services, LoadW
   // Parsed aside and put in place whole: a failed load leaves the previous
   // set intact, and events run during the load never see a half-read one.
   QuestionSet set = ParseQuestionFile(bytes, [&services] { services.ProcessEvents(); });
-  game.QuestionTitle = std::move(set.Title);
-  game.QuestionComment = std::move(set.Comment);
-  game.QuestionUpper = set.Upper;
-  game.Questions = std::move(set.Questions);
+  game.Set = std::move(set);
 
   ApplyKeyPrefs(game);
   busy.Off();
@@ -99,11 +96,11 @@ LoadQueue& Queue() {
 QuestionSet ParseQuestionSet(QStringView text, const std::function<void()>& beforeEachQuestion) {
   LineReader reader(text, LineEnds::kCr);
   QuestionSet set;
-  set.Title = reader.ReadLine();
-  set.Comment = reader.ReadLine();
-  set.Upper = ReadUpper(reader.ReadLine());
-  set.Questions.resize(static_cast<size_t>(set.Upper) + 1);
-  for (int i = 0; i <= set.Upper; ++i) {
+  set.QuestionTitle = reader.ReadLine();
+  set.QuestionComment = reader.ReadLine();
+  const std::int16_t upper = ReadUpper(reader.ReadLine());
+  set.Questions.resize(static_cast<size_t>(upper) + 1);
+  for (int i = 0; i <= upper; ++i) {
     if (beforeEachQuestion) beforeEachQuestion();
     QuestionEntry& question = set.Questions[static_cast<size_t>(i)];
     const NumberLine number = ReadNumberLine(reader.ReadLine());

@@ -146,8 +146,8 @@ void EndDialog::Open() {
   } else {
     mes_->setText(QStringLiteral(u"ただいまのランキング"));
     lankN_[3]->setText(game_.PlayerName);
-    lankS_[3]->setText(ScoreText(game_.Score));
-    lankC_[3]->setText(ComboText(game_.MaxCombo));
+    lankS_[3]->setText(ScoreText(game_.Counters.Score));
+    lankC_[3]->setText(ComboText(game_.Counters.MaxCombo));
   }
   hereBar_->setVisible(placed);
   for (QWidget* extra : fourthRowExtras_) extra->setVisible(!placed);
@@ -189,13 +189,8 @@ void EndDialog::OnReBattle() {
   if (rankPlace_ != 0) AskToSave();
   // After a No the placement is dropped: the next table is the stored one.
   LoadRanking(game_, services_.DataFolder());
-  game_.CorrectKeys = 0;
-  game_.TypedKeys = 0;
-  game_.TicksAtGiveUp = 0;
-  game_.Score = 0.0f;
-  game_.Combo = 0;
-  game_.MaxCombo = 0;
-  game_.GaveUp = kFalse;
+  // The play window sets TicksLeft when it next opens.
+  game_.Counters.Reset();
   flow_.ShowStartOptions().SetNameText(game_.PlayerName);
   closingByCode_ = true;
   close();

@@ -106,10 +106,6 @@ Operation::Operation(GameState& game, Services& services, KeyAssister& chart)
   // An active Japanese input method must not turn romaji into kana.
   setAttribute(Qt::WA_InputMethodEnabled, false);
 
-  countDown_ = services_.CreateTimer(1000, [this] { session_.OnCountDown(); });
-  gameTimer_ = services_.CreateTimer(kGameTimerIntervalMs, [this] { OnGameTimerEvent(); });
-  comboTimer_ = services_.CreateTimer(1000, [this] { session_.OnComboTimer(); });
-
   BuildControls();
   ResetControls();
 }
@@ -207,17 +203,14 @@ void Operation::ResetControls() {
   scoreShower_->setText(QStringLiteral("00000000"));
   panels_[0]->setText(QStringLiteral("FileName"));
   panels_[1]->setText(QStringLiteral("FileTitle"));
-  countDown_->Stop();
-  gameTimer_->Stop();
-  comboTimer_->Stop();
 }
 
 void Operation::Open() {
   ResetControls();
   // Load
-  panels_[0]->setText(game_.QuestionTitle);
-  panels_[1]->setText(game_.QuestionComment);
-  session_.OnSessionStart();  // starts CountDown
+  panels_[0]->setText(game_.Set.QuestionTitle);
+  panels_[1]->setText(game_.Set.QuestionComment);
+  session_.OnSessionStart();  // starts CountDown, shows the ready texts
 
   CentreOnScreen();
   show();
@@ -239,29 +232,22 @@ void Operation::RemoteInput(std::uint16_t charCode) {
   session_.OnKeyPress(charCode);
 }
 
-void Operation::SetAssignmentWord(const QString& text) {
-  assignmentWord_->setText(text);
-}
-void Operation::SetAssignmentKey(const QString& text) {
-  assignmentKey_->setText(text);
-}
-void Operation::SetComboCounter(const QString& text) {
-  comboCounter_->setText(text);
-}
-void Operation::SetScoreShower(const QString& text) {
-  scoreShower_->setText(text);
-}
-void Operation::SetTimeProgress(int value) {
-  timeProgress_->setValue(value);
-}
-void Operation::SetMouiiEnabled(bool enabled) {
-  mouii_->setEnabled(enabled);
-}
-void Operation::RecieveKey(const QString& nextChar) {
-  chart_.RecieveKey(nextChar);
-}
-void Operation::RecieveShift(Bool16 shiftOn) {
-  chart_.RecieveShift(shiftOn);
+void Operation::Show(const SessionDisplay& view) {
+  // Qt skips a label text or progress value that did not change.
+  assignmentWord_->setText(view.AssignmentWord);
+  assignmentKey_->setText(view.AssignmentKey);
+  comboCounter_->setText(view.ComboCounter);
+  scoreShower_->setText(view.ScoreShower);
+  timeProgress_->setValue(view.TimeProgress);
+  mouii_->setEnabled(view.MouiiEnabled);
+  if (chartKeySent_ != view.ChartKey) {
+    chart_.RecieveKey(view.ChartKey);
+    chartKeySent_ = view.ChartKey;
+  }
+  if (chartShiftSent_ != view.ChartShift) {
+    chart_.RecieveShift(view.ChartShift);
+    chartShiftSent_ = view.ChartShift;
+  }
 }
 
 void Operation::FinishSession() {
@@ -274,13 +260,6 @@ void Operation::ShowEndDialog() {
 
 void Operation::ClosePlayWindow() {
   close();
-}
-
-void Operation::OnGameTimerEvent() {
-  // Timer events still arrive inside the close question's event loop; the
-  // clock catches up once it is answered No.
-  if (closeQuestionOpen_) return;
-  session_.OnGameTimer();
 }
 
 bool Operation::eventFilter(QObject* watched, QEvent* event) {
@@ -309,20 +288,19 @@ void Operation::HandleKey(QKeyEvent* event) {
 }
 
 void Operation::closeEvent(QCloseEvent* event) {
-  const bool playerClosed = game_.TicksLeft > 0;
+  const bool playerClosed = game_.Counters.TicksLeft > 0;
   if (playerClosed) {
-    closeQuestionOpen_ = true;
+    // No tick counts while it is asked; after No the clock catches up.
+    session_.Pause();
     const MsgAnswer answer =
         services_.MessageBox(QStringLiteral(u"中断しますか？"), MsgButtons::YesNo, MsgIcon::None);
-    closeQuestionOpen_ = false;
+    session_.Resume();
     if (answer != MsgAnswer::Yes) {
       event->ignore();
       return;
     }
   }
-  countDown_->Stop();
-  gameTimer_->Stop();
-  comboTimer_->Stop();
+  session_.Stop();
   chart_.close();
   if (playerClosed) {
     // The player gave up the whole run: no other window is open, so the

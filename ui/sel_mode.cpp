@@ -120,7 +120,7 @@ void SelMode::OnModeC() {
   title_->adjustSize();
   comment_->clear();
   comment_->adjustSize();
-  game_.QuestionTitle.clear();
+  game_.Set.QuestionTitle.clear();
   // No set is chosen now, so no file shows as picked; picking any file,
   // the last one included, loads it.
   const QSignalBlocker quiet(fileList_);
@@ -133,7 +133,7 @@ void SelMode::OnFilePicked(int row) {
 }
 
 void SelMode::OnOk() {
-  if (game_.QuestionTitle.isEmpty()) {
+  if (game_.Set.QuestionTitle.isEmpty()) {
     services_.MessageBox(
         QStringLiteral(u"問題セットを選択するか、ランキングモードを選択してください"),
         MsgButtons::Ok, MsgIcon::None);
@@ -160,9 +160,9 @@ void SelMode::Load(const QString& setPath) {
 }
 
 void SelMode::ShowSetLabels() {
-  title_->setText(game_.QuestionTitle);
+  title_->setText(game_.Set.QuestionTitle);
   title_->adjustSize();
-  comment_->setText(game_.QuestionComment);
+  comment_->setText(game_.Set.QuestionComment);
   comment_->adjustSize();
 }
 

@@ -409,8 +409,7 @@ TEST(RewriteKeys, AgreesWithThePlainRowByRowRewriteOnRandomKeys) {
 
 GameState StateWith(std::vector<QuestionEntry> questions) {
   GameState game;
-  game.QuestionUpper = static_cast<std::int16_t>(questions.size() - 1);
-  game.Questions = std::move(questions);
+  game.Set.Questions = std::move(questions);
   return game;
 }
 
@@ -426,11 +425,11 @@ TEST(ApplyKeyPrefs, RewritesOnlyTheKeysOfUnmarkedQuestions) {
   ApplyKeyPrefs(game);
   ApplyKeyPrefs(game);
 
-  EXPECT_EQ(game.Questions[0].Keys, QStringLiteral("sushi"));
-  EXPECT_EQ(game.Questions[0].Word, QStringLiteral("すし"));
-  EXPECT_EQ(game.Questions[1].Keys, QStringLiteral("sio"));
-  EXPECT_EQ(game.Questions[2].Keys, QStringLiteral("tisiki"));
-  EXPECT_EQ(game.Questions[2].Word, QStringLiteral("si"));
+  EXPECT_EQ(game.Set.Questions[0].Keys, QStringLiteral("sushi"));
+  EXPECT_EQ(game.Set.Questions[0].Word, QStringLiteral("すし"));
+  EXPECT_EQ(game.Set.Questions[1].Keys, QStringLiteral("sio"));
+  EXPECT_EQ(game.Set.Questions[2].Keys, QStringLiteral("tisiki"));
+  EXPECT_EQ(game.Set.Questions[2].Word, QStringLiteral("si"));
   EXPECT_EQ(game.CurrentQuestion.Keys, QStringLiteral("sika"));
 }
 
@@ -439,27 +438,27 @@ TEST(ApplyKeyPrefs, FollowsEveryChangeOfPreferences) {
                               {QStringLiteral("ふじ"), QStringLiteral("huzi"), kFalse}});
   game.Prefs = AllPrefs(kTrue);
   ApplyKeyPrefs(game);
-  EXPECT_EQ(game.Questions[0].Keys, QStringLiteral("chizu"));
-  EXPECT_EQ(game.Questions[1].Keys, QStringLiteral("fuji"));
+  EXPECT_EQ(game.Set.Questions[0].Keys, QStringLiteral("chizu"));
+  EXPECT_EQ(game.Set.Questions[1].Keys, QStringLiteral("fuji"));
   game.Prefs = AllPrefs(kFalse);
   ApplyKeyPrefs(game);
-  EXPECT_EQ(game.Questions[0].Keys, QStringLiteral("tizu"));
-  EXPECT_EQ(game.Questions[1].Keys, QStringLiteral("huzi"));
+  EXPECT_EQ(game.Set.Questions[0].Keys, QStringLiteral("tizu"));
+  EXPECT_EQ(game.Set.Questions[1].Keys, QStringLiteral("huzi"));
 }
 
-TEST(ApplyKeyPrefs, StaysWithinQuestionUpperAndTheArray) {
+TEST(ApplyKeyPrefs, RewritesEveryQuestionOfTheSetAndSurvivesAnEmptyOne) {
   GameState game = StateWith({{QStringLiteral("a"), QStringLiteral("si"), kFalse},
                               {QStringLiteral("b"), QStringLiteral("si"), kFalse}});
   game.Prefs = AllPrefs(kTrue);
-  game.QuestionUpper = 0;
   ApplyKeyPrefs(game);
-  EXPECT_EQ(game.Questions[0].Keys, QStringLiteral("shi"));
-  EXPECT_EQ(game.Questions[1].Keys, QStringLiteral("si"));
+  EXPECT_EQ(game.Set.Questions[0].Keys, QStringLiteral("shi"));
+  EXPECT_EQ(game.Set.Questions[1].Keys, QStringLiteral("shi"));
 
-  GameState neverLoaded;  // QuestionUpper 0 but no array yet
+  GameState neverLoaded;
   neverLoaded.Prefs = AllPrefs(kTrue);
   ApplyKeyPrefs(neverLoaded);
-  EXPECT_TRUE(neverLoaded.Questions.empty());
+  EXPECT_TRUE(neverLoaded.Set.Questions.empty());
+  EXPECT_EQ(neverLoaded.Set.QuestionUpper(), -1);
 }
 
 }  // namespace

@@ -118,12 +118,12 @@ TEST(ShippedSetsLoad, EveryFileLoadsWithEveryPreferenceTrueOrFalse) {
       NoCaptionWindow window;
       const QString path = QStringLiteral(ROMAFLUX_DATA_DIR "/") + QString::fromLatin1(kFiles[f]);
       ASSERT_EQ(LoadQuestion(game, path, services, window), 0);
-      EXPECT_EQ(game.QuestionTitle, source.title);
-      EXPECT_EQ(game.QuestionComment, source.comment);
-      ASSERT_EQ(game.Questions.size(), source.questions.size());
-      EXPECT_EQ(game.QuestionUpper, static_cast<int>(source.questions.size()) - 1);
-      for (std::size_t i = 0; i < game.Questions.size(); ++i) {
-        const QuestionEntry& entry = game.Questions[i];
+      EXPECT_EQ(game.Set.QuestionTitle, source.title);
+      EXPECT_EQ(game.Set.QuestionComment, source.comment);
+      ASSERT_EQ(game.Set.Questions.size(), source.questions.size());
+      EXPECT_EQ(game.Set.QuestionUpper(), static_cast<int>(source.questions.size()) - 1);
+      for (std::size_t i = 0; i < game.Set.Questions.size(); ++i) {
+        const QuestionEntry& entry = game.Set.Questions[i];
         const SourceQuestion& q = source.questions[i];
         EXPECT_FALSE(entry.Keys.isEmpty());
         EXPECT_EQ(entry.Word, q.word);
@@ -159,11 +159,11 @@ TEST(ShippedSetsLoad, TheReadmeExampleLoadsAsDescribed) {
   testing::ScriptedServices services;
   NoCaptionWindow window;
   ASSERT_EQ(LoadQuestion(game, folder.File(QStringLiteral("Example.RXW")), services, window), 0);
-  ASSERT_EQ(game.Questions.size(), 3u);
-  EXPECT_EQ(game.Questions[0].Keys, QStringLiteral("ichigo"));
-  EXPECT_EQ(game.Questions[1].Keys, QStringLiteral("maccha"));
-  EXPECT_EQ(game.Questions[2].Keys, QStringLiteral("Apple"));
-  EXPECT_TRUE(IsTrue(game.Questions[2].NoRewrite));
+  ASSERT_EQ(game.Set.Questions.size(), 3u);
+  EXPECT_EQ(game.Set.Questions[0].Keys, QStringLiteral("ichigo"));
+  EXPECT_EQ(game.Set.Questions[1].Keys, QStringLiteral("maccha"));
+  EXPECT_EQ(game.Set.Questions[2].Keys, QStringLiteral("Apple"));
+  EXPECT_TRUE(IsTrue(game.Set.Questions[2].NoRewrite));
 }
 
 }  // namespace
