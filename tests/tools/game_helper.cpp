@@ -84,11 +84,11 @@ int main(int argc, char** argv) {
 
     // The countdown, six correct keys, then the clock runs out.
     Operation& play = windows.Play();
-    auto& countDown = static_cast<testing::ScriptedTimer&>(play.CountDown());
+    auto& countDown = testing::Scripted(play.Engine().CountDown());
     while (countDown.Fire()) {
     }
     for (int i = 0; i < 6; ++i) play.RemoteInput(game.CurrentQuestion.Keys.front().unicode());
-    auto& tick = static_cast<testing::ScriptedTimer&>(play.GameTimer());
+    auto& tick = testing::Scripted(play.Engine().GameTimer());
     while (tick.IsRunning()) {
       scripted.Advance(60);
       tick.Fire();
