@@ -15,6 +15,7 @@
 #include "core/game_state.h"
 #include "core/services.h"
 #include "ui/app_icon.h"
+#include "ui/frame_placement.h"
 #include "ui/key_assister.h"
 #include "ui/look.h"
 
@@ -212,7 +213,7 @@ void Operation::Open() {
   panels_[1]->setText(game_.Set.QuestionComment);
   session_.OnSessionStart();  // starts CountDown, shows the ready texts
 
-  CentreOnScreen();
+  placement_.Start({this}, [this] { CentreOnScreen(); });
   show();
   raise();
   activateWindow();
@@ -223,9 +224,9 @@ void Operation::CentreOnScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect area = screen->availableGeometry();
-  const QRect frame = frameGeometry();
-  move(area.x() + (area.width() - frame.width()) / 2,
-       area.y() + (area.height() - frame.height()) / 2);
+  const QRect frame = OuterRect(*this);
+  MoveFrameTo(*this, QPoint(area.x() + (area.width() - frame.width()) / 2,
+                            area.y() + (area.height() - frame.height()) / 2));
 }
 
 void Operation::RemoteInput(std::uint16_t charCode) {

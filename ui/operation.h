@@ -15,6 +15,7 @@
 
 #include "core/finish.h"
 #include "core/session.h"
+#include "ui/frame_placement.h"
 
 class QKeyEvent;
 class QLabel;
@@ -44,6 +45,8 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
   void SetEndDialogOpener(std::function<void()> open) { openEndDialog_ = std::move(open); }
 
   Session& Engine() { return session_; }
+  // Centres the window on the screen at each opening, once framed.
+  const FramePlacement& Placement() const { return placement_; }
 
   // SessionHost
   void Show(const SessionDisplay& view) override;
@@ -72,6 +75,7 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
   // What the chart was last told; it keeps its colours between openings.
   std::optional<QString> chartKeySent_;
   std::optional<Bool16> chartShiftSent_;
+  FramePlacement placement_{this};
 
   QLabel* assignmentWord_ = nullptr;
   QLabel* assignmentKey_ = nullptr;

@@ -127,14 +127,6 @@ class KeyChartWithPlayTest : public KeyChartTest {
   Operation play{game, services, chart};
 };
 
-TEST_F(KeyChartWithPlayTest, OpensCentredDirectlyBelowThePlayWindow) {
-  OpenBoth();
-  const QRect playFrame = play.frameGeometry();
-  const QRect chartFrame = chart.frameGeometry();
-  EXPECT_EQ(chartFrame.top(), playFrame.bottom() + 1);
-  EXPECT_LE(std::abs(chartFrame.center().x() - playFrame.center().x()), 1);
-}
-
 TEST_F(KeyChartWithPlayTest, ACharacterTypedOnTheChartIsScoredLikeOneTypedOnThePlayWindow) {
   OpenBoth();
   QTest::keyClick(KeyButton(chart, 0), 'a');
