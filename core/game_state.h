@@ -62,6 +62,15 @@ inline constexpr std::array<Bool16 KeyPrefs::*, kKeyPrefCount> kKeyPrefFields = 
     &KeyPrefs::Fe,  &KeyPrefs::XSmall,
 };
 
+// The game's own settings, kept in Romaflux.ini beside Keys.RXC.
+struct GameSettings {
+  // A typed key is correct when it begins any valid romaji spelling of the
+  // question, not only the one shown.
+  bool AnySpelling = false;
+
+  friend bool operator==(const GameSettings&, const GameSettings&) = default;
+};
+
 // One row of the top three.
 struct RankEntry {
   QString Name;
@@ -112,6 +121,7 @@ struct GameState {
   QuestionSet Set;
   QuestionEntry CurrentQuestion;
   KeyPrefs Prefs;
+  GameSettings Settings;
   SessionCounters Counters;
   QString PlayerName;
   std::array<RankEntry, 3> Ranking;  // index 0 = first place

@@ -127,7 +127,15 @@ void Session::OnKeyPress(std::uint16_t code) {
       CheckedNarrow<std::int32_t>(static_cast<long long>(game_.Counters.TypedKeys) + 1);
 
   QString& keys = game_.CurrentQuestion.Keys;
-  if (TakeNextKey(keys, code)) {
+  const bool following = follower_.Following();
+  bool correct = false;
+  if (following) {
+    correct = follower_.Accept(code);
+    if (correct) follower_.UpdateRemaining(keys);
+  } else {
+    correct = TakeNextKey(keys, code);
+  }
+  if (correct) {
     game_.Counters.Combo = CheckedNarrow<std::int16_t>(game_.Counters.Combo + 1);
     if (game_.Counters.MaxCombo < game_.Counters.Combo)
       game_.Counters.MaxCombo = game_.Counters.Combo;
@@ -139,8 +147,11 @@ void Session::OnKeyPress(std::uint16_t code) {
         CheckedNarrow<std::int32_t>(static_cast<long long>(game_.Counters.CorrectKeys) + 1);
     comboTimer_->Stop();
     comboTimer_->Start();
-    if (keys.isEmpty()) {
-      game_.Counters.Score += static_cast<float>(vars_.QuestionLength);
+    ++correctForQuestion_;
+    if (following ? follower_.Finished() : keys.isEmpty()) {
+      // Followed spellings differ in length: the bonus is what was typed.
+      game_.Counters.Score +=
+          static_cast<float>(following ? correctForQuestion_ : vars_.QuestionLength);
       PickQuestion();
     }
   } else {
@@ -200,6 +211,8 @@ void Session::PickQuestion() {
   if (count == 0) {
     game_.CurrentQuestion = QuestionEntry{};
     vars_.QuestionLength = 0;
+    correctForQuestion_ = 0;
+    follower_.Stop();
     return;
   }
   int index = DrawIndex(r, count);
@@ -216,6 +229,13 @@ void Session::PickQuestion() {
   }
   game_.CurrentQuestion = game_.Set.Questions[index];
   vars_.QuestionLength = CheckedNarrow<std::int16_t>(game_.CurrentQuestion.Keys.size());
+  correctForQuestion_ = 0;
+  // Marked questions, and keys that are not romaji, are matched exactly.
+  if (game_.Settings.AnySpelling && !IsTrue(game_.CurrentQuestion.NoRewrite)) {
+    follower_.Start(game_.CurrentQuestion.Keys);
+  } else {
+    follower_.Stop();
+  }
 }
 
 void Session::RefreshDisplay() {

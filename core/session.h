@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringView>
 
+#include "core/spelling_follower.h"
 #include "core/types.h"
 
 namespace romaflux {
@@ -99,7 +100,10 @@ class Session {
   void OnCountDown();   // each CountDown event
   void OnGameTimer();   // each GameTimer event; counts nothing while paused
   void OnComboTimer();  // each ComboTimer event
-  // A typed character, or RemoteInput. Ignored unless GameTimer runs.
+  // A typed character, or RemoteInput. Ignored unless GameTimer runs. With
+  // GameSettings::AnySpelling a key is correct when it goes on any valid
+  // spelling of the question, and CurrentQuestion.Keys becomes the keys still
+  // to type for the spelling followed.
   void OnKeyPress(std::uint16_t code);
   void OnKeyDown(int shiftState);  // bit 0 set: Shift is held
   void OnKeyUp();
@@ -147,6 +151,10 @@ class Session {
   std::unique_ptr<Timer> countDown_;
   std::unique_ptr<Timer> gameTimer_;
   std::unique_ptr<Timer> comboTimer_;
+  // With GameSettings::AnySpelling, the spelling the player follows in the
+  // current question, and the correct keys typed for it (its bonus).
+  SpellingFollower follower_;
+  std::int32_t correctForQuestion_ = 0;
 };
 
 }  // namespace romaflux

@@ -41,25 +41,10 @@ QString NameLine(const QString& name) {
   return line;
 }
 
-std::string EncodeEntry(const RankEntry& entry) {
-  return EncodeCp932(NameLine(entry.Name)) + "\r\n" + PrintForm(entry.Score) + "\r\n" +
-         PrintForm(entry.MaxCombo) + "\r\n";
-}
-
 std::int32_t ReadNumber(const QString& line) {
   const std::optional<double> value = ParseDecimal(line);
   if (!value) throw RuntimeError(ErrorNumber::kTypeMismatch);
   return CheckedNarrow<std::int32_t>(RoundHalfEven(*value));
-}
-
-RankEntry ReadEntry(const QString& path) {
-  const QString text = DecodeCp932(ReadFileBytes(path));
-  LineReader lines(text, LineEnds::kAny);
-  RankEntry entry;
-  entry.Name = lines.ReadLine();
-  entry.Score = ReadNumber(lines.ReadLine());
-  entry.MaxCombo = ReadNumber(lines.ReadLine());
-  return entry;
 }
 
 // A missing place gives every file the default block: new files hold just
@@ -100,13 +85,15 @@ void LoadRanking(GameState& game, const QString& folder) {
   if (!allThere) AppendDefaultBlocks(folder);
 
   std::array<RankEntry, 3> table;
-  for (size_t i = 0; i < table.size(); ++i) table[i] = ReadEntry(RankFilePath(folder, i));
+  for (size_t i = 0; i < table.size(); ++i) {
+    table[i] = ParseRankEntry(ReadFileBytes(RankFilePath(folder, i)));
+  }
   game.Ranking = std::move(table);
 }
 
 void SaveRanking(const GameState& game, const QString& folder) {
   std::array<std::string, 3> contents;
-  for (size_t i = 0; i < contents.size(); ++i) contents[i] = EncodeEntry(game.Ranking[i]);
+  for (size_t i = 0; i < contents.size(); ++i) contents[i] = EncodeRankEntry(game.Ranking[i]);
 
   // All three are written in full to temporaries beside the targets before
   // any target is replaced; a failure throws, and the destructors remove the
@@ -126,6 +113,21 @@ void SaveRanking(const GameState& game, const QString& folder) {
     errno = 0;
     if (!file->commit()) throw RuntimeError(FileFailureNumber(*file, errno));
   }
+}
+
+RankEntry ParseRankEntry(std::string_view bytes) {
+  const QString text = DecodeCp932(bytes);
+  LineReader lines(text, LineEnds::kAny);
+  RankEntry entry;
+  entry.Name = lines.ReadLine();
+  entry.Score = ReadNumber(lines.ReadLine());
+  entry.MaxCombo = ReadNumber(lines.ReadLine());
+  return entry;
+}
+
+std::string EncodeRankEntry(const RankEntry& entry) {
+  return EncodeCp932(NameLine(entry.Name)) + "\r\n" + PrintForm(entry.Score) + "\r\n" +
+         PrintForm(entry.MaxCombo) + "\r\n";
 }
 
 }  // namespace romaflux
