@@ -95,7 +95,7 @@ constexpr KanaRow kKanaRows[] = {
     {u"ゑ", "wye"},
     {u"を", "wo"},
     {u"ゔ", "vu"},
-    {u"ん", "nn|xn"},
+    {u"ん", "nn|xn|n'"},
     {u"っ", "xtu|ltu|xtsu|ltsu"},
     // Small kana.
     {u"ぁ", "xa|la"},
@@ -216,7 +216,6 @@ constexpr KanaRow kKanaRows[] = {
 constexpr char16_t kSmallTsu = u'っ';
 constexpr char16_t kSyllabicN = u'ん';
 constexpr std::u16string_view kCombiningSmall = u"ぁぃぅぇぉゃゅょゎ";
-constexpr std::u16string_view kDoubledSmallTsu = u"っ";
 
 // Spellings are at most four ASCII letters: one number each, so a lookup
 // while reading keys needs no text of its own.
@@ -333,7 +332,7 @@ bool ReadUnits(QStringView keys, std::vector<ReadUnit>& units) {
       units.push_back({-1, pos, 1});
       ++pos;
     } else if (c == u'n' && (next == u'n' || (!IsVowel(next) && next != u'y'))) {
-      const qsizetype length = next == u'n' ? 2 : 1;
+      const qsizetype length = next == u'n' || next == u'\'' ? 2 : 1;
       units.push_back({table.syllabicN, pos, length});
       pos += length;
     } else if (IsDoublable(c) && next == c) {
