@@ -25,8 +25,7 @@ class Seen final : public QObject {
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == type_ &&
-        (key_ == 0 || static_cast<QKeyEvent*>(event)->key() == key_)) {
+    if (event->type() == type_ && (key_ == 0 || static_cast<QKeyEvent*>(event)->key() == key_)) {
       ++count;
     }
     return false;

@@ -57,7 +57,8 @@ TEST_F(ModeSelection, TabbingIntoTheFileListLoadsNoSet) {
   ChooseCustomMode();
   x.Tap(XK_Tab);
   ASSERT_TRUE(WaitUntil([&] { return Focused() == List(); }));
-  EXPECT_TRUE(game.Set.QuestionTitle.isEmpty()) << "loaded " << game.Set.QuestionTitle.toStdString();
+  EXPECT_TRUE(game.Set.QuestionTitle.isEmpty())
+      << "loaded " << game.Set.QuestionTitle.toStdString();
   EXPECT_EQ(Selected(), QString());
 }
 
@@ -68,9 +69,9 @@ TEST_F(ModeSelection, AnArrowKeyInTheFileListLoadsTheFileItSelects) {
   x.Tap(XK_Down);
   ASSERT_TRUE(WaitUntil([&] { return !game.Set.QuestionTitle.isEmpty(); }));
   ASSERT_FALSE(Selected().isEmpty());
-  EXPECT_EQ(game.Set.QuestionTitle,
-            Selected() == QStringLiteral("A.RXW") ? QStringLiteral(u"セットA")
-                                                  : QStringLiteral(u"セットB"));
+  EXPECT_EQ(game.Set.QuestionTitle, Selected() == QStringLiteral("A.RXW")
+                                        ? QStringLiteral(u"セットA")
+                                        : QStringLiteral(u"セットB"));
 }
 
 TEST_F(ModeSelection, AClickOnAFileLoadsIt) {
