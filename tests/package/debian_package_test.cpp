@@ -107,6 +107,10 @@ TEST_F(DebianPackage, FilesGoWhereASystemLooksForThem) {
     const QString icon = root.File(QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/romaflux.png").arg(size));
     EXPECT_EQ(PngSize(icon), std::make_pair(size, size)) << icon.toStdString();
   }
+  EXPECT_EQ(QDir(In("usr")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+            (QStringList{QStringLiteral("bin"), QStringLiteral("lib"), QStringLiteral("share")}));
+  EXPECT_EQ(QDir(root.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("usr")});
   // Nothing of the build's tests or tools rides along.
   const QStringList bin = QDir(In("usr/bin")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
   for (const QString& name : bin) {
