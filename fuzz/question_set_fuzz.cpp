@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int yields = 0;
   try {
     const romaflux::QuestionSet set =
-        romaflux::ParseQuestionFile(romaflux::fuzz::AsBytes(data, size), [&] { ++yields; });
+        romaflux::ParseQuestionFile(romaflux::fuzz::AsBytes(data, size), u"F.RXW",
+                                    [&] { ++yields; });
     Check(set.Upper >= 1, "a set of fewer than two questions loaded");
     Check(set.Questions.size() == static_cast<std::size_t>(set.Upper) + 1,
           "the table does not match the count");
