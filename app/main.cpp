@@ -1,5 +1,10 @@
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
 #include <QTimer>
 
+#include "core/command_line.h"
 #include "core/game_state.h"
 #include "core/startup.h"
 #include "ui/game_windows.h"
@@ -7,6 +12,17 @@
 #include "ui/rx_application.h"
 
 int main(int argc, char** argv) {
+  // Answered before the application object exists, so no display is needed
+  // and Qt's own options are refused like any other.
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const romaflux::CommandLineAnswer answer =
+      romaflux::ReadCommandLine(arguments, ROMAFLUX_VERSION);
+  if (answer.action != romaflux::CommandLineAction::Play) {
+    std::fputs(answer.out.c_str(), stdout);
+    std::fputs(answer.error.c_str(), stderr);
+    return std::fflush(stdout) == 0 ? answer.status : 1;
+  }
+
   romaflux::QtServices services;
   romaflux::RxApplication app(argc, argv, services);
   // The run ends when its last window closes, or when a window ends it at once.

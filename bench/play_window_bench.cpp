@@ -26,16 +26,14 @@ void BM_KeyOnThePlayWindowWithChart(benchmark::State& state) {
   romaflux::testing::ScriptedServices services;
   romaflux::GameState game;
   // Every key of the question is a different chart key.
-  game.Questions = {{QStringLiteral("x"), QStringLiteral("qazwsxedcrfvtgbyhnujmik"), 0}};
-  game.QuestionUpper = 0;
+  game.Set.Questions = {{QStringLiteral("x"), QStringLiteral("qazwsxedcrfvtgbyhnujmik"), 0}};
   romaflux::KeyAssister chart;
   romaflux::Operation play(game, services, chart);
   play.Open();
   chart.Open(play);
-  for (int i = 0; i < 4; ++i)
-    static_cast<romaflux::testing::ScriptedTimer&>(play.CountDown()).Fire();
+  for (int i = 0; i < 4; ++i) play.Engine().OnCountDown();
   for (auto _ : state) {
-    game.Combo = 0;  // a 16-bit combo would overflow over a long run
+    game.Counters.Combo = 0;  // a 16-bit combo would overflow over a long run
     const QString next = game.CurrentQuestion.Keys.left(1);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, next);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, next);

@@ -76,11 +76,7 @@ const SetFile& File() {
 
 void BM_ApplyKeyPrefs(benchmark::State& state) {
   GameState loaded;
-  {
-    const QuestionSet set = ParseQuestionSet(SetText());
-    loaded.QuestionUpper = set.Upper;
-    loaded.Questions = set.Questions;
-  }
+  loaded.Set = ParseQuestionSet(SetText());
   // Alternating all True and all False, so that every run rewrites.
   KeyPrefs prefs[2];
   for (auto field : kKeyPrefFields) prefs[0].*field = kTrue;
@@ -88,7 +84,7 @@ void BM_ApplyKeyPrefs(benchmark::State& state) {
   for (auto _ : state) {
     loaded.Prefs = prefs[run++ % 2];
     ApplyKeyPrefs(loaded);
-    benchmark::DoNotOptimize(loaded.Questions.data());
+    benchmark::DoNotOptimize(loaded.Set.Questions.data());
   }
 }
 BENCHMARK(BM_ApplyKeyPrefs)->Unit(benchmark::kMillisecond);
@@ -101,7 +97,7 @@ void BM_LoadQuestion(benchmark::State& state) {
   game.Prefs = MixedPrefs();
   for (auto _ : state) {
     LoadQuestion(game, file.path, services, window);
-    benchmark::DoNotOptimize(game.Questions.data());
+    benchmark::DoNotOptimize(game.Set.Questions.data());
   }
 }
 BENCHMARK(BM_LoadQuestion)->Unit(benchmark::kMillisecond);

@@ -16,40 +16,22 @@ namespace romaflux {
 namespace {
 
 using testing::ScriptedServices;
-using testing::ScriptedTimer;
 
-// Keeps each slot's text as a label would, without the recording host's log.
+// Keeps the view as a window would, without the recording host's history.
 class LeanHost final : public SessionHost {
  public:
-  void SetAssignmentWord(const QString& text) override { word_ = text; }
-  void SetAssignmentKey(const QString& text) override { key_ = text; }
-  void SetComboCounter(const QString& text) override { combo_ = text; }
-  void SetScoreShower(const QString& text) override { score_ = text; }
-  void SetTimeProgress(int value) override { progress_ = value; }
-  void SetMouiiEnabled(bool enabled) override { mouii_ = enabled; }
-  void RecieveKey(const QString& nextChar) override { chartKey_ = nextChar; }
-  void RecieveShift(Bool16 shiftOn) override { shift_ = shiftOn; }
-  Timer& CountDown() override { return countDown_; }
-  Timer& GameTimer() override { return gameTimer_; }
-  Timer& ComboTimer() override { return comboTimer_; }
+  void Show(const SessionDisplay& view) override { view_ = view; }
   void FinishSession() override {}
 
  private:
-  ScriptedTimer countDown_{1000, [] {}};
-  ScriptedTimer gameTimer_{1, [] {}};
-  ScriptedTimer comboTimer_{1000, [] {}};
-  QString word_, key_, combo_, score_, chartKey_;
-  int progress_ = 0;
-  bool mouii_ = false;
-  Bool16 shift_ = kFalse;
+  SessionDisplay view_;
 };
 
 const QString kKeys = QStringLiteral("kyouhaiitenkidesune");
 
 struct Playing {
   Playing() {
-    game.Questions.push_back({QStringLiteral(u"今日はいい天気ですね"), kKeys, kFalse});
-    game.QuestionUpper = 0;
+    game.Set.Questions.push_back({QStringLiteral(u"今日はいい天気ですね"), kKeys, kFalse});
     session.OnSessionStart();
     for (int i = 0; i < 4; ++i) session.OnCountDown();
     session.OnGameTimer();  // anchored
@@ -63,7 +45,7 @@ struct Playing {
 void BM_TickWhenNoTickIsDue(benchmark::State& state) {
   Playing play;
   for (auto _ : state) play.session.OnGameTimer();
-  benchmark::DoNotOptimize(play.game.TicksLeft);
+  benchmark::DoNotOptimize(play.game.Counters.TicksLeft);
 }
 BENCHMARK(BM_TickWhenNoTickIsDue);
 
@@ -73,16 +55,17 @@ void BM_CorrectKeyWithRefresh(benchmark::State& state) {
   for (auto _ : state) {
     play.session.OnKeyPress(kKeys.at(next).unicode());
     next = next + 1 == kKeys.size() ? 0 : next + 1;
-    if (play.game.Combo > 30000) play.game.Combo = 0;  // stay clear of the 16-bit limit
+    if (play.game.Counters.Combo > 30000)
+      play.game.Counters.Combo = 0;  // stay clear of the 16-bit limit
   }
-  benchmark::DoNotOptimize(play.game.Score);
+  benchmark::DoNotOptimize(play.game.Counters.Score);
 }
 BENCHMARK(BM_CorrectKeyWithRefresh);
 
 void BM_WrongKeyWithRefresh(benchmark::State& state) {
   Playing play;
   for (auto _ : state) play.session.OnKeyPress('!');
-  benchmark::DoNotOptimize(play.game.Score);
+  benchmark::DoNotOptimize(play.game.Counters.Score);
 }
 BENCHMARK(BM_WrongKeyWithRefresh);
 

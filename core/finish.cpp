@@ -20,10 +20,10 @@ float QuotientOrZero(double dividend, double divisor) {
 }
 
 bool HasSpeed(const GameState& game) {
-  return kTicksPerSession - game.TicksAtGiveUp != 0;
+  return kTicksPerSession - game.Counters.TicksAtGiveUp != 0;
 }
 bool HasCorrectRate(const GameState& game) {
-  return game.TypedKeys != 0;
+  return game.Counters.TypedKeys != 0;
 }
 
 // The picture with its number part replaced by "---".
@@ -50,11 +50,11 @@ QString CorrectRateText(const GameState& game) {
 }
 
 void ComputeStatistics(GameState& game) {
-  game.CorrectRate = QuotientOrZero(game.CorrectKeys, game.TypedKeys);
-  const std::int32_t product =
-      CheckedNarrow<std::int32_t>(static_cast<long long>(game.CorrectKeys) * kTicksPerSecond);
-  const std::int32_t ticksPlayed =
-      CheckedNarrow<std::int32_t>(static_cast<long long>(kTicksPerSession) - game.TicksAtGiveUp);
+  game.CorrectRate = QuotientOrZero(game.Counters.CorrectKeys, game.Counters.TypedKeys);
+  const std::int32_t product = CheckedNarrow<std::int32_t>(
+      static_cast<long long>(game.Counters.CorrectKeys) * kTicksPerSecond);
+  const std::int32_t ticksPlayed = CheckedNarrow<std::int32_t>(
+      static_cast<long long>(kTicksPerSession) - game.Counters.TicksAtGiveUp);
   game.KeysPerSecond = QuotientOrZero(product, ticksPlayed);
   game.KeysPerMinute = static_cast<float>(static_cast<double>(game.KeysPerSecond) * 60.0);
 }
@@ -64,8 +64,8 @@ QString CustomSummaryText(const GameState& game) {
   const QChar tab = u'\t';
   QString text;
   text += QStringLiteral(u"終了です") + crlf;
-  text += QStringLiteral("Score:") + tab + tab + ScoreText(game.Score) + crlf;
-  text += QStringLiteral("MaxCombo:") + tab + ComboText(game.MaxCombo) + crlf;
+  text += QStringLiteral("Score:") + tab + tab + ScoreText(game.Counters.Score) + crlf;
+  text += QStringLiteral("MaxCombo:") + tab + ComboText(game.Counters.MaxCombo) + crlf;
   text += QStringLiteral("InputSpeed:") + crlf;
   text += tab + KeysPerSecondText(game) + crlf;
   text += tab + KeysPerMinuteText(game) + crlf;
@@ -78,14 +78,14 @@ QString CustomSummaryText(const GameState& game) {
 QString RankingScoreText(const GameState& game) {
   const QString crlf = QStringLiteral("\r\n");
   return QStringLiteral(u"終了です") + crlf + QStringLiteral("Score:") + crlf + u'\t' +
-         ScoreText(game.Score) + crlf + QStringLiteral("MaxCombo:") + crlf + u'\t' +
-         ComboText(game.MaxCombo);
+         ScoreText(game.Counters.Score) + crlf + QStringLiteral("MaxCombo:") + crlf + u'\t' +
+         ComboText(game.Counters.MaxCombo);
 }
 
 QString ChooseVerdict(const GameState& game) {
-  const float score = game.Score;
-  const int maxCombo = game.MaxCombo;
-  const double typedTenth = game.TypedKeys / 10.0;
+  const float score = game.Counters.Score;
+  const int maxCombo = game.Counters.MaxCombo;
+  const double typedTenth = game.Counters.TypedKeys / 10.0;
   QString verdict;
   // In order; a later rule that holds overwrites an earlier one.
   if (score < 100000) verdict = QStringLiteral(u"相当な腕ですな。感服です。");
@@ -100,14 +100,15 @@ QString ChooseVerdict(const GameState& game) {
   }
   if (score >= 5000 && maxCombo < 50) verdict = QStringLiteral(u"ミスタイプに気をつけて！");
   if (score < 15000 && maxCombo >= 100) verdict = QStringLiteral(u"100コンボ突破！ その調子で！");
-  if (score > 50000 && maxCombo == game.TypedKeys) {
+  if (score > 50000 && maxCombo == game.Counters.TypedKeys) {
     verdict = QStringLiteral(u"すべてをコンボでつなぐとは・・・恐れ入ります。");
   }
   if (score >= 100000 && score < 150000) {
     verdict = QStringLiteral(u"まさにあなたはロマフラックス！！");
   }
   if (score >= 150000) verdict = QStringLiteral(u"難しい問題を自作してみてはいかが？");
-  if (IsTrue(game.GaveUp)) verdict = QStringLiteral(u"次回は中断しないで最後までやり通そう。");
+  if (IsTrue(game.Counters.GaveUp))
+    verdict = QStringLiteral(u"次回は中断しないで最後までやり通そう。");
   return verdict;
 }
 
@@ -127,22 +128,8 @@ void FinishSession(GameState& game, Session& session, Services& services, Finish
       services.MessageBox(CustomSummaryText(game), MsgButtons::YesNo, MsgIcon::Information);
   if (answer != MsgAnswer::Yes) services.EndProgram(0);
 
-  SessionHost& window = session.Host();
-  game.Score = 0;
-  game.Combo = 0;
-  game.MaxCombo = 0;
-  session.RefreshDisplay();
-  window.SetTimeProgress(kProgressMax);
-  window.SetAssignmentKey(QStringLiteral("---"));
-  game.TypedKeys = 0;
-  game.CorrectKeys = 0;
-  game.TicksAtGiveUp = 0;
-  game.TicksLeft = kTicksPerSession;
-  session.Vars().CountdownStep = 0;
-  window.SetMouiiEnabled(false);
-  window.CountDown().Start();
-  window.ComboTimer().Stop();
-  window.GameTimer().Stop();
+  game.Counters.Reset();
+  session.RestartCountdown();  // a full session ahead
 }
 
 }  // namespace romaflux

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include "core/errors.h"
 #include "core/types.h"
 
 namespace romaflux {
@@ -61,6 +62,15 @@ inline constexpr std::array<Bool16 KeyPrefs::*, kKeyPrefCount> kKeyPrefFields = 
     &KeyPrefs::Fe,  &KeyPrefs::XSmall,
 };
 
+// The game's own settings, kept in Romaflux.ini beside Keys.RXC.
+struct GameSettings {
+  // A typed key is correct when it begins any valid romaji spelling of the
+  // question, not only the one shown.
+  bool AnySpelling = false;
+
+  friend bool operator==(const GameSettings&, const GameSettings&) = default;
+};
+
 // One row of the top three.
 struct RankEntry {
   QString Name;
@@ -70,28 +80,55 @@ struct RankEntry {
   friend bool operator==(const RankEntry&, const RankEntry&) = default;
 };
 
-struct GameState {
-  Bool16 KeyAssistOn = kFalse;
-  Bool16 CustomMode = kFalse;
+// The loaded question set, one value: the loader replaces it whole.
+struct QuestionSet {
   QString QuestionTitle;
   QString QuestionComment;
-  std::int16_t QuestionUpper = 0;
-  std::vector<QuestionEntry> Questions;  // indices 0..QuestionUpper
-  QuestionEntry CurrentQuestion;
-  KeyPrefs Prefs;
+  std::vector<QuestionEntry> Questions;
+
+  // The last valid index of Questions, -1 for an empty set. A set of more than
+  // 32768 questions has no 16-bit upper index: error 6 (the loader refuses
+  // such a set before reading it).
+  std::int16_t QuestionUpper() const {
+    return CheckedNarrow<std::int16_t>(static_cast<long long>(Questions.size()) - 1);
+  }
+};
+
+// The counters of one session. Reset puts them back for the next session; the
+// custom retry and play again both use it. TicksLeft is the session clock,
+// set to a full session when a countdown starts.
+struct SessionCounters {
   std::int16_t Combo = 0;
   float Score = 0.0f;
   std::int16_t TicksLeft = 0;
   std::int16_t MaxCombo = 0;
-  QString PlayerName;
-  std::array<RankEntry, 3> Ranking;  // index 0 = first place
   std::int32_t TypedKeys = 0;
   std::int32_t CorrectKeys = 0;
-  std::int32_t TicksAtGiveUp = 0;
+  std::int32_t TicksAtGiveUp = 0;  // TicksLeft at the give-up, 0 without one
+  Bool16 GaveUp = kFalse;
+
+  // Every counter back to zero and GaveUp to False; TicksLeft stays.
+  void Reset() {
+    const std::int16_t ticksLeft = TicksLeft;
+    *this = SessionCounters{};
+    TicksLeft = ticksLeft;
+  }
+};
+
+struct GameState {
+  Bool16 KeyAssistOn = kFalse;
+  Bool16 CustomMode = kFalse;
+  QuestionSet Set;
+  QuestionEntry CurrentQuestion;
+  KeyPrefs Prefs;
+  GameSettings Settings;
+  SessionCounters Counters;
+  QString PlayerName;
+  std::array<RankEntry, 3> Ranking;  // index 0 = first place
+  // The statistics of the last finished session; never reset.
   float KeysPerSecond = 0.0f;
   float KeysPerMinute = 0.0f;
   float CorrectRate = 0.0f;
-  Bool16 GaveUp = kFalse;
 };
 
 }  // namespace romaflux

@@ -23,11 +23,9 @@ int ProgressOf(std::int16_t ticksLeft) {
   return std::max<int>(ticksLeft, 0) / kTicksPerProgressStep;
 }
 
-// The number of questions PickQuestion may draw from: the declared range,
-// cut to what the table really holds.
+// The number of questions PickQuestion draws from: indices 0 to QuestionUpper.
 int DrawableCount(const GameState& game) {
-  const int declared = static_cast<int>(game.QuestionUpper) + 1;
-  return std::clamp(declared, 0, static_cast<int>(game.Questions.size()));
+  return static_cast<int>(game.Set.QuestionUpper()) + 1;
 }
 
 int DrawIndex(double r, int count) {
@@ -40,34 +38,58 @@ int DrawIndex(double r, int count) {
 
 }  // namespace
 
+bool TakeNextKey(QString& keysLeft, std::uint16_t code) {
+  if (keysLeft.isEmpty() || keysLeft.at(0).unicode() != code) return false;
+  keysLeft.remove(0, 1);
+  return true;
+}
+
+Session::Session(GameState& game, Services& services, SessionHost& host)
+    : game_(game),
+      services_(services),
+      host_(host),
+      countDown_(services.CreateTimer(kCountDownIntervalMs, [this] { OnCountDown(); })),
+      gameTimer_(services.CreateTimer(kGameTimerIntervalMs, [this] { OnGameTimer(); })),
+      comboTimer_(services.CreateTimer(kComboTimerIntervalMs, [this] { OnComboTimer(); })) {}
+
+Session::~Session() = default;
+
 void Session::OnSessionStart() {
   services_.Randomize();
-  game_.TicksLeft = kTicksPerSession;
-  host_.SetTimeProgress(kProgressMax);
-  host_.SetAssignmentWord(QStringLiteral(u"準備はいいかな？"));
-  host_.SetAssignmentKey(QStringLiteral(u"-----"));
+  game_.Counters.TicksLeft = kTicksPerSession;
   vars_.CountdownStep = 0;
+  // The controls start from their initial texts at each opening; the combo
+  // and score keep theirs through the countdown.
+  view_.TimeProgress = kProgressMax;
+  view_.AssignmentWord = QStringLiteral(u"準備はいいかな？");
+  view_.AssignmentKey = QStringLiteral(u"-----");
+  view_.ComboCounter = QStringLiteral("0");
+  view_.ScoreShower = QStringLiteral("00000000");
+  view_.MouiiEnabled = false;
 
-  host_.SetMouiiEnabled(false);
-  host_.GameTimer().Stop();
-  host_.ComboTimer().Stop();
-  host_.CountDown().Start();
+  gameTimer_->Stop();
+  comboTimer_->Stop();
+  countDown_->Start();
+  Push();
 }
 
 void Session::OnCountDown() {
-  host_.SetAssignmentKey(QString::number(kCountdownSteps - vars_.CountdownStep));
+  view_.AssignmentKey = QString::number(kCountdownSteps - vars_.CountdownStep);
   if (vars_.CountdownStep >= kCountdownSteps) {
-    host_.GameTimer().Start();
-    host_.CountDown().Stop();
+    gameTimer_->Start();
+    countDown_->Stop();
     PickQuestion();
-    host_.SetMouiiEnabled(true);
-    RefreshDisplay();
+    view_.MouiiEnabled = true;
+    ShowQuestion();  // replaces the "0" within the same event
   } else {
     vars_.CountdownStep = static_cast<std::uint8_t>(vars_.CountdownStep + 1);
   }
+  Push();
 }
 
 void Session::OnGameTimer() {
+  // Timer events still arrive inside the close question's event loop.
+  if (paused_) return;
   TickClock& clock = vars_.Clock;
   const std::uint32_t reading = services_.TickCount();
   if (!clock.Anchored) {
@@ -78,12 +100,13 @@ void Session::OnGameTimer() {
   // Unsigned difference: the counter's wrap is harmless.
   if (static_cast<std::uint32_t>(clock.Latest - clock.Anchor) <= kMsPerTick) return;
 
-  game_.TicksLeft = CheckedNarrow<std::int16_t>(game_.TicksLeft - 1);
-  host_.SetTimeProgress(ProgressOf(game_.TicksLeft));
-  if (game_.TicksLeft <= 0) {
+  game_.Counters.TicksLeft = CheckedNarrow<std::int16_t>(game_.Counters.TicksLeft - 1);
+  view_.TimeProgress = ProgressOf(game_.Counters.TicksLeft);
+  Push();
+  if (game_.Counters.TicksLeft <= 0) {
     // Stopped first, so ticks cannot finish the session again while the
     // finish's boxes run their event loops.
-    host_.GameTimer().Stop();
+    gameTimer_->Stop();
     clock.Anchor = 0;
     clock.Anchored = false;
     host_.FinishSession();
@@ -93,34 +116,48 @@ void Session::OnGameTimer() {
 }
 
 void Session::OnComboTimer() {
-  game_.Combo = 0;
+  game_.Counters.Combo = 0;
   RefreshDisplay();
-  host_.ComboTimer().Stop();
+  comboTimer_->Stop();
 }
 
 void Session::OnKeyPress(std::uint16_t code) {
-  if (!host_.GameTimer().IsRunning()) return;
-  game_.TypedKeys = CheckedNarrow<std::int32_t>(static_cast<long long>(game_.TypedKeys) + 1);
+  if (!gameTimer_->IsRunning()) return;
+  game_.Counters.TypedKeys =
+      CheckedNarrow<std::int32_t>(static_cast<long long>(game_.Counters.TypedKeys) + 1);
 
   QString& keys = game_.CurrentQuestion.Keys;
-  if (!keys.isEmpty() && keys.at(0).unicode() == code) {
-    keys.remove(0, 1);
-    game_.Combo = CheckedNarrow<std::int16_t>(game_.Combo + 1);
-    if (game_.MaxCombo < game_.Combo) game_.MaxCombo = game_.Combo;
+  const bool following = follower_.Following();
+  bool correct = false;
+  if (following) {
+    correct = follower_.Accept(code);
+    if (correct) keys = follower_.Remaining();
+  } else {
+    correct = TakeNextKey(keys, code);
+  }
+  if (correct) {
+    game_.Counters.Combo = CheckedNarrow<std::int16_t>(game_.Counters.Combo + 1);
+    if (game_.Counters.MaxCombo < game_.Counters.Combo)
+      game_.Counters.MaxCombo = game_.Counters.Combo;
     // Doubled in 32 bits: a combo of 16384 or more still scores in full.
-    const std::int32_t points = IsTrue(vars_.ShiftDown) ? game_.Combo * 2 : game_.Combo;
-    game_.Score += static_cast<float>(points);
-    game_.CorrectKeys = CheckedNarrow<std::int32_t>(static_cast<long long>(game_.CorrectKeys) + 1);
-    host_.ComboTimer().Stop();
-    host_.ComboTimer().Start();
-    if (keys.isEmpty()) {
-      game_.Score += static_cast<float>(vars_.QuestionLength);
+    const std::int32_t points =
+        IsTrue(vars_.ShiftDown) ? game_.Counters.Combo * 2 : game_.Counters.Combo;
+    game_.Counters.Score += static_cast<float>(points);
+    game_.Counters.CorrectKeys =
+        CheckedNarrow<std::int32_t>(static_cast<long long>(game_.Counters.CorrectKeys) + 1);
+    comboTimer_->Stop();
+    comboTimer_->Start();
+    ++correctForQuestion_;
+    if (following ? follower_.Finished() : keys.isEmpty()) {
+      // Followed spellings differ in length: the bonus is what was typed.
+      game_.Counters.Score +=
+          static_cast<float>(following ? correctForQuestion_ : vars_.QuestionLength);
       PickQuestion();
     }
   } else {
     services_.Beep();
-    game_.Score -= static_cast<float>(kWrongKeyPenalty);
-    game_.Combo = 0;
+    game_.Counters.Score -= static_cast<float>(kWrongKeyPenalty);
+    game_.Counters.Combo = 0;
   }
   RefreshDisplay();
 }
@@ -128,23 +165,44 @@ void Session::OnKeyPress(std::uint16_t code) {
 void Session::OnKeyDown(int shiftState) {
   if ((shiftState & 1) == 0) return;
   vars_.ShiftDown = kTrue;
-  host_.RecieveShift(kTrue);
+  view_.ChartShift = kTrue;
+  Push();
 }
 
 void Session::OnKeyUp() {
   vars_.ShiftDown = kFalse;
-  host_.RecieveShift(kFalse);
+  view_.ChartShift = kFalse;
+  Push();
 }
 
 void Session::OnGiveUp() {
   // A second click before the ending tick would record 1 as the ticks left
   // at the give-up and wreck the speed of the session.
-  const bool alreadyGivenUp =
-      IsTrue(game_.GaveUp) && game_.TicksLeft == 1 && game_.TicksAtGiveUp != 0;
+  const bool alreadyGivenUp = IsTrue(game_.Counters.GaveUp) && game_.Counters.TicksLeft == 1 &&
+                              game_.Counters.TicksAtGiveUp != 0;
   if (alreadyGivenUp) return;
-  game_.TicksAtGiveUp = game_.TicksLeft;
-  game_.TicksLeft = 1;
-  game_.GaveUp = kTrue;
+  game_.Counters.TicksAtGiveUp = game_.Counters.TicksLeft;
+  game_.Counters.TicksLeft = 1;
+  game_.Counters.GaveUp = kTrue;
+}
+
+void Session::Stop() {
+  countDown_->Stop();
+  gameTimer_->Stop();
+  comboTimer_->Stop();
+}
+
+void Session::RestartCountdown() {
+  game_.Counters.TicksLeft = kTicksPerSession;
+  ShowQuestion();
+  view_.TimeProgress = kProgressMax;
+  view_.AssignmentKey = QStringLiteral("---");
+  vars_.CountdownStep = 0;
+  view_.MouiiEnabled = false;
+  countDown_->Start();
+  comboTimer_->Stop();
+  gameTimer_->Stop();
+  Push();
 }
 
 void Session::PickQuestion() {
@@ -153,10 +211,12 @@ void Session::PickQuestion() {
   if (count == 0) {
     game_.CurrentQuestion = QuestionEntry{};
     vars_.QuestionLength = 0;
+    correctForQuestion_ = 0;
+    follower_.Stop();
     return;
   }
   int index = DrawIndex(r, count);
-  const auto hasKeys = [this](int i) { return !game_.Questions[i].Keys.isEmpty(); };
+  const auto hasKeys = [this](int i) { return !game_.Set.Questions[i].Keys.isEmpty(); };
   if (!hasKeys(index)) {
     bool anyWithKeys = false;
     for (int i = 0; i < count && !anyWithKeys; ++i) anyWithKeys = hasKeys(i);
@@ -167,17 +227,33 @@ void Session::PickQuestion() {
       while (!hasKeys(index)) index = (index + 1) % count;
     }
   }
-  game_.CurrentQuestion = game_.Questions[index];
+  game_.CurrentQuestion = game_.Set.Questions[index];
   vars_.QuestionLength = CheckedNarrow<std::int16_t>(game_.CurrentQuestion.Keys.size());
+  correctForQuestion_ = 0;
+  // Marked questions, and keys that are not romaji, are matched exactly.
+  if (game_.Settings.AnySpelling && !IsTrue(game_.CurrentQuestion.NoRewrite)) {
+    follower_.Start(game_.CurrentQuestion.Keys);
+  } else {
+    follower_.Stop();
+  }
 }
 
 void Session::RefreshDisplay() {
+  ShowQuestion();
+  Push();
+}
+
+void Session::ShowQuestion() {
   const QuestionEntry& question = game_.CurrentQuestion;
-  host_.SetAssignmentWord(question.Word);
-  host_.SetAssignmentKey(question.Keys);
-  host_.SetComboCounter(ComboText(game_.Combo));
-  host_.SetScoreShower(ScoreText(game_.Score));
-  host_.RecieveKey(question.Keys.left(1));
+  view_.AssignmentWord = question.Word;
+  view_.AssignmentKey = question.Keys;
+  view_.ComboCounter = ComboText(game_.Counters.Combo);
+  view_.ScoreShower = ScoreText(game_.Counters.Score);
+  view_.ChartKey = question.Keys.left(1);
+}
+
+void Session::Push() {
+  host_.Show(view_);
 }
 
 }  // namespace romaflux

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -40,24 +43,33 @@ const QString& FuzzFolder() {
   return path;
 }
 
+// Plain POSIX calls, not QFile or stdio: these run several times per input
+// of the file-level targets, and every extra call per file costs runs.
 void WriteBytes(const QString& path, std::string_view bytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fail("cannot write fixture");
-  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-      static_cast<qint64>(bytes.size())) {
-    Fail("short fixture write");
-  }
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) Fail("cannot write fixture");
+  const bool whole = bytes.empty() || ::write(fd, bytes.data(), bytes.size()) ==
+                                          static_cast<ssize_t>(bytes.size());
+  if (::close(fd) != 0 || !whole) Fail("short fixture write");
 }
 
 std::string ReadBytes(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) Fail("cannot read back");
-  const QByteArray bytes = file.readAll();
-  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+  if (fd < 0) Fail("cannot read back");
+  std::string bytes;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) Fail("cannot read back");
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    if (static_cast<std::size_t>(n) < sizeof buffer) break;  // a regular file reads whole
+  }
+  ::close(fd);
+  return bytes;
 }
 
 void RemoveFile(const QString& path) {
-  QFile::remove(path);
+  ::unlink(QFile::encodeName(path).constData());
 }
 
 std::string_view AsBytes(const std::uint8_t* data, std::size_t size) {

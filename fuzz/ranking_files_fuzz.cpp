@@ -1,6 +1,7 @@
-// The ranking reader over three arbitrary files, some of them missing: every
-// input loads or ends in error 6, 13 or 62; missing files are created with
-// the default block; a loaded table saves and loads back the same.
+// The ranking files on disk, some of them missing: a missing one makes every
+// file get the default block (new files just that, the others appended), and
+// the table then read is what the files' own bytes say, or error 6, 13 or 62.
+// The reading itself is fuzzed in memory by ranking_entry_fuzz.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -21,15 +22,6 @@ using romaflux::fuzz::Check;
 
 const std::array<QString, 3> kFiles = {"RX1.LK", "RX2.LK", "RX3.LK"};
 const std::string kDefaultBlock = "No Entry\r\n 0 \r\n 0 \r\n";
-
-// What a save and a load make of a name: no line breaks, and "?" for what
-// the code page lacks (the decoder's replacement character among them).
-QString SavedName(QString name) {
-  name.replace(QLatin1Char('\r'), QLatin1Char(' '));
-  name.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  name.replace(QChar(0xFFFD), QLatin1Char('?'));
-  return name;
-}
 
 }  // namespace
 
@@ -52,32 +44,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool anyMissing = !before[0] || !before[1] || !before[2];
 
   romaflux::GameState game;
-  bool loaded = true;
+  std::optional<romaflux::ErrorNumber> failure;
   try {
     romaflux::LoadRanking(game, folder);
   } catch (const romaflux::RuntimeError& error) {
-    romaflux::fuzz::ExpectNumber(
-        error, {romaflux::ErrorNumber::kOverflow, romaflux::ErrorNumber::kTypeMismatch,
-                romaflux::ErrorNumber::kInputPastEnd});
-    loaded = false;
+    failure = error.Number();
   }
+  // The first file that does not read decides the load's error.
+  std::optional<romaflux::ErrorNumber> expectedFailure;
+  std::array<romaflux::RankEntry, 3> expected;
   for (std::size_t i = 0; i < 3; ++i) {
     const std::string now = romaflux::fuzz::ReadBytes(romaflux::JoinPath(folder, kFiles[i]));
-    const std::string expected =
-        before[i].value_or("") + (anyMissing ? kDefaultBlock : std::string());
-    Check(now == expected, "the default blocks were not written as they should be");
+    Check(now == before[i].value_or("") + (anyMissing ? kDefaultBlock : std::string()),
+          "the default blocks were not written as they should be");
+    if (expectedFailure) continue;
+    try {
+      expected[i] = romaflux::ParseRankEntry(now);
+    } catch (const romaflux::RuntimeError& error) {
+      expectedFailure = error.Number();
+    }
   }
-  if (!loaded) return 0;
-
-  romaflux::SaveRanking(game, folder);
-  romaflux::GameState again;
-  romaflux::LoadRanking(again, folder);
-  for (std::size_t i = 0; i < 3; ++i) {
-    Check(again.Ranking[i].Score == game.Ranking[i].Score &&
-              again.Ranking[i].MaxCombo == game.Ranking[i].MaxCombo,
-          "numbers changed through a save");
-    Check(again.Ranking[i].Name == SavedName(game.Ranking[i].Name),
-          "a name changed through a save");
-  }
+  Check(failure == expectedFailure, "the load failed otherwise than its files' bytes say");
+  if (!failure) Check(game.Ranking == expected, "the table is not what the files hold");
   return 0;
 }

@@ -183,24 +183,52 @@ qsizetype Find(QStringView text, QStringView needle, qsizetype from) {
   return -1;
 }
 
-// The rows in the direction the preferences select, grouped by preference.
-// A group is skipped at once when the key string lacks a pair that every
-// row of the group needs (the syllable itself, such as "si").
+// One preference's rows in one direction. A direction is skipped at once
+// when the key string lacks a pair that every one of its rows needs (the
+// syllable itself, such as "si").
+struct Direction {
+  struct Row {
+    QStringView From;
+    QStringView To;
+    PieceList Pairs;
+    bool AtStart;
+  };
+  PieceList Common{QStringView()};
+  std::vector<Row> Rows;
+};
+
+struct Group {
+  Bool16 KeyPrefs::*Field;
+  Direction ToTrue;
+  Direction ToFalse;
+};
+
+void AddRow(Direction& direction, QStringView from, QStringView to, bool atStart) {
+  if (direction.Rows.empty()) direction.Common = PieceList(from);
+  direction.Rows.push_back({from, to, PieceList(from), atStart});
+  direction.Common.KeepCommonPairsWith(direction.Rows.back().Pairs);
+}
+
+// The table grouped by preference, both directions worked out once, so that
+// a rewrite with any preferences only picks one direction per group.
+std::vector<Group> BuildGroups(const std::vector<RewriteRow>& table) {
+  std::vector<Group> groups;
+  for (const RewriteRow& row : table) {
+    if (groups.empty() || groups.back().Field != row.Field) groups.push_back({row.Field, {}, {}});
+    const bool atStart = row.Scope == RewriteScope::AtStart;
+    AddRow(groups.back().ToTrue, row.FalseText, row.TrueText, atStart);
+    AddRow(groups.back().ToFalse, row.TrueText, row.FalseText, atStart);
+  }
+  return groups;
+}
+
+const std::vector<Group>& Groups();
+
 class RewritePlan {
  public:
   explicit RewritePlan(const KeyPrefs& prefs) {
-    const std::vector<RewriteRow>& table = RewriteTable();
-    rows_.reserve(table.size());
-    for (const RewriteRow& row : table) {
-      const bool chosen = IsTrue(prefs.*row.Field);
-      const QStringView from = chosen ? row.FalseText : row.TrueText;
-      const QStringView to = chosen ? row.TrueText : row.FalseText;
-      if (groups_.empty() || table[groups_.back().Begin].Field != row.Field) {
-        groups_.push_back({PieceList(from), rows_.size(), rows_.size()});
-      }
-      rows_.push_back({from, to, PieceList(from), row.Scope == RewriteScope::AtStart});
-      groups_.back().Common.KeepCommonPairsWith(rows_.back().Pairs);
-      groups_.back().End = rows_.size();
+    for (const Group& group : Groups()) {
+      directions_.push_back(IsTrue(prefs.*group.Field) ? &group.ToTrue : &group.ToFalse);
     }
   }
 
@@ -208,10 +236,9 @@ class RewritePlan {
     if (keys.isEmpty()) return;
     PieceSet present;
     present.Build(keys);
-    for (const Group& group : groups_) {
-      if (!group.Common.AllIn(present)) continue;
-      for (size_t r = group.Begin; r < group.End; ++r) {
-        const Row& row = rows_[r];
+    for (const Direction* direction : directions_) {
+      if (!direction->Common.AllIn(present)) continue;
+      for (const Direction::Row& row : direction->Rows) {
         if (row.AtStart) {
           if (!QStringView(keys).startsWith(row.From)) continue;
           keys.replace(qsizetype{0}, row.From.size(), row.To.data(), row.To.size());
@@ -227,22 +254,10 @@ class RewritePlan {
   }
 
  private:
-  struct Row {
-    QStringView From;
-    QStringView To;
-    PieceList Pairs;
-    bool AtStart;
-  };
-  struct Group {
-    PieceList Common;
-    size_t Begin;
-    size_t End;
-  };
-
   // Every occurrence from the first one, at, onwards; the search resumes
   // behind each replaced occurrence, never inside the inserted text. The
   // pieces that now span or follow each inserted text join present.
-  void ReplaceAll(QString& keys, const Row& row, qsizetype at, PieceSet& present) {
+  void ReplaceAll(QString& keys, const Direction::Row& row, qsizetype at, PieceSet& present) {
     scratch_.clear();
     inserted_.clear();
     const QStringView text(keys);
@@ -260,11 +275,15 @@ class RewritePlan {
     for (const qsizetype start : inserted_) present.Add(keys, start - 2, start + row.To.size());
   }
 
-  std::vector<Row> rows_;
-  std::vector<Group> groups_;
+  std::vector<const Direction*> directions_;
   std::u16string scratch_;
   std::vector<qsizetype> inserted_;
 };
+
+const std::vector<Group>& Groups() {
+  static const std::vector<Group> groups = BuildGroups(RewriteTable());
+  return groups;
+}
 
 }  // namespace
 
@@ -278,13 +297,8 @@ void RewriteKeys(QString& keys, const KeyPrefs& prefs) {
 }
 
 void ApplyKeyPrefs(GameState& game) {
-  const std::int16_t upper = game.QuestionUpper;
-  // Bounded by the array as well, so a state that was never loaded is safe.
-  const qsizetype last =
-      std::min<qsizetype>(upper, static_cast<qsizetype>(game.Questions.size()) - 1);
   RewritePlan plan(game.Prefs);
-  for (qsizetype i = 0; i <= last; ++i) {
-    QuestionEntry& question = game.Questions[static_cast<size_t>(i)];
+  for (QuestionEntry& question : game.Set.Questions) {
     if (!IsTrue(question.NoRewrite)) plan.Apply(question.Keys);
   }
 }

@@ -138,11 +138,11 @@ QuestionSet Parse(QStringView text, const SetFileInfo& info,
                   const std::function<void()>& beforeEachQuestion) {
   SetReader reader(text, info);
   QuestionSet set;
-  set.Title = reader.Line(QStringLiteral("the title is missing"));
-  set.Comment = reader.Line(QStringLiteral("the comment is missing"));
-  set.Upper = ReadUpper(reader);
-  set.Questions.resize(static_cast<size_t>(set.Upper) + 1);
-  for (int i = 0; i <= set.Upper; ++i) {
+  set.QuestionTitle = reader.Line(QStringLiteral("the title is missing"));
+  set.QuestionComment = reader.Line(QStringLiteral("the comment is missing"));
+  const std::int16_t upper = ReadUpper(reader);
+  set.Questions.resize(static_cast<size_t>(upper) + 1);
+  for (int i = 0; i <= upper; ++i) {
     if (beforeEachQuestion) beforeEachQuestion();
     QuestionEntry& question = set.Questions[static_cast<size_t>(i)];
     const NumberLine number = ReadNumberLine(reader, i + 1);
@@ -183,10 +183,7 @@ void LoadOnce(GameState& game, const QString& setPath, Services& services, LoadW
   // set intact, and events run during the load never see a half-read one.
   QuestionSet set = ParseQuestionFile(bytes, QFileInfo(setPath).fileName(),
                                       [&services] { services.ProcessEvents(); });
-  game.QuestionTitle = std::move(set.Title);
-  game.QuestionComment = std::move(set.Comment);
-  game.QuestionUpper = set.Upper;
-  game.Questions = std::move(set.Questions);
+  game.Set = std::move(set);
 
   ApplyKeyPrefs(game);
   busy.Off();

@@ -27,15 +27,7 @@ class LoadWindow {
   virtual void SetCaption(const QString& caption) = 0;
 };
 
-// A parsed question set, not yet rewritten: Questions holds Upper + 1 entries.
-struct QuestionSet {
-  QString Title;
-  QString Comment;
-  std::int16_t Upper = 0;
-  std::vector<QuestionEntry> Questions;
-};
-
-// Parses the decoded text of a question-set file: title, comment, count (whole
+// Parses the decoded text of a question-set file, not yet rewritten: title, comment, count (whole
 // part 2 to 32767), then per question a number line (its position, optionally
 // marked exempt by a final "E"), the word and the keys. Lines after the last
 // question are ignored. Throws RuntimeError 13 (not a number, count below 2),

@@ -13,10 +13,10 @@ namespace {
 // A float score and an int32 are both exact as doubles, so the comparison
 // is exact; a tie in score and combo does not beat.
 bool Beats(const GameState& game, const RankEntry& entry) {
-  const double score = game.Score;
+  const double score = game.Counters.Score;
   const double entryScore = entry.Score;
   if (score != entryScore) return score > entryScore;
-  return std::int32_t{game.MaxCombo} > entry.MaxCombo;
+  return std::int32_t{game.Counters.MaxCombo} > entry.MaxCombo;
 }
 
 std::int32_t StoredScore(float score) {
@@ -40,7 +40,7 @@ std::uint8_t PlaceResult(GameState& game) {
   }
   if (place == 0) return 0;
 
-  RankEntry entry{game.PlayerName, StoredScore(game.Score), game.MaxCombo};
+  RankEntry entry{game.PlayerName, StoredScore(game.Counters.Score), game.Counters.MaxCombo};
   switch (place) {
     case 1:
       table[2] = table[1];

@@ -41,16 +41,11 @@ QString NameLine(const QString& name) {
   return line;
 }
 
-std::string EncodeEntry(const RankEntry& entry) {
-  return EncodeCp932(NameLine(entry.Name)) + "\r\n" + PrintForm(entry.Score) + "\r\n" +
-         PrintForm(entry.MaxCombo) + "\r\n";
-}
-
 // One place's file, read line by line; a failure names the file and the line.
 class EntryReader {
  public:
-  EntryReader(const QString& path, const QString& text)
-      : name_(QFileInfo(path).fileName()), lines_(text, LineEnds::kAny) {}
+  EntryReader(QStringView fileName, const QString& text)
+      : name_(fileName.toString()), lines_(text, LineEnds::kAny) {}
 
   QString Line(const char* what) {
     if (lines_.AtEnd()) {
@@ -94,15 +89,6 @@ class EntryReader {
   LineReader lines_;
 };
 
-RankEntry ReadEntry(const QString& path) {
-  const QString text = DecodeCp932(ReadFileBytes(path));
-  EntryReader reader(path, text);
-  RankEntry entry;
-  entry.Name = reader.Line("name");
-  entry.Score = reader.Number("score");
-  entry.MaxCombo = reader.Number("best combo");
-  return entry;
-}
 
 // A missing place gives every file the default block: new files hold just
 // that, existing files keep their first three lines in front of it. A new
@@ -146,13 +132,15 @@ void LoadRanking(GameState& game, const QString& folder) {
   if (!allThere) AppendDefaultBlocks(folder);
 
   std::array<RankEntry, 3> table;
-  for (size_t i = 0; i < table.size(); ++i) table[i] = ReadEntry(RankFilePath(folder, i));
+  for (size_t i = 0; i < table.size(); ++i) {
+    table[i] = ParseRankEntry(ReadFileBytes(RankFilePath(folder, i)), kRankFileNames[i]);
+  }
   game.Ranking = std::move(table);
 }
 
 void SaveRanking(const GameState& game, const QString& folder) {
   std::array<std::string, 3> contents;
-  for (size_t i = 0; i < contents.size(); ++i) contents[i] = EncodeEntry(game.Ranking[i]);
+  for (size_t i = 0; i < contents.size(); ++i) contents[i] = EncodeRankEntry(game.Ranking[i]);
 
   // All three are written in full to temporaries beside the targets before
   // any target is replaced; a failure throws, and the destructors remove the
@@ -174,6 +162,21 @@ void SaveRanking(const GameState& game, const QString& folder) {
       ThrowFileFailure(*file, errno, QStringLiteral("the new content could not be put in place"));
     }
   }
+}
+
+RankEntry ParseRankEntry(std::string_view bytes, QStringView fileName) {
+  const QString text = DecodeCp932(bytes);
+  EntryReader reader(fileName, text);
+  RankEntry entry;
+  entry.Name = reader.Line("name");
+  entry.Score = reader.Number("score");
+  entry.MaxCombo = reader.Number("best combo");
+  return entry;
+}
+
+std::string EncodeRankEntry(const RankEntry& entry) {
+  return EncodeCp932(NameLine(entry.Name)) + "\r\n" + PrintForm(entry.Score) + "\r\n" +
+         PrintForm(entry.MaxCombo) + "\r\n";
 }
 
 }  // namespace romaflux

@@ -2,11 +2,15 @@
 // score, max combo), code page 932.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include <QString>
 
 namespace romaflux {
 
 struct GameState;
+struct RankEntry;
 
 // Creates missing files (appending the default block to all three), then
 // reads the three places into game.Ranking. Lines may end in CR LF, CR or LF.
@@ -20,5 +24,11 @@ void LoadRanking(GameState& game, const QString& folder);
 // (all three old unless a replace fails) and throws (61 disk full, 70 no
 // permission, ...).
 void SaveRanking(const GameState& game, const QString& folder);
+
+// One ranking file's content: its first three lines read as LoadRanking
+// reads them (errors 62, 13 and 6 as there), and the bytes SaveRanking
+// writes for one place. A failure's place names fileName and the line.
+RankEntry ParseRankEntry(std::string_view bytes, QStringView fileName = {});
+std::string EncodeRankEntry(const RankEntry& entry);
 
 }  // namespace romaflux

@@ -14,7 +14,9 @@ case "$mode" in
 esac
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libbenchmark-dev
-          fonts-ipafont-gothic clang libclang-rt-14-dev strace)
+          fonts-ipafont-gothic clang libclang-rt-14-dev strace
+          dpkg-dev file desktop-file-utils appstream xvfb x11-utils openbox libx11-dev
+          libxtst-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -30,13 +32,16 @@ fi
 jobs=$(nproc)
 build=build
 cmake -S . -B "$build" -G Ninja -DROMAFLUX_WERROR=ON >/dev/null
-cmake --build "$build" -j "$jobs"
 
 if [ "$mode" = play ]; then
+  # The game and its program folder only; the tests are built by "test".
+  cmake --build "$build" -j "$jobs" --target romaflux
   exec "$build/bin/romaflux"
 fi
+cmake --build "$build" -j "$jobs"
 
-# Window tests need no display.
+# Window tests run offscreen, except the real-display ones, each of which
+# runs on its own Xvfb and openbox (tools/display.sh, see tests/CMakeLists.txt).
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 

@@ -23,28 +23,64 @@ if ((${#targets[@]} == 0)); then
   done
 fi
 
+# Key strings are a few dozen characters, and the plain rewrite the rewriter
+# is compared with scans all 197 rows per string, so its inputs stay short.
+extra_args() {
+  case $1 in
+    key_rewrite) echo -max_len=128 ;;
+  esac
+}
+# The file-level ranking target spends nearly all its time in system calls
+# (some sixty a run), so it runs as four processes sharing one corpus
+# (libFuzzer reloads the corpus folder); their runs add up.
+processes() {
+  case $1 in
+    ranking_files) echo 4 ;;
+    *) echo 1 ;;
+  esac
+}
+
 mkdir -p "$build/artifacts" "$build/logs"
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 pids=()
+logs=()
+names=()
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t"
-  "$build/fuzz/${t}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$build/artifacts/$t-" \
-    "$build/corpus/$t" "fuzz/corpus/$t" >"$build/logs/$t.log" 2>&1 &
-  pids+=($!)
+  n=$(processes "$t")
+  for ((p = 0; p < n; p++)); do
+    log="$build/logs/$t.log"
+    ((n == 1)) || log="$build/logs/$t.$p.log"
+    # shellcheck disable=SC2046
+    "$build/fuzz/${t}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$build/artifacts/$t-" $(extra_args "$t") \
+      "$build/corpus/$t" "fuzz/corpus/$t" >"$log" 2>&1 &
+    pids+=($!)
+    logs+=("$log")
+    names+=("$t")
+  done
 done
 
 status=0
-for i in "${!targets[@]}"; do
-  t=${targets[$i]}
+declare -A runs=() failed=() count=()
+for i in "${!pids[@]}"; do
+  t=${names[$i]}
+  count[$t]=$((${count[$t]:-0} + 1))
   if wait "${pids[$i]}"; then
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/logs/$t.log")
-    echo "fuzz $t: ${runs:-?} runs in ${seconds} s, no failure"
+    r=$(sed -n 's/^stat::number_of_executed_units: *//p' "${logs[$i]}")
+    runs[$t]=$((${runs[$t]:-0} + ${r:-0}))
   else
-    echo "fuzz $t: FAILED, see $build/logs/$t.log" >&2
-    tail -n 40 "$build/logs/$t.log" >&2
+    failed[$t]=1
+    echo "fuzz $t: FAILED, see ${logs[$i]}" >&2
+    tail -n 40 "${logs[$i]}" >&2
     status=1
   fi
+done
+for t in "${targets[@]}"; do
+  [ -z "${failed[$t]:-}" ] || continue
+  by=""
+  ((${count[$t]} == 1)) || by=" by ${count[$t]} processes"
+  echo "fuzz $t: ${runs[$t]} runs in ${seconds} s${by}, no failure"
 done
 exit $status

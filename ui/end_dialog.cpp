@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
-#include "ui/shapes.h"
 
 #include "core/finish.h"
 #include "core/game_state.h"
@@ -55,60 +54,40 @@ EndDialog::EndDialog(GameState& game, Services& services, WindowFlow& flow)
   mes_->setObjectName(QStringLiteral("Mes"));
   PlaceTwips(mes_, 120, 120, 3495, 255);
 
-  CaptionFrame* frame = RankFrame(this, 0, 480, 5055, 1695);
+  table_ = new RankTable(this, 0, 480, 5055, 1695, 0, RankTable::ComboFont::kWindow);
 
-  // Stacking, back to front: Shp; Shape1 and the row rules; HereBar; the
-  // column rules and the labels. The bar thus lies over a row's box and
+  // Stacking, back to front: Shp; the table's box and row rules; HereBar;
+  // the column rules and the labels. The bar thus lies over a row's box and
   // rules and behind its texts.
-  auto* shp = new ShapeBox(frame, window, ink);
-  shp->setObjectName(QStringLiteral("Shp"));
-  PlaceTwips(shp, 120, 1320, 4815, 255);
-  auto* shape = new ShapeBox(frame, window, ink);
-  shape->setObjectName(QStringLiteral("Shape1"));
-  PlaceTwips(shape, 120, 240, 4815, 975);
-  int lineNo = 2;
-  for (int y : {480, 720, 960}) {
-    (new RuleLine(frame, 120, y, 4920, y))->setObjectName(QStringLiteral("Line%1").arg(lineNo++));
-  }
-  hereBar_ = new ShapeBox(frame, ColorFromBgr(kYellow), ink);
+  hereBar_ = new ShapeBox(table_, ColorFromBgr(kYellow), ink);
   hereBar_->setObjectName(QStringLiteral("HereBar"));
   PlaceTwips(hereBar_, 120, 1320, 4815, 255);
-  const std::array<int, 3> columns = {600, 2520, 3960};
-  const std::array<int, 3> columnLines = {5, 1, 6};
-  for (size_t c = 0; c < 3; ++c) {
-    (new RuleLine(frame, columns[c], 240, columns[c], 1200))
-        ->setObjectName(QStringLiteral("Line%1").arg(columnLines[c]));
-  }
-  for (size_t c = 0; c < 3; ++c) {
-    auto* line = new RuleLine(frame, columns[c], 1320, columns[c], 1560);
-    line->setObjectName(QStringLiteral("Line%1").arg(7 + c));
-    fourthRowExtras_[2 + c] = line;
-  }
-  fourthRowExtras_[1] = shp;
+  table_->StackUnderColumns(hereBar_);
 
-  TableLabel(frame, QStringLiteral("Label3"), QStringLiteral("Name"), 720, 240, 1695, 255);
-  TableLabel(frame, QStringLiteral("Label1"), QStringLiteral("Score"), 2640, 240, 1215, 255);
-  TableLabel(frame, QStringLiteral("Label4"), QStringLiteral("Max-C"), 4080, 240, 855, 255);
-  for (int i = 0; i < 4; ++i) {
-    const auto index = static_cast<size_t>(i);
-    const int y = i < 3 ? 480 + 240 * i : 1320;
-    QLabel* head =
-        RowHead(frame, QStringLiteral("Label2(%1)").arg(i),
-                i < 3 ? QString::fromUtf16(kRowHeads[index]) : QStringLiteral("---:"), 240, y);
-    if (i == 3) fourthRowExtras_[0] = head;
-    lankN_[index] = TableLabel(frame, QStringLiteral("LankN(%1)").arg(i), QStringLiteral("Label4"),
-                               720, y, 1695, 255);
-    lankS_[index] = TableLabel(frame, QStringLiteral("LankS(%1)").arg(i), QStringLiteral("Label4"),
-                               2640, y, 1215, 255);
-    lankC_[index] = TableLabel(frame, QStringLiteral("LankC(%1)").arg(i), QStringLiteral("Label5"),
-                               4080, y, 855, 255);
-    lankN_[index]->setFont(MsGothic(9));
-    lankS_[index]->setFont(MsGothic(9));
+  // The fourth row, for a result that did not place.
+  auto* shp = new ShapeBox(table_, window, ink);
+  shp->setObjectName(QStringLiteral("Shp"));
+  PlaceTwips(shp, 120, 1320, 4815, 255);
+  shp->lower();
+  fourthRow_.push_back(shp);
+  int lineNo = 7;
+  for (int x : {600, 2520, 3960}) {
+    auto* line = new RuleLine(table_, x, 1320, x, 1560);
+    line->setObjectName(QStringLiteral("Line%1").arg(lineNo++));
+    fourthRow_.push_back(line);
   }
-  for (QWidget* extra : fourthRowExtras_) extra->hide();
-  lankN_[3]->hide();
-  lankS_[3]->hide();
-  lankC_[3]->hide();
+  fourthRow_.push_back(
+      RowHead(table_, QStringLiteral("Label2(3)"), QStringLiteral("---:"), 240, 1320));
+  lankN3_ = TableLabel(table_, QStringLiteral("LankN(3)"), QStringLiteral("Label4"), 720, 1320,
+                       1695, 255);
+  lankS3_ = TableLabel(table_, QStringLiteral("LankS(3)"), QStringLiteral("Label4"), 2640, 1320,
+                       1215, 255);
+  lankC3_ = TableLabel(table_, QStringLiteral("LankC(3)"), QStringLiteral("Label5"), 4080, 1320,
+                       855, 255);
+  lankN3_->setFont(MsGothic(9));
+  lankS3_->setFont(MsGothic(9));
+  for (QWidget* cell : {lankN3_, lankS3_, lankC3_}) fourthRow_.push_back(cell);
+  for (QWidget* part : fourthRow_) part->hide();
 
   auto* speedHead = new QLabel(QStringLiteral(u"キー入力速度："), this);
   speedHead->setObjectName(QStringLiteral("Label5"));
@@ -145,17 +124,14 @@ void EndDialog::Open() {
     mes_->setText(QStringLiteral(u"おめでとうございます！ ランキング入りです！"));
   } else {
     mes_->setText(QStringLiteral(u"ただいまのランキング"));
-    lankN_[3]->setText(game_.PlayerName);
-    lankS_[3]->setText(ScoreText(game_.Score));
-    lankC_[3]->setText(ComboText(game_.MaxCombo));
+    lankN3_->setText(game_.PlayerName);
+    lankS3_->setText(ScoreText(game_.Counters.Score));
+    lankC3_->setText(ComboText(game_.Counters.MaxCombo));
   }
   hereBar_->setVisible(placed);
-  for (QWidget* extra : fourthRowExtras_) extra->setVisible(!placed);
-  lankN_[3]->setVisible(!placed);
-  lankS_[3]->setVisible(!placed);
-  lankC_[3]->setVisible(!placed);
+  for (QWidget* part : fourthRow_) part->setVisible(!placed);
 
-  for (size_t i = 0; i < 3; ++i) ShowRankEntry(game_.Ranking[i], lankN_[i], lankS_[i], lankC_[i]);
+  table_->ShowEntries(game_.Ranking);
   SetStatistic(captSpeed_, KeysPerSecondText(game_));
   SetStatistic(captSpeedMin_, KeysPerMinuteText(game_));
   SetStatistic(captSucsessRate_, CorrectRateText(game_));
@@ -189,13 +165,8 @@ void EndDialog::OnReBattle() {
   if (rankPlace_ != 0) AskToSave();
   // After a No the placement is dropped: the next table is the stored one.
   LoadRanking(game_, services_.DataFolder());
-  game_.CorrectKeys = 0;
-  game_.TypedKeys = 0;
-  game_.TicksAtGiveUp = 0;
-  game_.Score = 0.0f;
-  game_.Combo = 0;
-  game_.MaxCombo = 0;
-  game_.GaveUp = kFalse;
+  // The play window sets TicksLeft when it next opens.
+  game_.Counters.Reset();
   flow_.ShowStartOptions().SetNameText(game_.PlayerName);
   closingByCode_ = true;
   close();

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "ui/fixed_window.h"
 
@@ -18,6 +19,7 @@ class QWidget;
 namespace romaflux {
 
 class Services;
+class RankTable;
 class ShapeBox;
 class WindowFlow;
 struct GameState;
@@ -47,11 +49,13 @@ class EndDialog final : public FixedWindow {
   bool closingByCode_ = false;
 
   QLabel* mes_ = nullptr;
-  std::array<QLabel*, 4> lankN_{};
-  std::array<QLabel*, 4> lankS_{};
-  std::array<QLabel*, 4> lankC_{};
+  RankTable* table_ = nullptr;
   ShapeBox* hereBar_ = nullptr;
-  std::array<QWidget*, 5> fourthRowExtras_{};  // Label2(3), Shp, Line7..Line9
+  // The fourth row: Shp, Line7..Line9, Label2(3) and the three cells.
+  std::vector<QWidget*> fourthRow_;
+  QLabel* lankN3_ = nullptr;
+  QLabel* lankS3_ = nullptr;
+  QLabel* lankC3_ = nullptr;
   QLabel* captSpeed_ = nullptr;
   QLabel* captSpeedMin_ = nullptr;
   QLabel* captSucsessRate_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "ui/app_icon.h"
+#include "ui/frame_placement.h"
 #include "ui/look.h"
 #include "ui/operation.h"
 
@@ -133,23 +134,25 @@ void KeyAssister::RecieveShift(Bool16 shiftOn) {
 
 void KeyAssister::Open(Operation& play) {
   play_ = &play;
-  PlaceUnder(play);
+  // Both frames are known only once the window manager has framed the two
+  // windows; until then the placement is repeated as they move.
+  placement_.Start(
+      {this, &play}, [this] { PlaceUnder(*play_); }, &play.Placement());
   show();
   raise();
   activateWindow();
   buttons_[0]->setFocus(Qt::OtherFocusReason);
-  // The window frame is known only once shown.
-  PlaceUnder(play);
 }
 
-void KeyAssister::PlaceUnder(const Operation& play) {
-  const QRect playFrame = play.frameGeometry();
-  const QRect ownFrame = frameGeometry();
+void KeyAssister::PlaceUnder(Operation& play) {
+  const QRect playFrame = OuterRect(play);
+  const QRect ownFrame = OuterRect(*this);
   const float top = static_cast<float>(playFrame.y()) + static_cast<float>(playFrame.height());
   const float left =
       static_cast<float>(playFrame.x()) +
       (static_cast<float>(playFrame.width()) - static_cast<float>(ownFrame.width())) / 2.0f;
-  move(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)));
+  MoveFrameTo(*this,
+              QPoint(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top))));
 }
 
 void KeyAssister::focusInEvent(QFocusEvent* event) {

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "core/types.h"
+#include "ui/frame_placement.h"
 
 class QPushButton;
 
@@ -43,9 +44,10 @@ class KeyAssister final : public QWidget {
 
  private:
   void SetButtonColor(int index, std::uint32_t bgr);
-  void PlaceUnder(const Operation& play);
+  void PlaceUnder(Operation& play);
 
   Operation* play_ = nullptr;
+  FramePlacement placement_{this};
   std::array<QPushButton*, kKeyButtonCount> buttons_{};
   std::array<std::uint32_t, kKeyButtonCount> colors_{};
 };

@@ -15,6 +15,7 @@
 #include "core/game_state.h"
 #include "core/services.h"
 #include "ui/app_icon.h"
+#include "ui/frame_placement.h"
 #include "ui/key_assister.h"
 #include "ui/look.h"
 
@@ -105,10 +106,6 @@ Operation::Operation(GameState& game, Services& services, KeyAssister& chart)
   setFixedSize(TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight));
   // An active Japanese input method must not turn romaji into kana.
   setAttribute(Qt::WA_InputMethodEnabled, false);
-
-  countDown_ = services_.CreateTimer(1000, [this] { session_.OnCountDown(); });
-  gameTimer_ = services_.CreateTimer(kGameTimerIntervalMs, [this] { OnGameTimerEvent(); });
-  comboTimer_ = services_.CreateTimer(1000, [this] { session_.OnComboTimer(); });
 
   BuildControls();
   ResetControls();
@@ -207,19 +204,16 @@ void Operation::ResetControls() {
   scoreShower_->setText(QStringLiteral("00000000"));
   panels_[0]->setText(QStringLiteral("FileName"));
   panels_[1]->setText(QStringLiteral("FileTitle"));
-  countDown_->Stop();
-  gameTimer_->Stop();
-  comboTimer_->Stop();
 }
 
 void Operation::Open() {
   ResetControls();
   // Load
-  panels_[0]->setText(game_.QuestionTitle);
-  panels_[1]->setText(game_.QuestionComment);
-  session_.OnSessionStart();  // starts CountDown
+  panels_[0]->setText(game_.Set.QuestionTitle);
+  panels_[1]->setText(game_.Set.QuestionComment);
+  session_.OnSessionStart();  // starts CountDown, shows the ready texts
 
-  CentreOnScreen();
+  placement_.Start({this}, [this] { CentreOnScreen(); });
   show();
   raise();
   activateWindow();
@@ -230,38 +224,31 @@ void Operation::CentreOnScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect area = screen->availableGeometry();
-  const QRect frame = frameGeometry();
-  move(area.x() + (area.width() - frame.width()) / 2,
-       area.y() + (area.height() - frame.height()) / 2);
+  const QRect frame = OuterRect(*this);
+  MoveFrameTo(*this, QPoint(area.x() + (area.width() - frame.width()) / 2,
+                            area.y() + (area.height() - frame.height()) / 2));
 }
 
 void Operation::RemoteInput(std::uint16_t charCode) {
   session_.OnKeyPress(charCode);
 }
 
-void Operation::SetAssignmentWord(const QString& text) {
-  assignmentWord_->setText(text);
-}
-void Operation::SetAssignmentKey(const QString& text) {
-  assignmentKey_->setText(text);
-}
-void Operation::SetComboCounter(const QString& text) {
-  comboCounter_->setText(text);
-}
-void Operation::SetScoreShower(const QString& text) {
-  scoreShower_->setText(text);
-}
-void Operation::SetTimeProgress(int value) {
-  timeProgress_->setValue(value);
-}
-void Operation::SetMouiiEnabled(bool enabled) {
-  mouii_->setEnabled(enabled);
-}
-void Operation::RecieveKey(const QString& nextChar) {
-  chart_.RecieveKey(nextChar);
-}
-void Operation::RecieveShift(Bool16 shiftOn) {
-  chart_.RecieveShift(shiftOn);
+void Operation::Show(const SessionDisplay& view) {
+  // Qt skips a label text or progress value that did not change.
+  assignmentWord_->setText(view.AssignmentWord);
+  assignmentKey_->setText(view.AssignmentKey);
+  comboCounter_->setText(view.ComboCounter);
+  scoreShower_->setText(view.ScoreShower);
+  timeProgress_->setValue(view.TimeProgress);
+  mouii_->setEnabled(view.MouiiEnabled);
+  if (chartKeySent_ != view.ChartKey) {
+    chart_.RecieveKey(view.ChartKey);
+    chartKeySent_ = view.ChartKey;
+  }
+  if (chartShiftSent_ != view.ChartShift) {
+    chart_.RecieveShift(view.ChartShift);
+    chartShiftSent_ = view.ChartShift;
+  }
 }
 
 void Operation::FinishSession() {
@@ -274,13 +261,6 @@ void Operation::ShowEndDialog() {
 
 void Operation::ClosePlayWindow() {
   close();
-}
-
-void Operation::OnGameTimerEvent() {
-  // Timer events still arrive inside the close question's event loop; the
-  // clock catches up once it is answered No.
-  if (closeQuestionOpen_) return;
-  session_.OnGameTimer();
 }
 
 bool Operation::eventFilter(QObject* watched, QEvent* event) {
@@ -309,20 +289,19 @@ void Operation::HandleKey(QKeyEvent* event) {
 }
 
 void Operation::closeEvent(QCloseEvent* event) {
-  const bool playerClosed = game_.TicksLeft > 0;
+  const bool playerClosed = game_.Counters.TicksLeft > 0;
   if (playerClosed) {
-    closeQuestionOpen_ = true;
+    // No tick counts while it is asked; after No the clock catches up.
+    session_.Pause();
     const MsgAnswer answer =
         services_.MessageBox(QStringLiteral(u"中断しますか？"), MsgButtons::YesNo, MsgIcon::None);
-    closeQuestionOpen_ = false;
+    session_.Resume();
     if (answer != MsgAnswer::Yes) {
       event->ignore();
       return;
     }
   }
-  countDown_->Stop();
-  gameTimer_->Stop();
-  comboTimer_->Stop();
+  session_.Stop();
   chart_.close();
   if (playerClosed) {
     // The player gave up the whole run: no other window is open, so the

@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QWidget>
 
 #include "core/finish.h"
 #include "core/session.h"
+#include "ui/frame_placement.h"
 
 class QKeyEvent;
 class QLabel;
@@ -24,14 +26,7 @@ namespace romaflux {
 
 class KeyAssister;
 class Services;
-class Timer;
 struct GameState;
-
-// The GameTimer interval. Ticks are counted from the clock, so the interval
-// only bounds how late a due tick is noticed. Measured here: a 1 ms timer
-// costs about 4% of a core, 16 ms about 0.5%, and keeps every tick within
-// about 20 ms of its due time.
-inline constexpr int kGameTimerIntervalMs = 16;
 
 class Operation final : public QWidget, public SessionHost, public FinishHost {
  public:
@@ -50,19 +45,11 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
   void SetEndDialogOpener(std::function<void()> open) { openEndDialog_ = std::move(open); }
 
   Session& Engine() { return session_; }
+  // Centres the window on the screen at each opening, once framed.
+  const FramePlacement& Placement() const { return placement_; }
 
   // SessionHost
-  void SetAssignmentWord(const QString& text) override;
-  void SetAssignmentKey(const QString& text) override;
-  void SetComboCounter(const QString& text) override;
-  void SetScoreShower(const QString& text) override;
-  void SetTimeProgress(int value) override;
-  void SetMouiiEnabled(bool enabled) override;
-  void RecieveKey(const QString& nextChar) override;
-  void RecieveShift(Bool16 shiftOn) override;
-  Timer& CountDown() override { return *countDown_; }
-  Timer& GameTimer() override { return *gameTimer_; }
-  Timer& ComboTimer() override { return *comboTimer_; }
+  void Show(const SessionDisplay& view) override;
   void FinishSession() override;
 
   // FinishHost
@@ -77,7 +64,6 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
   void BuildControls();
   void ResetControls();
   void CentreOnScreen();
-  void OnGameTimerEvent();
   void HandleKey(QKeyEvent* event);
 
   GameState& game_;
@@ -86,10 +72,10 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
   Session session_;
   std::function<void()> openEndDialog_;
 
-  std::unique_ptr<Timer> countDown_;
-  std::unique_ptr<Timer> gameTimer_;
-  std::unique_ptr<Timer> comboTimer_;
-  bool closeQuestionOpen_ = false;  // no tick counts while it is asked
+  // What the chart was last told; it keeps its colours between openings.
+  std::optional<QString> chartKeySent_;
+  std::optional<Bool16> chartShiftSent_;
+  FramePlacement placement_{this};
 
   QLabel* assignmentWord_ = nullptr;
   QLabel* assignmentKey_ = nullptr;

@@ -5,13 +5,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include "ui/shapes.h"
 
 #include "core/game_state.h"
 #include "core/services.h"
 #include "ui/look.h"
 #include "ui/rank_table.h"
-#include "ui/shapes.h"
 #include "ui/window_flow.h"
 
 namespace romaflux {
@@ -23,41 +21,17 @@ OptionSet::OptionSet(GameState& game, Services& services, WindowFlow& flow)
       flow_(flow) {
   setObjectName(QStringLiteral("OptionSet"));
 
-  CaptionFrame* frame = RankFrame(this, 0, 0, 5295, 1695);
+  table_ = new RankTable(this, 0, 0, 5295, 1695, 120, RankTable::ComboFont::kTable);
   const QPalette plain = QApplication::palette();
 
-  // Back to front: the table's box, its rules, then the labels.
-  auto* shape = new ShapeBox(frame, plain.color(QPalette::Base), plain.color(QPalette::WindowText));
-  shape->setObjectName(QStringLiteral("Shape1"));
-  PlaceTwips(shape, 240, 240, 4815, 975);
-  for (int y : {480, 720, 960}) new RuleLine(frame, 240, y, 5040, y);
-  for (int x : {720, 2640, 4080}) new RuleLine(frame, x, 240, x, 1200);
-
-  TableLabel(frame, QStringLiteral("Label3"), QStringLiteral("Name"), 840, 240, 1695, 255);
-  TableLabel(frame, QStringLiteral("Label1"), QStringLiteral("Score"), 2760, 240, 1215, 255);
-  TableLabel(frame, QStringLiteral("Label4"), QStringLiteral("Max-C"), 4200, 240, 855, 255);
-  for (int i = 0; i < 3; ++i) {
-    const int y = 480 + 240 * i;
-    const auto index = static_cast<size_t>(i);
-    RowHead(frame, QStringLiteral("Label2(%1)").arg(i), QString::fromUtf16(kRowHeads[index]), 360,
-            y);
-    lankN_[index] = TableLabel(frame, QStringLiteral("LankN(%1)").arg(i), QStringLiteral("Label4"),
-                               840, y, 1695, 255);
-    lankS_[index] = TableLabel(frame, QStringLiteral("LankS(%1)").arg(i), QStringLiteral("Label4"),
-                               2760, y, 1215, 255);
-    lankC_[index] = TableLabel(frame, QStringLiteral("LankC(%1)").arg(i), QStringLiteral("Label5"),
-                               4200, y, 855, 255);
-    for (QLabel* cell : {lankN_[index], lankS_[index], lankC_[index]}) cell->setFont(MsGothic(9));
-  }
-
   QLabel* nameHead =
-      TableLabel(frame, QStringLiteral("Label5"), QStringLiteral(u"名前："), 240, 1320, 615, 255);
+      TableLabel(table_, QStringLiteral("Label5"), QStringLiteral(u"名前："), 240, 1320, 615, 255);
   nameHead->setAutoFillBackground(true);
   QPalette face = nameHead->palette();
   face.setColor(QPalette::Window, plain.color(QPalette::Button));
   nameHead->setPalette(face);
 
-  nameIn_ = new QLineEdit(frame);
+  nameIn_ = new QLineEdit(table_);
   nameIn_->setObjectName(QStringLiteral("NameIn"));
   QPalette box = nameIn_->palette();
   box.setColor(QPalette::Text, plain.color(QPalette::Text));
@@ -91,7 +65,7 @@ OptionSet::OptionSet(GameState& game, Services& services, WindowFlow& flow)
 }
 
 void OptionSet::Open() {
-  for (size_t i = 0; i < 3; ++i) ShowRankEntry(game_.Ranking[i], lankN_[i], lankS_[i], lankC_[i]);
+  table_->ShowEntries(game_.Ranking);
   {
     // The box starts empty without touching PlayerName; the result window
     // fills it by code right after.

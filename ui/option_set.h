@@ -2,8 +2,6 @@
 // top three, the player's name, start, key settings and quit.
 #pragma once
 
-#include <array>
-
 #include "ui/fixed_window.h"
 
 class QLabel;
@@ -12,6 +10,7 @@ class QPushButton;
 
 namespace romaflux {
 
+class RankTable;
 class Services;
 class WindowFlow;
 struct GameState;
@@ -32,9 +31,7 @@ class OptionSet final : public FixedWindow {
   GameState& game_;
   Services& services_;
   WindowFlow& flow_;
-  std::array<QLabel*, 3> lankN_{};
-  std::array<QLabel*, 3> lankS_{};
-  std::array<QLabel*, 3> lankC_{};
+  RankTable* table_ = nullptr;
   QLineEdit* nameIn_ = nullptr;
   QPushButton* startGame_ = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include "ui/shapes.h"
 
 #include "core/game_state.h"
 #include "ui/look.h"
@@ -14,18 +13,67 @@ namespace {
 // The system's active-border colour of the classic desktop.
 constexpr std::uint32_t kActiveBorder = 0xB4B4B4;
 
+constexpr std::array<const char16_t*, 3> kRowHeads = {u"1st:", u"2nd:", u"3rd:"};
+
 }  // namespace
 
-CaptionFrame* RankFrame(QWidget* parent, int left, int top, int width, int height) {
-  auto* frame = new CaptionFrame(QStringLiteral(u"ただいまのスコアランキング"), parent);
-  frame->setObjectName(QStringLiteral("Frame1"));
-  PlaceTwips(frame, left, top, width, height);
-  frame->setAutoFillBackground(true);
-  QPalette colours = frame->palette();
+RankTable::RankTable(QWidget* parent, int left, int top, int width, int height, int shift,
+                     ComboFont comboFont)
+    : CaptionFrame(QStringLiteral(u"ただいまのスコアランキング"), parent) {
+  setObjectName(QStringLiteral("Frame1"));
+  PlaceTwips(this, left, top, width, height);
+  setAutoFillBackground(true);
+  const QPalette plain = QApplication::palette();
+  QPalette colours = palette();
   colours.setColor(QPalette::Window, ColorFromBgr(kActiveBorder));
-  colours.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::Highlight));
-  frame->setPalette(colours);
-  return frame;
+  colours.setColor(QPalette::WindowText, plain.color(QPalette::Highlight));
+  setPalette(colours);
+
+  auto* shape = new ShapeBox(this, plain.color(QPalette::Base), plain.color(QPalette::WindowText));
+  shape->setObjectName(QStringLiteral("Shape1"));
+  PlaceTwips(shape, 120 + shift, 240, 4815, 975);
+  int lineNo = 2;
+  for (int y : {480, 720, 960}) {
+    auto* rule = new RuleLine(this, 120 + shift, y, 4920 + shift, y);
+    rule->setObjectName(QStringLiteral("Line%1").arg(lineNo++));
+  }
+  const std::array<int, 3> columns = {600, 2520, 3960};
+  const std::array<int, 3> columnLines = {5, 1, 6};
+  for (size_t c = 0; c < columns.size(); ++c) {
+    auto* rule = new RuleLine(this, columns[c] + shift, 240, columns[c] + shift, 1200);
+    rule->setObjectName(QStringLiteral("Line%1").arg(columnLines[c]));
+    if (c == 0) firstColumnRule_ = rule;
+  }
+
+  TableLabel(this, QStringLiteral("Label3"), QStringLiteral("Name"), 720 + shift, 240, 1695, 255);
+  TableLabel(this, QStringLiteral("Label1"), QStringLiteral("Score"), 2640 + shift, 240, 1215, 255);
+  TableLabel(this, QStringLiteral("Label4"), QStringLiteral("Max-C"), 4080 + shift, 240, 855, 255);
+  for (size_t i = 0; i < kRowHeads.size(); ++i) {
+    const int y = 480 + 240 * static_cast<int>(i);
+    RowHead(this, QStringLiteral("Label2(%1)").arg(i), QString::fromUtf16(kRowHeads[i]),
+            240 + shift, y);
+    lankN_[i] = TableLabel(this, QStringLiteral("LankN(%1)").arg(i), QStringLiteral("Label4"),
+                           720 + shift, y, 1695, 255);
+    lankS_[i] = TableLabel(this, QStringLiteral("LankS(%1)").arg(i), QStringLiteral("Label4"),
+                           2640 + shift, y, 1215, 255);
+    lankC_[i] = TableLabel(this, QStringLiteral("LankC(%1)").arg(i), QStringLiteral("Label5"),
+                           4080 + shift, y, 855, 255);
+    lankN_[i]->setFont(MsGothic(9));
+    lankS_[i]->setFont(MsGothic(9));
+    if (comboFont == ComboFont::kTable) lankC_[i]->setFont(MsGothic(9));
+  }
+}
+
+void RankTable::ShowEntries(const std::array<RankEntry, 3>& ranking) {
+  for (size_t i = 0; i < ranking.size(); ++i) {
+    lankN_[i]->setText(ranking[i].Name);
+    lankS_[i]->setText(QString::number(ranking[i].Score));
+    lankC_[i]->setText(QString::number(ranking[i].MaxCombo));
+  }
+}
+
+void RankTable::StackUnderColumns(QWidget* child) {
+  child->stackUnder(firstColumnRule_);
 }
 
 QLabel* TableLabel(QWidget* parent, const QString& name, const QString& text, int left, int top,
@@ -48,12 +96,6 @@ QLabel* RowHead(QWidget* parent, const QString& name, const QString& text, int l
   head->setPalette(colours);
   head->setFont(MsGothic(9));
   return head;
-}
-
-void ShowRankEntry(const RankEntry& entry, QLabel* name, QLabel* score, QLabel* combo) {
-  name->setText(entry.Name);
-  score->setText(QString::number(entry.Score));
-  combo->setText(QString::number(entry.MaxCombo));
 }
 
 }  // namespace romaflux

@@ -1,23 +1,47 @@
-// The top-three table drawn in the start options and result windows: a frame
-// in the active-border grey with its caption in the highlight colour, row
-// heads in the highlight colour, and the cells as labels.
+// The top-three table of the start options and result windows: Frame1 in the
+// active-border grey with its caption in the highlight colour, holding the
+// box Shape1, the row rules Line2..Line4, the column rules Line5, Line1,
+// Line6, the column heads, the row heads Label2(0..2) and the cells
+// LankN, LankS, LankC (0..2), stacked back to front in that order.
 #pragma once
 
 #include <array>
 
 #include <QString>
 
-class QFont;
+#include "ui/shapes.h"
+
 class QLabel;
 class QWidget;
 
 namespace romaflux {
 
-class CaptionFrame;
 struct RankEntry;
 
-// Frame1 with its colours, placed at its twip rectangle.
-CaptionFrame* RankFrame(QWidget* parent, int left, int top, int width, int height);
+class RankTable final : public CaptionFrame {
+ public:
+  // Whether the max-combo cells use the table's font or the window's own.
+  enum class ComboFont { kTable, kWindow };
+
+  // The frame at its twip rectangle in parent. Inside it everything lies at
+  // the result window's places moved right by shift twips (the start options
+  // window's table is 120 twips further right).
+  RankTable(QWidget* parent, int left, int top, int width, int height, int shift,
+            ComboFont comboFont);
+
+  // Fills the three rows, the numbers as plain decimal text.
+  void ShowEntries(const std::array<RankEntry, 3>& ranking);
+
+  // Restacks a child of the table above the box and the row rules and
+  // below the column rules and every label.
+  void StackUnderColumns(QWidget* child);
+
+ private:
+  QWidget* firstColumnRule_ = nullptr;
+  std::array<QLabel*, 3> lankN_{};
+  std::array<QLabel*, 3> lankS_{};
+  std::array<QLabel*, 3> lankC_{};
+};
 
 // A see-through table label holding data text (never rich text).
 QLabel* TableLabel(QWidget* parent, const QString& name, const QString& text, int left, int top,
@@ -25,10 +49,5 @@ QLabel* TableLabel(QWidget* parent, const QString& name, const QString& text, in
 
 // A row head ("1st:") in the highlight colour.
 QLabel* RowHead(QWidget* parent, const QString& name, const QString& text, int left, int top);
-
-// Fills one row of labels from an entry, numbers as plain decimal text.
-void ShowRankEntry(const RankEntry& entry, QLabel* name, QLabel* score, QLabel* combo);
-
-inline constexpr std::array<const char16_t*, 3> kRowHeads = {u"1st:", u"2nd:", u"3rd:"};
 
 }  // namespace romaflux

@@ -14,6 +14,7 @@
 #include "core/files.h"
 #include "core/game_state.h"
 #include "core/services.h"
+#include "prefs/game_settings.h"
 #include "ranking/ranking_files.h"
 #include "ui/look.h"
 #include "ui/window_flow.h"
@@ -34,7 +35,7 @@ QLabel* SetLabel(QWidget* parent, const char* name, int left, int top, int width
 }  // namespace
 
 SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
-    : FixedWindow(kSelModeCaption.toString(), 6030, 1950),
+    : FixedWindow(kSelModeCaption.toString(), 6030, 2310),
       game_(game),
       services_(services),
       flow_(flow) {
@@ -65,10 +66,13 @@ SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
 
   auto* frame = new CaptionFrame(QStringLiteral(u"その他設定"), this);
   frame->setObjectName(QStringLiteral("Frame1"));
-  PlaceTwips(frame, 120, 1320, 2895, 615);
+  PlaceTwips(frame, 120, 1320, 2895, 975);
   useKeyAssist_ = new QCheckBox(QStringLiteral(u"キーボード表を表示する"), frame);
   useKeyAssist_->setObjectName(QStringLiteral("UseKeyAssist"));
   PlaceTwips(useKeyAssist_, 240, 240, 2295, 255);
+  anySpelling_ = new QCheckBox(QStringLiteral(u"どの綴りでも正解にする"), frame);
+  anySpelling_->setObjectName(QStringLiteral("UseAnySpelling"));
+  PlaceTwips(anySpelling_, 240, 600, 2295, 255);
 
   quit_ = new QPushButton(QStringLiteral(u"終了"), this);
   quit_->setObjectName(QStringLiteral("QuitButton"));
@@ -78,7 +82,8 @@ SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
   setTabOrder(modeL_, modeC_);
   setTabOrder(modeC_, fileList_);
   setTabOrder(fileList_, useKeyAssist_);
-  setTabOrder(useKeyAssist_, quit_);
+  setTabOrder(useKeyAssist_, anySpelling_);
+  setTabOrder(anySpelling_, quit_);
   ok_->setFocus();
 
   connect(modeL_, &QRadioButton::clicked, this, &SelMode::OnModeL);
@@ -87,6 +92,7 @@ SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
   connect(ok_, &QPushButton::clicked, this, &SelMode::OnOk);
   connect(quit_, &QPushButton::clicked, this, [this] { services_.EndProgram(0); });
   connect(useKeyAssist_, &QCheckBox::clicked, this, &SelMode::OnUseKeyAssist);
+  connect(anySpelling_, &QCheckBox::clicked, this, &SelMode::OnAnySpelling);
 
   MoveToTwips(2760, 3750);
 }
@@ -99,7 +105,10 @@ void SelMode::SetCaption(const QString& caption) {
 }
 
 void SelMode::Open() {
-  LoadRanking(game_, services_.DataFolder());
+  const QString own = services_.DataFolder();
+  LoadRanking(game_, own);
+  game_.Settings = LoadGameSettings(own);
+  anySpelling_->setChecked(game_.Settings.AnySpelling);
   // The status of the first load is not examined: a failing load throws.
   LoadQuestion(game_, JoinPath(services_.ProgramFolder(), QStringLiteral("Words")), services_,
                *this);
@@ -120,7 +129,7 @@ void SelMode::OnModeC() {
   title_->adjustSize();
   comment_->clear();
   comment_->adjustSize();
-  game_.QuestionTitle.clear();
+  game_.Set.QuestionTitle.clear();
   // No set is chosen now, so no file shows as picked; picking any file,
   // the last one included, loads it.
   const QSignalBlocker quiet(fileList_);
@@ -133,7 +142,7 @@ void SelMode::OnFilePicked(int row) {
 }
 
 void SelMode::OnOk() {
-  if (game_.QuestionTitle.isEmpty()) {
+  if (game_.Set.QuestionTitle.isEmpty()) {
     services_.MessageBox(
         QStringLiteral(u"問題セットを選択するか、ランキングモードを選択してください"),
         MsgButtons::Ok, MsgIcon::None);
@@ -153,6 +162,12 @@ void SelMode::OnUseKeyAssist(bool ticked) {
   game_.KeyAssistOn = ToBool16(ticked);
 }
 
+void SelMode::OnAnySpelling(bool ticked) {
+  game_.Settings.AnySpelling = ticked;
+  // Saved at once: the quit button ends the program without saving anything.
+  SaveGameSettings(game_.Settings, services_.DataFolder());
+}
+
 void SelMode::Load(const QString& setPath) {
   // The status is always 0: every failure of the load throws its own number.
   LoadQuestion(game_, setPath, services_, *this);
@@ -160,9 +175,9 @@ void SelMode::Load(const QString& setPath) {
 }
 
 void SelMode::ShowSetLabels() {
-  title_->setText(game_.QuestionTitle);
+  title_->setText(game_.Set.QuestionTitle);
   title_->adjustSize();
-  comment_->setText(game_.QuestionComment);
+  comment_->setText(game_.Set.QuestionComment);
   comment_->adjustSize();
 }
 

@@ -1,6 +1,8 @@
 // SelMode, the first window of every run: ranking mode with the built-in set
 // or custom mode with a *.RXW file of the program folder, and whether the
-// keyboard chart is shown. While a set loads its caption says so.
+// keyboard chart is shown, and whether any valid spelling of a question is
+// accepted (remembered in the game's settings file). While a set loads its
+// caption says so.
 #pragma once
 
 #include "questions/question_loader.h"
@@ -35,6 +37,7 @@ class SelMode final : public FixedWindow, public LoadWindow {
   void OnFilePicked(int row);
   void OnOk();
   void OnUseKeyAssist(bool ticked);
+  void OnAnySpelling(bool ticked);
 
   void Load(const QString& setPath);
   void ShowSetLabels();
@@ -50,6 +53,7 @@ class SelMode final : public FixedWindow, public LoadWindow {
   QLabel* title_ = nullptr;
   QLabel* comment_ = nullptr;
   QCheckBox* useKeyAssist_ = nullptr;
+  QCheckBox* anySpelling_ = nullptr;
   QPushButton* quit_ = nullptr;
   QPushButton* ok_ = nullptr;
 };

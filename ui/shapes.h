@@ -31,7 +31,7 @@ class RuleLine final : public QWidget {
 // A frame with its caption on the top border line, the caption's background
 // cut out of the line. Background and caption colours come from its palette
 // (Window and WindowText); the children keep their own.
-class CaptionFrame final : public QWidget {
+class CaptionFrame : public QWidget {
  public:
   CaptionFrame(const QString& caption, QWidget* parent);
   QString Caption() const { return caption_; }

@@ -38,9 +38,9 @@ TEST(ComputeStatistics, DividesKeysByTicksPlayedAndTyped) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     GameState game;
-    game.TypedKeys = c.typed;
-    game.CorrectKeys = c.correct;
-    game.TicksAtGiveUp = c.ticksAtGiveUp;
+    game.Counters.TypedKeys = c.typed;
+    game.Counters.CorrectKeys = c.correct;
+    game.Counters.TicksAtGiveUp = c.ticksAtGiveUp;
     ComputeStatistics(game);
     EXPECT_FLOAT_EQ(game.CorrectRate, c.rate);
     EXPECT_FLOAT_EQ(game.KeysPerSecond, c.perSecond);
@@ -54,9 +54,9 @@ TEST(ComputeStatistics, KeysPerMinuteIsTheStoredKeysPerSecondTimesSixty) {
   // 1 key over 9 ticks: the stored 2.2222223f times 60 is 133.333344f, one
   // float step above the exact quotient's 133.333328f.
   GameState game;
-  game.TypedKeys = 1;
-  game.CorrectKeys = 1;
-  game.TicksAtGiveUp = 2400 - 9;
+  game.Counters.TypedKeys = 1;
+  game.Counters.CorrectKeys = 1;
+  game.Counters.TicksAtGiveUp = 2400 - 9;
   ComputeStatistics(game);
   EXPECT_EQ(game.KeysPerSecond, static_cast<float>(20.0 / 9.0));
   EXPECT_EQ(game.KeysPerMinute, game.KeysPerSecond * 60.0f);
@@ -65,8 +65,8 @@ TEST(ComputeStatistics, KeysPerMinuteIsTheStoredKeysPerSecondTimesSixty) {
 
 TEST(ComputeStatistics, AKeyProductBeyond32BitsIsAnOverflow) {
   GameState game;
-  game.TypedKeys = 200'000'000;
-  game.CorrectKeys = 200'000'000;
+  game.Counters.TypedKeys = 200'000'000;
+  game.Counters.CorrectKeys = 200'000'000;
   try {
     ComputeStatistics(game);
     ADD_FAILURE() << "no overflow";
@@ -78,10 +78,10 @@ TEST(ComputeStatistics, AKeyProductBeyond32BitsIsAnOverflow) {
 GameState FullCustomSession() {
   GameState game;
   game.CustomMode = kTrue;
-  game.Score = 1234;
-  game.MaxCombo = 56;
-  game.TypedKeys = 720;
-  game.CorrectKeys = 700;
+  game.Counters.Score = 1234;
+  game.Counters.MaxCombo = 56;
+  game.Counters.TypedKeys = 720;
+  game.Counters.CorrectKeys = 700;
   return game;
 }
 
@@ -101,8 +101,8 @@ TEST(CustomSummaryText, ListsScoreComboSpeedAndRateWithTabs) {
 
 TEST(CustomSummaryText, StatisticsWithoutAValueShowDashes) {
   GameState game;
-  game.Score = 0;
-  game.TicksAtGiveUp = 2400;
+  game.Counters.Score = 0;
+  game.Counters.TicksAtGiveUp = 2400;
   ComputeStatistics(game);
   EXPECT_EQ(CustomSummaryText(game),
             QStringLiteral(u"終了です\r\nScore:\t\t0\r\nMaxCombo:\t0\r\nInputSpeed:\r\n"
@@ -112,18 +112,18 @@ TEST(CustomSummaryText, StatisticsWithoutAValueShowDashes) {
 
 TEST(StatisticTexts, ARealZeroKeepsItsPictureWhileNoValueShowsDashes) {
   GameState game;
-  game.TypedKeys = 40;  // every key wrong over a full session: 0 is a real value
+  game.Counters.TypedKeys = 40;  // every key wrong over a full session: 0 is a real value
   ComputeStatistics(game);
   EXPECT_EQ(KeysPerSecondText(game), QStringLiteral(".000 Key / s"));
   EXPECT_EQ(KeysPerMinuteText(game), QStringLiteral(".0 Key / min"));
   EXPECT_EQ(CorrectRateText(game), QStringLiteral(". %"));
 
-  game.TypedKeys = 0;  // nothing typed: no correct rate, but a speed of 0
+  game.Counters.TypedKeys = 0;  // nothing typed: no correct rate, but a speed of 0
   ComputeStatistics(game);
   EXPECT_EQ(KeysPerSecondText(game), QStringLiteral(".000 Key / s"));
   EXPECT_EQ(CorrectRateText(game), QStringLiteral("--- %"));
 
-  game.TicksAtGiveUp = 2400;  // given up before the first tick: no speed either
+  game.Counters.TicksAtGiveUp = 2400;  // given up before the first tick: no speed either
   ComputeStatistics(game);
   EXPECT_EQ(KeysPerSecondText(game), QStringLiteral("--- Key / s"));
   EXPECT_EQ(KeysPerMinuteText(game), QStringLiteral("--- Key / min"));
@@ -131,8 +131,8 @@ TEST(StatisticTexts, ARealZeroKeepsItsPictureWhileNoValueShowsDashes) {
 
 TEST(RankingScoreText, PutsEachValueOnTheLineAfterItsLabel) {
   GameState game;
-  game.Score = -30;
-  game.MaxCombo = 12;
+  game.Counters.Score = -30;
+  game.Counters.MaxCombo = 12;
   EXPECT_EQ(RankingScoreText(game),
             QStringLiteral(u"終了です\r\nScore:\r\n\t-30\r\nMaxCombo:\r\n\t12"));
 }
@@ -171,18 +171,18 @@ TEST(ChooseVerdict, TheLastRuleThatHoldsWins) {
   };
   for (const auto& c : cases) {
     GameState game;
-    game.Score = c.score;
-    game.MaxCombo = c.maxCombo;
-    game.TypedKeys = c.typed;
-    game.GaveUp = ToBool16(c.gaveUp);
+    game.Counters.Score = c.score;
+    game.Counters.MaxCombo = c.maxCombo;
+    game.Counters.TypedKeys = c.typed;
+    game.Counters.GaveUp = ToBool16(c.gaveUp);
     EXPECT_EQ(ChooseVerdict(game), QString::fromUtf16(c.verdict)) << c.name;
   }
 }
 
 TEST(ChooseVerdict, AnyNonZeroGaveUpCounts) {
   GameState game;
-  game.Score = 3000;
-  game.GaveUp = 1;
+  game.Counters.Score = 3000;
+  game.Counters.GaveUp = 1;
   EXPECT_EQ(ChooseVerdict(game), QStringLiteral(u"次回は中断しないで最後までやり通そう。"));
 }
 
@@ -190,15 +190,13 @@ TEST(ChooseVerdict, AnyNonZeroGaveUpCounts) {
 class FinishTest : public ::testing::Test {
  protected:
   FinishTest() {
-    host.Wire(session);
     host.OnFinish([this] { FinishSession(game, session, services, host); });
-    game.Questions.push_back({QStringLiteral(u"問題"), QStringLiteral("mondai"), kFalse});
-    game.QuestionUpper = 0;
+    game.Set.Questions.push_back({QStringLiteral(u"問題"), QStringLiteral("mondai"), kFalse});
   }
 
   void StartPlaying() {
     session.OnSessionStart();
-    for (int i = 0; i < 4; ++i) host.CountDownTimer().Fire();
+    for (int i = 0; i < 4; ++i) timers.CountDown().Fire();
   }
 
   void Type(QStringView keys) {
@@ -211,7 +209,7 @@ class FinishTest : public ::testing::Test {
     const std::uint32_t first = services.TickCount();
     const int before = host.Finishes();
     for (int guard = 0; guard < 200'000 && host.Finishes() == before; ++guard) {
-      host.GameTimerTimer().Fire();
+      timers.GameTimer().Fire();
       services.Advance(1);
     }
     return services.TickCount() - 1 - first;
@@ -221,23 +219,23 @@ class FinishTest : public ::testing::Test {
   ScriptedServices services;
   RecordingHost host;
   Session session{game, services, host};
+  testing::SessionTimers timers{session};
 };
 
 TEST_F(FinishTest, RankingShowsScoreThenVerdictThenTheResultWindowThenCloses) {
   StartPlaying();
   Type(u"mon");
-  game.TicksLeft = 1200;
+  game.Counters.TicksLeft = 1200;
   session.OnGiveUp();
   services.WhileBoxOpen([this] {
     EXPECT_EQ(host.EndDialogs(), 0);
-    host.GameTimerTimer().Fire();   // stopped: does nothing
-    host.ComboTimerTimer().Fire();  // may still clear the combo
+    timers.GameTimer().Fire();   // stopped: does nothing
+    timers.ComboTimer().Fire();  // may still clear the combo
   });
-  host.ClearLog();
   services.Advance(100);
-  host.GameTimerTimer().Fire();  // anchors
+  timers.GameTimer().Fire();  // anchors
   services.Advance(51);
-  host.GameTimerTimer().Fire();
+  timers.GameTimer().Fire();
 
   ASSERT_EQ(host.Finishes(), 1);
   ASSERT_EQ(services.Asked().size(), 2u);
@@ -251,15 +249,14 @@ TEST_F(FinishTest, RankingShowsScoreThenVerdictThenTheResultWindowThenCloses) {
   EXPECT_EQ(session.Vars().VerdictText, services.Asked()[1].text);
   EXPECT_EQ(game.KeysPerSecond, 3.0f * 20.0f / 1200.0f);
   EXPECT_EQ(host.ComboShown(), QStringLiteral("0"));
-  const QStringList tail = host.Log().mid(host.Log().size() - 2);
-  EXPECT_EQ(tail, QStringList({"ShowEndDialog", "ClosePlayWindow"}));
+  EXPECT_TRUE(host.ClosedAfterEndDialog());
   EXPECT_EQ(host.EndDialogs(), 1);
   EXPECT_EQ(host.Closes(), 1);
 }
 
 TEST_F(FinishTest, RankingVerdictReplacesTheLastOne) {
   session.Vars().VerdictText = QStringLiteral("old");
-  game.Score = 100000;
+  game.Counters.Score = 100000;
   FinishSession(game, session, services, host);
   EXPECT_EQ(session.Vars().VerdictText, QStringLiteral(u"まさにあなたはロマフラックス！！"));
 }
@@ -285,26 +282,26 @@ TEST_F(FinishTest, CustomYesResetsTheWindowForAnotherFullSession) {
   EXPECT_EQ(host.ScoreShown(), QStringLiteral("0"));
   EXPECT_EQ(host.Progress(), 120);
   EXPECT_FALSE(host.MouiiEnabled());
-  EXPECT_TRUE(host.CountDownTimer().IsRunning());
-  EXPECT_FALSE(host.ComboTimerTimer().IsRunning());
-  EXPECT_FALSE(host.GameTimerTimer().IsRunning());
+  EXPECT_TRUE(timers.CountDown().IsRunning());
+  EXPECT_FALSE(timers.ComboTimer().IsRunning());
+  EXPECT_FALSE(timers.GameTimer().IsRunning());
   // The counters.
-  EXPECT_EQ(game.Score, 0.0f);
-  EXPECT_EQ(game.Combo, 0);
-  EXPECT_EQ(game.MaxCombo, 0);
-  EXPECT_EQ(game.TypedKeys, 0);
-  EXPECT_EQ(game.CorrectKeys, 0);
-  EXPECT_EQ(game.TicksAtGiveUp, 0);
-  EXPECT_EQ(game.TicksLeft, 2400);
+  EXPECT_EQ(game.Counters.Score, 0.0f);
+  EXPECT_EQ(game.Counters.Combo, 0);
+  EXPECT_EQ(game.Counters.MaxCombo, 0);
+  EXPECT_EQ(game.Counters.TypedKeys, 0);
+  EXPECT_EQ(game.Counters.CorrectKeys, 0);
+  EXPECT_EQ(game.Counters.TicksAtGiveUp, 0);
+  EXPECT_EQ(game.Counters.TicksLeft, 2400);
   EXPECT_EQ(session.Vars().CountdownStep, 0);
   EXPECT_EQ(services.RandomizeCalls(), 1);  // not seeded again
   // The statistics stay until the next finish.
   EXPECT_FLOAT_EQ(game.CorrectRate, 7.0f / 8.0f);
 
   // Three countdown steps, then a new question and another full session.
-  for (int i = 0; i < 3; ++i) host.CountDownTimer().Fire();
+  for (int i = 0; i < 3; ++i) timers.CountDown().Fire();
   EXPECT_EQ(host.Key(), QStringLiteral("1"));
-  host.CountDownTimer().Fire();
+  timers.CountDown().Fire();
   EXPECT_EQ(host.Key(), QStringLiteral("mondai"));
   EXPECT_TRUE(host.MouiiEnabled());
   services.Answer(MsgAnswer::Yes);
@@ -316,19 +313,20 @@ TEST_F(FinishTest, CustomNoEndsTheProgramAtOnce) {
   game.CustomMode = kTrue;
   StartPlaying();
   services.Answer(MsgAnswer::No);
-  host.ClearLog();
-  game.TicksLeft = 1;
+  game.Counters.TicksLeft = 1;
   services.Advance(1);
-  host.GameTimerTimer().Fire();
+  timers.GameTimer().Fire();
   services.Advance(51);
   try {
-    host.GameTimerTimer().Fire();
+    timers.GameTimer().Fire();
     ADD_FAILURE() << "the program did not end";
   } catch (const ProgramEnded& ended) {
     EXPECT_EQ(ended.status, 0);
   }
   EXPECT_EQ(services.Asked().size(), 1u);
-  EXPECT_EQ(host.Log(), QStringList({"Progress:0", "FinishSession"}));
+  EXPECT_EQ(host.Finishes(), 1);
+  EXPECT_EQ(host.ShownAtFinish().TimeProgress, 0);
+  EXPECT_EQ(host.Shown(), host.ShownAtFinish());  // nothing shown after the No
 }
 
 TEST_F(FinishTest, ASessionGivenUpBeforeItsFirstTickFinishesWithReadableTexts) {
@@ -336,9 +334,9 @@ TEST_F(FinishTest, ASessionGivenUpBeforeItsFirstTickFinishesWithReadableTexts) {
   StartPlaying();
   session.OnGiveUp();  // TicksLeft is still 2400
   services.Answer(MsgAnswer::Yes);
-  host.GameTimerTimer().Fire();
+  timers.GameTimer().Fire();
   services.Advance(51);
-  host.GameTimerTimer().Fire();
+  timers.GameTimer().Fire();
   ASSERT_EQ(host.Finishes(), 1);
   EXPECT_EQ(game.KeysPerSecond, 0.0f);
   EXPECT_EQ(game.CorrectRate, 0.0f);

@@ -28,23 +28,21 @@ constexpr std::uint32_t kSessionMs = 2400 * 50;
 class SessionSoak : public ::testing::Test {
  protected:
   SessionSoak() {
-    host.Wire(session);
     host.OnFinish([this] { FinishSession(game, session, services, host); });
     // Short and long keys, a blank, a capital, and one question without keys,
     // which the engine must survive.
     const char16_t* keys[] = {u"aka", u"sushi", u"a i", u"Tokyo", u"", u"kyouhaiitenkidesune"};
     for (const char16_t* k : keys) {
-      game.Questions.push_back({QStringLiteral(u"問題"), QString::fromUtf16(k), kFalse});
+      game.Set.Questions.push_back({QStringLiteral(u"問題"), QString::fromUtf16(k), kFalse});
     }
-    game.QuestionUpper = static_cast<std::int16_t>(game.Questions.size() - 1);
   }
 
   void CheckCounters() {
-    ASSERT_GE(game.CorrectKeys, 0);
-    ASSERT_GE(game.TypedKeys, game.CorrectKeys);
-    ASSERT_GE(game.Combo, 0);
-    ASSERT_LE(game.Combo, game.MaxCombo);
-    ASSERT_TRUE(std::isfinite(game.Score));
+    ASSERT_GE(game.Counters.CorrectKeys, 0);
+    ASSERT_GE(game.Counters.TypedKeys, game.Counters.CorrectKeys);
+    ASSERT_GE(game.Counters.Combo, 0);
+    ASSERT_LE(game.Counters.Combo, game.Counters.MaxCombo);
+    ASSERT_TRUE(std::isfinite(game.Counters.Score));
   }
 
   std::uint16_t RandomKey() {
@@ -65,7 +63,7 @@ class SessionSoak : public ::testing::Test {
       // Timer events come every few ms; now and then they are held up.
       services.Advance(kind == 0 ? static_cast<std::uint32_t>(Pick(1000, 5000))
                                  : static_cast<std::uint32_t>(Pick(0, 60)));
-      host.GameTimerTimer().Fire();
+      timers.GameTimer().Fire();
       return true;
     }
     if (kind < 85) {
@@ -75,7 +73,7 @@ class SessionSoak : public ::testing::Test {
     } else if (kind < 95) {
       session.OnKeyUp();
     } else if (kind < 99) {
-      host.ComboTimerTimer().Fire();
+      timers.ComboTimer().Fire();
     } else if (mayGiveUp && Pick(0, 200) == 0) {
       session.OnGiveUp();
       gaveUp = true;
@@ -89,6 +87,7 @@ class SessionSoak : public ::testing::Test {
   testing::ScriptedServices services;
   testing::RecordingHost host;
   Session session{game, services, host};
+  testing::SessionTimers timers{session};
 };
 
 TEST_F(SessionSoak, ThreeHundredSessionsKeepEveryCounterInRangeAndFinishOnceEach) {
@@ -112,14 +111,14 @@ TEST_F(SessionSoak, ThreeHundredSessionsKeepEveryCounterInRangeAndFinishOnceEach
     if (IsTrue(game.CustomMode)) services.Answer(MsgAnswer::Yes);
 
     // The countdown: keys are ignored until play starts.
-    const std::int32_t typedBefore = game.TypedKeys;
+    const std::int32_t typedBefore = game.Counters.TypedKeys;
     for (int step = 0; step < 4; ++step) {
-      ASSERT_FALSE(host.GameTimerTimer().IsRunning());
+      ASSERT_FALSE(timers.GameTimer().IsRunning());
       session.OnKeyPress(RandomKey());
-      host.CountDownTimer().Fire();
+      timers.CountDown().Fire();
     }
-    ASSERT_TRUE(host.GameTimerTimer().IsRunning());
-    ASSERT_EQ(game.TypedKeys, typedBefore);
+    ASSERT_TRUE(timers.GameTimer().IsRunning());
+    ASSERT_EQ(game.Counters.TypedKeys, typedBefore);
 
     const int finishesBefore = host.Finishes();
     const std::size_t asksBefore = services.Asked().size();
@@ -140,7 +139,7 @@ TEST_F(SessionSoak, ThreeHundredSessionsKeepEveryCounterInRangeAndFinishOnceEach
 
     // Exactly one finish, after the whole two minutes unless given up.
     ASSERT_EQ(host.Finishes(), finishesBefore + 1);
-    ASSERT_FALSE(host.GameTimerTimer().Fire()) << "GameTimer still runs after the finish";
+    ASSERT_FALSE(timers.GameTimer().Fire()) << "GameTimer still runs after the finish";
     if (!gaveUp) {
       EXPECT_GE(static_cast<std::uint32_t>(services.TickCount() - firstTick), kSessionMs)
           << "the session ended early";
@@ -153,27 +152,27 @@ TEST_F(SessionSoak, ThreeHundredSessionsKeepEveryCounterInRangeAndFinishOnceEach
     if (IsTrue(game.CustomMode)) {
       // The summary's Yes reset the counters and restarted the countdown.
       ASSERT_EQ(services.Asked().size(), asksBefore + 1);
-      EXPECT_EQ(game.TicksLeft, kTicksPerSession);
-      EXPECT_EQ(game.TypedKeys, 0);
-      EXPECT_TRUE(host.CountDownTimer().IsRunning());
+      EXPECT_EQ(game.Counters.TicksLeft, kTicksPerSession);
+      EXPECT_EQ(game.Counters.TypedKeys, 0);
+      EXPECT_TRUE(timers.CountDown().IsRunning());
       ++customRetries;
     } else {
-      EXPECT_LE(game.TicksLeft, 0);
+      EXPECT_LE(game.Counters.TicksLeft, 0);
       ASSERT_EQ(services.Asked().size(), asksBefore + 2);
       EXPECT_EQ(host.EndDialogs(), rankingFinishes + 1);
       ++rankingFinishes;
       // The result window's play again resets the counters; the play window
       // opens afresh.
-      game.CorrectKeys = game.TypedKeys = game.TicksAtGiveUp = 0;
-      game.Score = 0;
-      game.Combo = game.MaxCombo = 0;
-      game.GaveUp = kFalse;
+      game.Counters.CorrectKeys = game.Counters.TypedKeys = game.Counters.TicksAtGiveUp = 0;
+      game.Counters.Score = 0;
+      game.Counters.Combo = game.Counters.MaxCombo = 0;
+      game.Counters.GaveUp = kFalse;
       windowOpen = false;
     }
     // A late combo expiry after the finish only clears the combo.
-    host.ComboTimerTimer().Fire();
+    timers.ComboTimer().Fire();
     CheckCounters();
-    host.ClearLog();
+    host.ClearViews();
   }
   EXPECT_GT(customRetries, 0);
   EXPECT_GT(rankingFinishes, 0);

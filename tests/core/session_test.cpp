@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <QString>
+#include <QStringList>
 
 #include "core/errors.h"
 #include "core/game_state.h"
@@ -27,23 +28,20 @@ struct Question {
 
 class SessionTest : public ::testing::Test {
  protected:
-  SessionTest() {
-    host.Wire(session);
-    SetQuestions({{u"あいうえおかき", u"abcdefghijklmnopqrstuvwxyz"}});
-  }
+  SessionTest() { SetQuestions({{u"あいうえおかき", u"abcdefghijklmnopqrstuvwxyz"}}); }
 
   void SetQuestions(const std::vector<Question>& questions) {
-    game.Questions.clear();
+    game.Set.Questions.clear();
     for (const auto& q : questions) {
-      game.Questions.push_back({QString::fromUtf16(q.word), QString::fromUtf16(q.keys), kFalse});
+      game.Set.Questions.push_back(
+          {QString::fromUtf16(q.word), QString::fromUtf16(q.keys), kFalse});
     }
-    game.QuestionUpper = static_cast<std::int16_t>(game.Questions.size() - 1);
   }
 
   // Opens the session and runs its countdown to the first question.
   void StartPlaying() {
     session.OnSessionStart();
-    for (int i = 0; i < 4; ++i) host.CountDownTimer().Fire();
+    for (int i = 0; i < 4; ++i) timers.CountDown().Fire();
   }
 
   void Type(QStringView keys) {
@@ -52,7 +50,7 @@ class SessionTest : public ::testing::Test {
 
   void TickAfter(std::uint32_t ms) {
     services.Advance(ms);
-    host.GameTimerTimer().Fire();
+    timers.GameTimer().Fire();
   }
 
   // Sends a GameTimer event every stepMs until the session finishes; returns
@@ -69,29 +67,30 @@ class SessionTest : public ::testing::Test {
   ScriptedServices services;
   RecordingHost host;
   Session session{game, services, host};
+  testing::SessionTimers timers{session};
 };
 
 TEST_F(SessionTest, StartShowsTheReadyTextsAndLeavesTheCountersAlone) {
-  game.Score = 7;
-  game.TypedKeys = 3;
-  game.TicksLeft = 0;
+  game.Counters.Score = 7;
+  game.Counters.TypedKeys = 3;
+  game.Counters.TicksLeft = 0;
   session.Vars().CountdownStep = 3;
   session.OnSessionStart();
 
   EXPECT_EQ(services.RandomizeCalls(), 1);
-  EXPECT_EQ(game.TicksLeft, 2400);
+  EXPECT_EQ(game.Counters.TicksLeft, 2400);
   EXPECT_EQ(host.Progress(), 120);
   EXPECT_EQ(host.Word(), QStringLiteral(u"準備はいいかな？"));
   EXPECT_EQ(host.Key(), QStringLiteral(u"-----"));
   EXPECT_EQ(session.Vars().CountdownStep, 0);
-  EXPECT_EQ(game.Score, 7.0f);
-  EXPECT_EQ(game.TypedKeys, 3);
+  EXPECT_EQ(game.Counters.Score, 7.0f);
+  EXPECT_EQ(game.Counters.TypedKeys, 3);
   // The window's initial combo and score texts stay through the countdown.
   EXPECT_EQ(host.ComboShown(), QStringLiteral("0"));
   EXPECT_EQ(host.ScoreShown(), QStringLiteral("00000000"));
-  EXPECT_TRUE(host.CountDownTimer().IsRunning());
-  EXPECT_FALSE(host.GameTimerTimer().IsRunning());
-  EXPECT_FALSE(host.ComboTimerTimer().IsRunning());
+  EXPECT_TRUE(timers.CountDown().IsRunning());
+  EXPECT_FALSE(timers.GameTimer().IsRunning());
+  EXPECT_FALSE(timers.ComboTimer().IsRunning());
   EXPECT_FALSE(host.MouiiEnabled());
 }
 
@@ -99,35 +98,37 @@ TEST_F(SessionTest, CountdownShowsThreeTwoOneThenTheFirstQuestion) {
   session.OnSessionStart();
   QStringList keysShown;
   for (int i = 0; i < 3; ++i) {
-    host.CountDownTimer().Fire();
+    timers.CountDown().Fire();
     keysShown.push_back(host.Key());
-    EXPECT_FALSE(host.GameTimerTimer().IsRunning());
+    EXPECT_FALSE(timers.GameTimer().IsRunning());
   }
   EXPECT_EQ(keysShown, QStringList({"3", "2", "1"}));
 
-  host.ClearLog();
-  host.CountDownTimer().Fire();
-  EXPECT_EQ(host.Log().front(), QStringLiteral("Key:0"));  // replaced in the same event
+  host.ClearViews();
+  timers.CountDown().Fire();
+  // The last step's "0" is replaced within the same event, so it never shows.
+  for (const SessionDisplay& view : host.Views())
+    EXPECT_NE(view.AssignmentKey, QStringLiteral("0"));
   EXPECT_EQ(host.Word(), QStringLiteral(u"あいうえおかき"));
   EXPECT_EQ(host.Key(), QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
   EXPECT_EQ(host.ChartKey(), QStringLiteral("a"));
   EXPECT_EQ(host.ComboShown(), QStringLiteral("0"));
   EXPECT_EQ(host.ScoreShown(), QStringLiteral("0"));
   EXPECT_EQ(session.Vars().QuestionLength, 26);
-  EXPECT_TRUE(host.GameTimerTimer().IsRunning());
-  EXPECT_FALSE(host.CountDownTimer().IsRunning());
+  EXPECT_TRUE(timers.GameTimer().IsRunning());
+  EXPECT_FALSE(timers.CountDown().IsRunning());
   EXPECT_TRUE(host.MouiiEnabled());
 }
 
 TEST_F(SessionTest, KeyDuringTheCountdownChangesNothing) {
   session.OnSessionStart();
-  host.CountDownTimer().Fire();
-  host.ClearLog();
+  timers.CountDown().Fire();
+  host.ClearViews();
   Type(u"a!");
-  EXPECT_EQ(game.TypedKeys, 0);
+  EXPECT_EQ(game.Counters.TypedKeys, 0);
   EXPECT_EQ(services.Beeps(), 0);
-  EXPECT_EQ(game.Score, 0.0f);
-  EXPECT_TRUE(host.Log().isEmpty());
+  EXPECT_EQ(game.Counters.Score, 0.0f);
+  EXPECT_TRUE(host.Views().empty());
   EXPECT_EQ(host.Key(), QStringLiteral("3"));
 }
 
@@ -150,16 +151,16 @@ TEST_F(SessionTest, CorrectKeysScoreTheComboDoubledWhileShiftIsHeld) {
     StartPlaying();
     if (c.shift) session.OnKeyDown(1);
     Type(QStringView(u"abcdefghijklmnopqrstuvwxyz").left(c.keys - 1));
-    const float before = game.Score;
+    const float before = game.Counters.Score;
     Type(QStringView(u"abcdefghijklmnopqrstuvwxyz").mid(c.keys - 1, 1));
-    EXPECT_EQ(game.Score - before, c.lastKeyPoints);
-    EXPECT_EQ(game.Combo, c.keys);
-    EXPECT_EQ(game.MaxCombo, c.keys);
-    EXPECT_EQ(game.CorrectKeys, c.keys);
-    EXPECT_EQ(game.TypedKeys, c.keys);
+    EXPECT_EQ(game.Counters.Score - before, c.lastKeyPoints);
+    EXPECT_EQ(game.Counters.Combo, c.keys);
+    EXPECT_EQ(game.Counters.MaxCombo, c.keys);
+    EXPECT_EQ(game.Counters.CorrectKeys, c.keys);
+    EXPECT_EQ(game.Counters.TypedKeys, c.keys);
     EXPECT_EQ(host.Key(), QStringView(u"abcdefghijklmnopqrstuvwxyz").mid(c.keys).toString());
     EXPECT_EQ(host.ComboShown(), QString::number(c.keys));
-    EXPECT_EQ(host.ScoreShown(), QString::number(game.Score, 'f', 0));
+    EXPECT_EQ(host.ScoreShown(), QString::number(game.Counters.Score, 'f', 0));
     session.OnKeyUp();
   }
 }
@@ -167,16 +168,16 @@ TEST_F(SessionTest, CorrectKeysScoreTheComboDoubledWhileShiftIsHeld) {
 TEST_F(SessionTest, WrongKeyCostsTenBreaksTheComboAndKeepsMaxCombo) {
   StartPlaying();
   Type(u"ab");  // 1 + 2
-  game.Score = 5;
+  game.Counters.Score = 5;
   Type(u"x");
-  EXPECT_EQ(game.Score, -5.0f);
+  EXPECT_EQ(game.Counters.Score, -5.0f);
   EXPECT_EQ(host.ScoreShown(), QStringLiteral("-5"));
-  EXPECT_EQ(game.Combo, 0);
+  EXPECT_EQ(game.Counters.Combo, 0);
   EXPECT_EQ(host.ComboShown(), QStringLiteral("0"));
-  EXPECT_EQ(game.MaxCombo, 2);
+  EXPECT_EQ(game.Counters.MaxCombo, 2);
   EXPECT_EQ(services.Beeps(), 1);
-  EXPECT_EQ(game.TypedKeys, 3);
-  EXPECT_EQ(game.CorrectKeys, 2);
+  EXPECT_EQ(game.Counters.TypedKeys, 3);
+  EXPECT_EQ(game.Counters.CorrectKeys, 2);
   EXPECT_EQ(host.Key(), QStringLiteral("cdefghijklmnopqrstuvwxyz"));
   EXPECT_EQ(host.ChartKey(), QStringLiteral("c"));
 }
@@ -191,8 +192,8 @@ TEST_F(SessionTest, CaseAndControlCharactersAreJudgedByExactCode) {
   Type(u"a");
   session.OnKeyPress(8);  // now it is
   EXPECT_EQ(services.Beeps(), 2);
-  EXPECT_EQ(game.TypedKeys, 4);
-  EXPECT_EQ(game.CorrectKeys, 2);
+  EXPECT_EQ(game.Counters.TypedKeys, 4);
+  EXPECT_EQ(game.Counters.CorrectKeys, 2);
   EXPECT_EQ(host.ChartKey(), QStringLiteral("z"));
 }
 
@@ -201,18 +202,19 @@ TEST_F(SessionTest, CompletingAQuestionAddsItsLengthAndShowsTheNextAtOnce) {
   services.ScriptRandom({0.0, 0.9});
   StartPlaying();
   Type(u"abcdef");
-  const float before = game.Score;
-  host.ClearLog();
+  const float before = game.Counters.Score;
+  host.ClearViews();
   Type(u"g");
-  EXPECT_EQ(game.Score - before, 7.0f + 7.0f);  // the combo of the last key, then the length
-  EXPECT_EQ(game.Score, 28.0f + 7.0f);
+  EXPECT_EQ(game.Counters.Score - before,
+            7.0f + 7.0f);  // the combo of the last key, then the length
+  EXPECT_EQ(game.Counters.Score, 28.0f + 7.0f);
   EXPECT_EQ(host.Word(), QStringLiteral(u"二"));
   EXPECT_EQ(host.Key(), QStringLiteral("xyz"));
   EXPECT_EQ(host.ChartKey(), QStringLiteral("x"));
   EXPECT_EQ(session.Vars().QuestionLength, 3);
-  EXPECT_EQ(host.Log().count(QStringLiteral("Key:xyz")), 1);  // one refresh, no empty step
-  EXPECT_EQ(host.Log().count(QStringLiteral("Key:")), 0);
-  EXPECT_EQ(game.Combo, 7);  // the run goes on into the next question
+  // The emptied key string of the finished question is never shown.
+  for (const SessionDisplay& view : host.Views()) EXPECT_FALSE(view.AssignmentKey.isEmpty());
+  EXPECT_EQ(game.Counters.Combo, 7);  // the run goes on into the next question
 }
 
 TEST_F(SessionTest, TheSameQuestionMayComeAgainAndStartsFromItsFullKeys) {
@@ -220,35 +222,37 @@ TEST_F(SessionTest, TheSameQuestionMayComeAgainAndStartsFromItsFullKeys) {
   StartPlaying();
   Type(u"ab");
   EXPECT_EQ(host.Key(), QStringLiteral("ab"));
-  EXPECT_EQ(game.Questions[0].Keys, QStringLiteral("ab"));  // the table never changes
-  EXPECT_EQ(game.Score, 1.0f + 2.0f + 2.0f);
+  EXPECT_EQ(game.Set.Questions[0].Keys, QStringLiteral("ab"));  // the table never changes
+  EXPECT_EQ(game.Counters.Score, 1.0f + 2.0f + 2.0f);
 }
 
 TEST_F(SessionTest, ComboWindowRestartsOnCorrectKeysOnlyAndClearsTheCombo) {
   StartPlaying();
-  EXPECT_FALSE(host.ComboTimerTimer().IsRunning());
+  EXPECT_FALSE(timers.ComboTimer().IsRunning());
   Type(u"a");
-  EXPECT_TRUE(host.ComboTimerTimer().IsRunning());
+  EXPECT_TRUE(timers.ComboTimer().IsRunning());
   Type(u"b");
-  EXPECT_EQ(host.ComboTimerTimer().Starts(), 2);  // stop then start: a fresh interval
+  EXPECT_EQ(timers.ComboTimer().Starts(), 2);  // stop then start: a fresh interval
   Type(u"!");
-  EXPECT_EQ(host.ComboTimerTimer().Starts(), 2);  // a wrong key leaves the window alone
-  EXPECT_TRUE(host.ComboTimerTimer().IsRunning());
+  EXPECT_EQ(timers.ComboTimer().Starts(), 2);  // a wrong key leaves the window alone
+  EXPECT_TRUE(timers.ComboTimer().IsRunning());
 
   Type(u"cd");
   EXPECT_EQ(host.ComboShown(), QStringLiteral("2"));
-  host.ComboTimerTimer().Fire();
-  EXPECT_EQ(game.Combo, 0);
+  timers.ComboTimer().Fire();
+  EXPECT_EQ(game.Counters.Combo, 0);
   EXPECT_EQ(host.ComboShown(), QStringLiteral("0"));
-  EXPECT_EQ(game.MaxCombo, 2);
-  EXPECT_FALSE(host.ComboTimerTimer().IsRunning());
+  EXPECT_EQ(game.Counters.MaxCombo, 2);
+  EXPECT_FALSE(timers.ComboTimer().IsRunning());
 }
 
 TEST_F(SessionTest, ShiftStateReachesTheChartInEveryState) {
   session.OnSessionStart();
+  host.ClearViews();
   session.OnKeyDown(0);
   EXPECT_EQ(session.Vars().ShiftDown, kFalse);
-  EXPECT_TRUE(host.Log().filter("ChartShift").isEmpty());
+  EXPECT_TRUE(host.Views().empty());
+  EXPECT_EQ(host.ChartShift(), kFalse);
   session.OnKeyDown(1 | 2);  // Shift with Ctrl
   EXPECT_EQ(session.Vars().ShiftDown, kTrue);
   EXPECT_EQ(host.ChartShift(), kTrue);
@@ -259,39 +263,39 @@ TEST_F(SessionTest, ShiftStateReachesTheChartInEveryState) {
 
 TEST_F(SessionTest, ProgressIsFullInTheCountdownAndDropsByTwentieths) {
   session.OnSessionStart();
-  host.CountDownTimer().Fire();
+  timers.CountDown().Fire();
   EXPECT_EQ(host.Progress(), 120);
-  for (int i = 0; i < 3; ++i) host.CountDownTimer().Fire();
+  for (int i = 0; i < 3; ++i) timers.CountDown().Fire();
   EXPECT_EQ(host.Progress(), 120);
 
   TickAfter(0);  // anchors
   TickAfter(51);
-  EXPECT_EQ(game.TicksLeft, 2399);
+  EXPECT_EQ(game.Counters.TicksLeft, 2399);
   EXPECT_EQ(host.Progress(), 119);
-  while (game.TicksLeft > 20) TickAfter(50);
+  while (game.Counters.TicksLeft > 20) TickAfter(50);
   EXPECT_EQ(host.Progress(), 1);
   TickAfter(50);
-  EXPECT_EQ(game.TicksLeft, 19);
+  EXPECT_EQ(game.Counters.TicksLeft, 19);
   EXPECT_EQ(host.Progress(), 0);
 }
 
 TEST_F(SessionTest, GiveUpEndsTheSessionOnTheNextTick) {
   StartPlaying();
   TickAfter(0);
-  game.TicksLeft = 1500;
+  game.Counters.TicksLeft = 1500;
   session.OnGiveUp();
-  EXPECT_EQ(game.TicksAtGiveUp, 1500);
-  EXPECT_EQ(game.TicksLeft, 1);
-  EXPECT_EQ(game.GaveUp, kTrue);
+  EXPECT_EQ(game.Counters.TicksAtGiveUp, 1500);
+  EXPECT_EQ(game.Counters.TicksLeft, 1);
+  EXPECT_EQ(game.Counters.GaveUp, kTrue);
 
   session.OnGiveUp();  // a second click before the tick
-  EXPECT_EQ(game.TicksAtGiveUp, 1500);
+  EXPECT_EQ(game.Counters.TicksAtGiveUp, 1500);
 
   TickAfter(10);
   EXPECT_EQ(host.Finishes(), 0);
   TickAfter(41);
   EXPECT_EQ(host.Finishes(), 1);
-  EXPECT_EQ(game.TicksLeft, 0);
+  EXPECT_EQ(game.Counters.TicksLeft, 0);
   EXPECT_EQ(host.Progress(), 0);
 }
 
@@ -299,29 +303,29 @@ TEST_F(SessionTest, AGiveUpInALaterSessionIsRecordedAgain) {
   // GaveUp stays True across a custom retry, which resets TicksAtGiveUp only.
   StartPlaying();
   session.OnGiveUp();
-  game.TicksAtGiveUp = 0;
-  game.TicksLeft = 800;
+  game.Counters.TicksAtGiveUp = 0;
+  game.Counters.TicksLeft = 800;
   session.OnGiveUp();
-  EXPECT_EQ(game.TicksAtGiveUp, 800);
+  EXPECT_EQ(game.Counters.TicksAtGiveUp, 800);
 }
 
 TEST_F(SessionTest, AFullSessionEndsOnTheFirstEventPastTwoMinutesAndFinishesOnce) {
   services.SetClock(5000);
   StartPlaying();
   int ticksCounted = 0;
-  std::int16_t last = game.TicksLeft;
+  std::int16_t last = game.Counters.TicksLeft;
   host.OnFinish([&] {
-    EXPECT_FALSE(host.GameTimerTimer().IsRunning());
+    EXPECT_FALSE(timers.GameTimer().IsRunning());
     EXPECT_FALSE(session.Vars().Clock.Anchored);
     EXPECT_EQ(session.Vars().Clock.Anchor, 0u);
   });
   TickAfter(0);  // the first tick event, at 5000
   while (host.Finishes() == 0) {
     TickAfter(1);
-    if (game.TicksLeft != last) {
-      EXPECT_EQ(game.TicksLeft, last - 1);
+    if (game.Counters.TicksLeft != last) {
+      EXPECT_EQ(game.Counters.TicksLeft, last - 1);
       ++ticksCounted;
-      last = game.TicksLeft;
+      last = game.Counters.TicksLeft;
     }
   }
   EXPECT_EQ(ticksCounted, 2400);
@@ -329,7 +333,7 @@ TEST_F(SessionTest, AFullSessionEndsOnTheFirstEventPastTwoMinutesAndFinishesOnce
   // Events that still arrive (the finish's boxes run event loops) do nothing.
   for (int i = 0; i < 100; ++i) session.OnGameTimer();
   EXPECT_EQ(host.Finishes(), 1);
-  EXPECT_EQ(game.TicksLeft, 0);
+  EXPECT_EQ(game.Counters.TicksLeft, 0);
 }
 
 TEST_F(SessionTest, HeldUpTimerEventsCatchUpOneTickPerEvent) {
@@ -339,18 +343,84 @@ TEST_F(SessionTest, HeldUpTimerEventsCatchUpOneTickPerEvent) {
   services.Advance(1000);  // then a second without events
   int ticksInARow = 0;
   while (true) {
-    const std::int16_t before = game.TicksLeft;
-    host.GameTimerTimer().Fire();
-    if (game.TicksLeft == before) break;
-    EXPECT_EQ(game.TicksLeft, before - 1);  // at most one tick per event
+    const std::int16_t before = game.Counters.TicksLeft;
+    timers.GameTimer().Fire();
+    if (game.Counters.TicksLeft == before) break;
+    EXPECT_EQ(game.Counters.TicksLeft, before - 1);  // at most one tick per event
     ++ticksInARow;
   }
   // 19 ticks lie wholly within the second; the 20th is due 1 ms later.
   EXPECT_EQ(ticksInARow, 19);
   TickAfter(1);
-  EXPECT_EQ(game.TicksLeft, 2400 - 20);
+  EXPECT_EQ(game.Counters.TicksLeft, 2400 - 20);
   // No tick lost nor counted early: still two minutes from the first event.
   EXPECT_EQ(PlayToTheEnd(1), 1000u + kFullSessionMs + 1);
+}
+
+TEST_F(SessionTest, NoTickCountsWhilePausedAndTheClockCatchesUpAfter) {
+  services.SetClock(1000);
+  StartPlaying();
+  TickAfter(0);  // anchors at 1000
+  session.Pause();
+  for (int i = 0; i < 40; ++i) TickAfter(50);  // two seconds of events during the question
+  EXPECT_EQ(game.Counters.TicksLeft, 2400);
+  EXPECT_EQ(host.Progress(), 120);
+  session.Resume();
+  int caughtUp = 0;
+  for (std::int16_t before = game.Counters.TicksLeft;; before = game.Counters.TicksLeft) {
+    timers.GameTimer().Fire();
+    if (game.Counters.TicksLeft == before) break;
+    ++caughtUp;
+  }
+  EXPECT_EQ(caughtUp, 39);  // the 40th tick is due 1 ms after the clock
+  EXPECT_EQ(host.Progress(), (2400 - 39) / 20);
+}
+
+TEST_F(SessionTest, StopHaltsEveryTimerInEveryState) {
+  session.OnSessionStart();
+  session.Stop();
+  EXPECT_FALSE(timers.CountDown().IsRunning());
+  StartPlaying();
+  Type(u"a");
+  ASSERT_TRUE(timers.GameTimer().IsRunning());
+  ASSERT_TRUE(timers.ComboTimer().IsRunning());
+  session.Stop();
+  EXPECT_FALSE(timers.CountDown().IsRunning());
+  EXPECT_FALSE(timers.GameTimer().IsRunning());
+  EXPECT_FALSE(timers.ComboTimer().IsRunning());
+}
+
+TEST_F(SessionTest, TheEngineMakesItsTimersStoppedWithTheirIntervals) {
+  EXPECT_FALSE(timers.CountDown().IsRunning());
+  EXPECT_FALSE(timers.GameTimer().IsRunning());
+  EXPECT_FALSE(timers.ComboTimer().IsRunning());
+  EXPECT_EQ(timers.CountDown().Interval(), 1000);
+  EXPECT_EQ(timers.ComboTimer().Interval(), 1000);
+  EXPECT_LE(timers.GameTimer().Interval(), 50);  // a due tick is noticed within one tick
+}
+
+TEST(TakeNextKey, MatchesOnlyTheExactFirstCharacterAndRemovesIt) {
+  const struct {
+    const char* name;
+    const char16_t* keys;
+    char16_t code;
+    bool taken;
+    const char16_t* left;
+  } cases[] = {
+      {"the first key", u"ka", u'k', true, u"a"},
+      {"the last key", u"a", u'a', true, u""},
+      {"a later key", u"ka", u'a', false, u"ka"},
+      {"upper case for lower", u"ka", u'K', false, u"ka"},
+      {"lower case for upper", u"Tokyo", u't', false, u"Tokyo"},
+      {"nothing left", u"", u'a', false, u""},
+      {"a control character", u"a", u'\b', false, u"a"},
+      {"a kana", u"ーa", u'ー', true, u"a"},
+  };
+  for (const auto& c : cases) {
+    QString keys = QString::fromUtf16(c.keys);
+    EXPECT_EQ(TakeNextKey(keys, c.code), c.taken) << c.name;
+    EXPECT_EQ(keys, QString::fromUtf16(c.left)) << c.name;
+  }
 }
 
 TEST_F(SessionTest, TheClockWrapNeitherStallsNorShortensASession) {
@@ -371,7 +441,7 @@ TEST_F(SessionTest, TheClockWrapNeitherStallsNorShortensASession) {
     TickAfter(0);
     const std::uint32_t end = PlayToTheEnd(1);
     EXPECT_EQ(static_cast<std::uint32_t>(end - c.firstEvent), kFullSessionMs + 1);
-    EXPECT_EQ(game.TicksLeft, 0);
+    EXPECT_EQ(game.Counters.TicksLeft, 0);
   }
   EXPECT_EQ(host.Finishes(), 5);
 }
@@ -435,16 +505,13 @@ TEST_F(SessionTest, WhenNoQuestionHasKeysEveryKeyIsWrong) {
   const struct {
     const char* name;
     std::vector<Question> questions;
-    std::int16_t upper;
   } cases[] = {
-      {"empty key lines", {{u"空", u""}, {u"無", u""}}, 1},
-      {"no question at all", {}, -1},
-      {"upper beyond the table", {{u"空", u""}}, 5},
+      {"empty key lines", {{u"空", u""}, {u"無", u""}}},
+      {"no question at all", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetQuestions(c.questions);
-    game.QuestionUpper = c.upper;
     const int beepsBefore = services.Beeps();
     StartPlaying();
     EXPECT_EQ(host.Key(), QString());
@@ -452,19 +519,19 @@ TEST_F(SessionTest, WhenNoQuestionHasKeysEveryKeyIsWrong) {
     session.OnKeyPress('a');
     session.OnKeyPress(0);
     EXPECT_EQ(services.Beeps() - beepsBefore, 2);
-    EXPECT_EQ(game.Combo, 0);
+    EXPECT_EQ(game.Counters.Combo, 0);
   }
 }
 
 TEST_F(SessionTest, ComboOverflowIsErrorSixButTheDoubledComboScoresInFull) {
   StartPlaying();
-  game.Combo = 16384;
+  game.Counters.Combo = 16384;
   session.OnKeyDown(1);
-  const float before = game.Score;
+  const float before = game.Counters.Score;
   Type(u"a");
-  EXPECT_EQ(game.Score - before, 2.0f * 16385.0f);
+  EXPECT_EQ(game.Counters.Score - before, 2.0f * 16385.0f);
 
-  game.Combo = 32767;
+  game.Counters.Combo = 32767;
   try {
     Type(u"b");
     ADD_FAILURE() << "no overflow";

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/plain_rewrite.h"
+
 namespace romaflux {
 namespace {
 
@@ -257,9 +259,9 @@ TEST(RewriteTable, MatchesTheListedTableRowByRow) {
   }
 }
 
-// The rows replace the way QString::replace does; pin that down so a Qt
-// change cannot alter the rewriting unnoticed.
-TEST(RewriteTable, QStringReplaceScansLeftToRightWithoutRescanning) {
+// The plain rewrite is the oracle of the rewriter's comparisons (here and in
+// its fuzz target), so its replacement rule is pinned down on its own.
+TEST(PlainRewrite, ReplacesLeftToRightWithoutRescanningInsertedText) {
   const struct {
     const char16_t* text;
     const char16_t* from;
@@ -270,11 +272,13 @@ TEST(RewriteTable, QStringReplaceScansLeftToRightWithoutRescanning) {
       {u"aaaa", u"aa", u"a", u"aa"},           // inserted text is not searched again
       {u"aa", u"a", u"aa", u"aaaa"},          {u"ababab", u"aba", u"x", u"xbab"},
       {u"SIsi", u"si", u"shi", u"SIshi"},  // case-sensitive
+      {u"sisi", u"si", u"", u""},          {u"", u"si", u"shi", u""},
+      {u"asia", u"si", u"shi", u"ashia"},  {u"sis", u"s", u"sh", u"shish"},
   };
   for (const auto& c : cases) {
-    QString text = QString::fromUtf16(c.text);
-    text.replace(QString::fromUtf16(c.from), QString::fromUtf16(c.to), Qt::CaseSensitive);
-    EXPECT_EQ(text, QString::fromUtf16(c.result)) << QString::fromUtf16(c.text).toStdString();
+    QString result = QString::fromUtf16(c.text);
+    testing::ReplaceEverywhere(result, QString::fromUtf16(c.from), QString::fromUtf16(c.to));
+    EXPECT_EQ(result, QString::fromUtf16(c.result)) << QString::fromUtf16(c.text).toStdString();
   }
 }
 
@@ -342,35 +346,7 @@ TEST(RewriteKeys, AnyNonZeroPreferenceCountsAsTrue) {
   EXPECT_EQ(keys, QStringLiteral("sushi"));
 }
 
-// The plain semantics, written independently of the optimised rewriter: every
-// row in order, a left-to-right scan that resumes behind each replacement.
-QString ReplaceEverywhere(const QString& text, const QString& from, const QString& to) {
-  QString out;
-  qsizetype i = 0;
-  while (i < text.size()) {
-    if (QStringView(text).sliced(i).startsWith(from)) {
-      out += to;
-      i += from.size();
-    } else {
-      out += text[i++];
-    }
-  }
-  return out;
-}
-
-QString ReferenceRewrite(QString keys, const KeyPrefs& prefs) {
-  for (const RewriteRow& row : RewriteTable()) {
-    const bool on = prefs.*row.Field != 0;
-    const QString& from = on ? row.FalseText : row.TrueText;
-    const QString& to = on ? row.TrueText : row.FalseText;
-    if (row.Scope == RewriteScope::Everywhere) {
-      keys = ReplaceEverywhere(keys, from, to);
-    } else if (keys.startsWith(from)) {
-      keys = to + keys.sliced(from.size());
-    }
-  }
-  return keys;
-}
+using testing::PlainRewrite;
 
 TEST(RewriteKeys, AgreesWithThePlainRowByRowRewriteOnRandomKeys) {
   const char16_t* pieces[] = {
@@ -391,7 +367,7 @@ TEST(RewriteKeys, AgreesWithThePlainRowByRowRewriteOnRandomKeys) {
     while (keys.size() < target) keys += QString::fromUtf16(pieces[piece(random)]);
     KeyPrefs prefs;
     for (auto field : kKeyPrefFields) prefs.*field = values[pref(random)];
-    const QString expected = ReferenceRewrite(keys, prefs);
+    const QString expected = PlainRewrite(keys, prefs);
     QString actual = keys;
     RewriteKeys(actual, prefs);
     ASSERT_EQ(actual, expected) << "keys: " << keys.toStdString();
@@ -399,7 +375,7 @@ TEST(RewriteKeys, AgreesWithThePlainRowByRowRewriteOnRandomKeys) {
 
     // A later run with other preferences starts from the rewritten keys.
     for (auto field : kKeyPrefFields) prefs.*field = values[pref(random)];
-    const QString expectedAgain = ReferenceRewrite(actual, prefs);
+    const QString expectedAgain = PlainRewrite(actual, prefs);
     RewriteKeys(actual, prefs);
     ASSERT_EQ(actual, expectedAgain) << "keys: " << keys.toStdString();
   }
@@ -409,8 +385,7 @@ TEST(RewriteKeys, AgreesWithThePlainRowByRowRewriteOnRandomKeys) {
 
 GameState StateWith(std::vector<QuestionEntry> questions) {
   GameState game;
-  game.QuestionUpper = static_cast<std::int16_t>(questions.size() - 1);
-  game.Questions = std::move(questions);
+  game.Set.Questions = std::move(questions);
   return game;
 }
 
@@ -426,11 +401,11 @@ TEST(ApplyKeyPrefs, RewritesOnlyTheKeysOfUnmarkedQuestions) {
   ApplyKeyPrefs(game);
   ApplyKeyPrefs(game);
 
-  EXPECT_EQ(game.Questions[0].Keys, QStringLiteral("sushi"));
-  EXPECT_EQ(game.Questions[0].Word, QStringLiteral("すし"));
-  EXPECT_EQ(game.Questions[1].Keys, QStringLiteral("sio"));
-  EXPECT_EQ(game.Questions[2].Keys, QStringLiteral("tisiki"));
-  EXPECT_EQ(game.Questions[2].Word, QStringLiteral("si"));
+  EXPECT_EQ(game.Set.Questions[0].Keys, QStringLiteral("sushi"));
+  EXPECT_EQ(game.Set.Questions[0].Word, QStringLiteral("すし"));
+  EXPECT_EQ(game.Set.Questions[1].Keys, QStringLiteral("sio"));
+  EXPECT_EQ(game.Set.Questions[2].Keys, QStringLiteral("tisiki"));
+  EXPECT_EQ(game.Set.Questions[2].Word, QStringLiteral("si"));
   EXPECT_EQ(game.CurrentQuestion.Keys, QStringLiteral("sika"));
 }
 
@@ -439,27 +414,27 @@ TEST(ApplyKeyPrefs, FollowsEveryChangeOfPreferences) {
                               {QStringLiteral("ふじ"), QStringLiteral("huzi"), kFalse}});
   game.Prefs = AllPrefs(kTrue);
   ApplyKeyPrefs(game);
-  EXPECT_EQ(game.Questions[0].Keys, QStringLiteral("chizu"));
-  EXPECT_EQ(game.Questions[1].Keys, QStringLiteral("fuji"));
+  EXPECT_EQ(game.Set.Questions[0].Keys, QStringLiteral("chizu"));
+  EXPECT_EQ(game.Set.Questions[1].Keys, QStringLiteral("fuji"));
   game.Prefs = AllPrefs(kFalse);
   ApplyKeyPrefs(game);
-  EXPECT_EQ(game.Questions[0].Keys, QStringLiteral("tizu"));
-  EXPECT_EQ(game.Questions[1].Keys, QStringLiteral("huzi"));
+  EXPECT_EQ(game.Set.Questions[0].Keys, QStringLiteral("tizu"));
+  EXPECT_EQ(game.Set.Questions[1].Keys, QStringLiteral("huzi"));
 }
 
-TEST(ApplyKeyPrefs, StaysWithinQuestionUpperAndTheArray) {
+TEST(ApplyKeyPrefs, RewritesEveryQuestionOfTheSetAndSurvivesAnEmptyOne) {
   GameState game = StateWith({{QStringLiteral("a"), QStringLiteral("si"), kFalse},
                               {QStringLiteral("b"), QStringLiteral("si"), kFalse}});
   game.Prefs = AllPrefs(kTrue);
-  game.QuestionUpper = 0;
   ApplyKeyPrefs(game);
-  EXPECT_EQ(game.Questions[0].Keys, QStringLiteral("shi"));
-  EXPECT_EQ(game.Questions[1].Keys, QStringLiteral("si"));
+  EXPECT_EQ(game.Set.Questions[0].Keys, QStringLiteral("shi"));
+  EXPECT_EQ(game.Set.Questions[1].Keys, QStringLiteral("shi"));
 
-  GameState neverLoaded;  // QuestionUpper 0 but no array yet
+  GameState neverLoaded;
   neverLoaded.Prefs = AllPrefs(kTrue);
   ApplyKeyPrefs(neverLoaded);
-  EXPECT_TRUE(neverLoaded.Questions.empty());
+  EXPECT_TRUE(neverLoaded.Set.Questions.empty());
+  EXPECT_EQ(neverLoaded.Set.QuestionUpper(), -1);
 }
 
 }  // namespace

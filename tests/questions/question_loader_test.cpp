@@ -87,16 +87,16 @@ TEST_F(LoadQuestionTest, LoadsTheExampleSetAndRewritesOnlyTheUnmarkedQuestion) {
   game.Prefs.Shi = kTrue;
   Load(kExampleSet);
 
-  EXPECT_EQ(game.QuestionTitle, QStringLiteral("食べ物"));
-  EXPECT_EQ(game.QuestionComment, QStringLiteral("食べ物の名前"));
-  EXPECT_EQ(game.QuestionUpper, 1);
-  ASSERT_EQ(game.Questions.size(), 2u);
-  EXPECT_EQ(game.Questions[0].Word, QStringLiteral("すし"));
-  EXPECT_EQ(game.Questions[0].Keys, QStringLiteral("sushi"));
-  EXPECT_EQ(game.Questions[0].NoRewrite, kFalse);
-  EXPECT_EQ(game.Questions[1].Word, QStringLiteral("しお"));
-  EXPECT_EQ(game.Questions[1].Keys, QStringLiteral("sio"));
-  EXPECT_EQ(game.Questions[1].NoRewrite, kTrue);
+  EXPECT_EQ(game.Set.QuestionTitle, QStringLiteral("食べ物"));
+  EXPECT_EQ(game.Set.QuestionComment, QStringLiteral("食べ物の名前"));
+  EXPECT_EQ(game.Set.QuestionUpper(), 1);
+  ASSERT_EQ(game.Set.Questions.size(), 2u);
+  EXPECT_EQ(game.Set.Questions[0].Word, QStringLiteral("すし"));
+  EXPECT_EQ(game.Set.Questions[0].Keys, QStringLiteral("sushi"));
+  EXPECT_EQ(game.Set.Questions[0].NoRewrite, kFalse);
+  EXPECT_EQ(game.Set.Questions[1].Word, QStringLiteral("しお"));
+  EXPECT_EQ(game.Set.Questions[1].Keys, QStringLiteral("sio"));
+  EXPECT_EQ(game.Set.Questions[1].NoRewrite, kTrue);
 }
 
 TEST_F(LoadQuestionTest, FailsWithTheNumberOfEachFaultAndSaysWhere) {
@@ -234,27 +234,27 @@ TEST_F(LoadQuestionTest, AMissingFileFailsWithTheOpensOwnNumber) {
 
 TEST_F(LoadQuestionTest, ReadsCountsAndNumberLinesLeniently) {
   Load(Lines({u"t", u"c", u"2.9", u"1", u"w", u"k", u"2", u"w", u"k"}));
-  EXPECT_EQ(game.QuestionUpper, 1);
+  EXPECT_EQ(game.Set.QuestionUpper(), 1);
 
   // Blanks around the numbers; 2.5 rounds to the even 2, 2.6 to 3.
   Load(
       Lines({u"t", u"c", u"  3\t", u" 1 ", u"w", u"k", u"\t2.5 ", u"w", u"k", u"2.6", u"w", u"k"}));
-  EXPECT_EQ(game.QuestionUpper, 2);
-  ASSERT_EQ(game.Questions.size(), 3u);
+  EXPECT_EQ(game.Set.QuestionUpper(), 2);
+  ASSERT_EQ(game.Set.Questions.size(), 3u);
 
   // 1e0 is a number by itself, so it loads but is not marked; 2 E is marked.
   Load(Lines({u"t", u"c", u"2", u"1e0", u"w", u"si", u"2 E", u"w", u"si"}));
-  EXPECT_EQ(game.Questions[0].NoRewrite, kFalse);
-  EXPECT_EQ(game.Questions[1].NoRewrite, kTrue);
+  EXPECT_EQ(game.Set.Questions[0].NoRewrite, kFalse);
+  EXPECT_EQ(game.Set.Questions[1].NoRewrite, kTrue);
 }
 
 TEST_F(LoadQuestionTest, IgnoresEverythingAfterTheLastQuestion) {
   Load(Lines({u"t", u"c", u"3", u"1", u"a", u"ka", u"2", u"b", u"ki", u"3", u"c", u"ku", u"4", u"d",
               u"ke", u"5", u"e", u"ko", u"not a number"}));
-  EXPECT_EQ(game.QuestionUpper, 2);
-  ASSERT_EQ(game.Questions.size(), 3u);
-  EXPECT_EQ(game.Questions[2].Word, QStringLiteral("c"));
-  EXPECT_EQ(game.Questions[2].Keys, QStringLiteral("ku"));
+  EXPECT_EQ(game.Set.QuestionUpper(), 2);
+  ASSERT_EQ(game.Set.Questions.size(), 3u);
+  EXPECT_EQ(game.Set.Questions[2].Word, QStringLiteral("c"));
+  EXPECT_EQ(game.Set.Questions[2].Keys, QStringLiteral("ku"));
 }
 
 TEST_F(LoadQuestionTest, TakesTitleWordAndKeysLinesWhole) {
@@ -262,11 +262,11 @@ TEST_F(LoadQuestionTest, TakesTitleWordAndKeysLinesWhole) {
   // An empty title, a lone CR line end, an LF inside a word, trailing blanks
   // in the keys and no line end after the last line.
   Load(QStringLiteral("\r  comment \r\n2\r\n1\r\n a\nb \r\nsusi  \r\n2\r\nw\r\n k "));
-  EXPECT_EQ(game.QuestionTitle, QString());
-  EXPECT_EQ(game.QuestionComment, QStringLiteral("  comment "));
-  EXPECT_EQ(game.Questions[0].Word, QStringLiteral(" a\nb "));
-  EXPECT_EQ(game.Questions[0].Keys, QStringLiteral("sushi  "));
-  EXPECT_EQ(game.Questions[1].Keys, QStringLiteral(" k "));
+  EXPECT_EQ(game.Set.QuestionTitle, QString());
+  EXPECT_EQ(game.Set.QuestionComment, QStringLiteral("  comment "));
+  EXPECT_EQ(game.Set.Questions[0].Word, QStringLiteral(" a\nb "));
+  EXPECT_EQ(game.Set.Questions[0].Keys, QStringLiteral("sushi  "));
+  EXPECT_EQ(game.Set.Questions[1].Keys, QStringLiteral(" k "));
 }
 
 TEST_F(LoadQuestionTest, DecodesCodePage932WithBackslashAndTilde) {
@@ -277,11 +277,11 @@ TEST_F(LoadQuestionTest, DecodesCodePage932WithBackslashAndTilde) {
       "2\r\n1\r\n\x8A\xBF\r\na\\~\r\n2\r\n\x8E\x9A\r\nb\r\n";
   folder.Write(QStringLiteral("cp.RXW"), bytes);
   ASSERT_EQ(LoadQuestion(game, folder.File(QStringLiteral("cp.RXW")), services, window), 0);
-  EXPECT_EQ(game.QuestionTitle, QStringLiteral(u"ソ表\\~"));
-  EXPECT_EQ(game.QuestionComment, QStringLiteral(u"漢字"));
-  EXPECT_EQ(game.Questions[0].Word, QStringLiteral(u"漢"));
-  EXPECT_EQ(game.Questions[0].Keys, QStringLiteral(u"a\\~"));
-  EXPECT_EQ(game.Questions[1].Word, QStringLiteral(u"字"));
+  EXPECT_EQ(game.Set.QuestionTitle, QStringLiteral(u"ソ表\\~"));
+  EXPECT_EQ(game.Set.QuestionComment, QStringLiteral(u"漢字"));
+  EXPECT_EQ(game.Set.Questions[0].Word, QStringLiteral(u"漢"));
+  EXPECT_EQ(game.Set.Questions[0].Keys, QStringLiteral(u"a\\~"));
+  EXPECT_EQ(game.Set.Questions[1].Word, QStringLiteral(u"字"));
 }
 
 TEST_F(LoadQuestionTest, ASecondLoadLeavesNothingOfTheFirst) {
@@ -289,23 +289,23 @@ TEST_F(LoadQuestionTest, ASecondLoadLeavesNothingOfTheFirst) {
        QStringLiteral("a.RXW"));
   Load(Lines({u"second", u"two", u"2", u"1", u"x", u"sa", u"2", u"y", u"so"}),
        QStringLiteral("b.RXW"));
-  EXPECT_EQ(game.QuestionTitle, QStringLiteral("second"));
-  EXPECT_EQ(game.QuestionComment, QStringLiteral("two"));
-  EXPECT_EQ(game.QuestionUpper, 1);
-  ASSERT_EQ(game.Questions.size(), 2u);
-  EXPECT_EQ(game.Questions[1].Word, QStringLiteral("y"));
-  EXPECT_EQ(game.Questions[1].NoRewrite, kFalse);
+  EXPECT_EQ(game.Set.QuestionTitle, QStringLiteral("second"));
+  EXPECT_EQ(game.Set.QuestionComment, QStringLiteral("two"));
+  EXPECT_EQ(game.Set.QuestionUpper(), 1);
+  ASSERT_EQ(game.Set.Questions.size(), 2u);
+  EXPECT_EQ(game.Set.Questions[1].Word, QStringLiteral("y"));
+  EXPECT_EQ(game.Set.Questions[1].NoRewrite, kFalse);
 }
 
 TEST_F(LoadQuestionTest, AFailedLoadLeavesThePreviousSetWhole) {
   Load(kExampleSet);
   const GameState before = game;
   EXPECT_EQ(LoadError(Lines({u"other", u"x", u"3", u"1", u"w", u"k", u"9", u"w", u"k"})), 62);
-  EXPECT_EQ(game.QuestionTitle, before.QuestionTitle);
-  EXPECT_EQ(game.QuestionComment, before.QuestionComment);
-  EXPECT_EQ(game.QuestionUpper, before.QuestionUpper);
-  ASSERT_EQ(game.Questions.size(), before.Questions.size());
-  EXPECT_EQ(game.Questions[0].Keys, before.Questions[0].Keys);
+  EXPECT_EQ(game.Set.QuestionTitle, before.Set.QuestionTitle);
+  EXPECT_EQ(game.Set.QuestionComment, before.Set.QuestionComment);
+  EXPECT_EQ(game.Set.QuestionUpper(), before.Set.QuestionUpper());
+  ASSERT_EQ(game.Set.Questions.size(), before.Set.Questions.size());
+  EXPECT_EQ(game.Set.Questions[0].Keys, before.Set.Questions[0].Keys);
 }
 
 TEST_F(LoadQuestionTest, ShowsLoadingInCaptionAndCursorUntilTheRewriteIsDone) {
@@ -338,10 +338,10 @@ TEST_F(LoadQuestionTest, ALoadRequestedDuringALoadRunsAfterIt) {
   game.Prefs = AllPrefs(kTrue);
   std::vector<QString> titlesDuringEvents;
   services.OnProcessEvents([&] {
-    titlesDuringEvents.push_back(game.QuestionTitle);
+    titlesDuringEvents.push_back(game.Set.QuestionTitle);
     if (titlesDuringEvents.size() == 1) {
       EXPECT_EQ(LoadQuestion(game, folder.File(QStringLiteral("b.RXW")), services, window), 0);
-      EXPECT_TRUE(game.QuestionTitle.isEmpty());  // nothing ran in between
+      EXPECT_TRUE(game.Set.QuestionTitle.isEmpty());  // nothing ran in between
     }
   });
   Load(Lines({u"t", u"c", u"3", u"1", u"a", u"a", u"2", u"b", u"b", u"3", u"c", u"c"}));
@@ -349,9 +349,9 @@ TEST_F(LoadQuestionTest, ALoadRequestedDuringALoadRunsAfterIt) {
   // Both loads ran in full, one after the other, each set put in place whole.
   EXPECT_EQ(titlesDuringEvents,
             (std::vector<QString>{{}, {}, {}, QStringLiteral("t"), QStringLiteral("t")}));
-  EXPECT_EQ(game.QuestionTitle, QStringLiteral("second"));
-  EXPECT_EQ(game.QuestionUpper, 1);
-  EXPECT_EQ(game.Questions[0].Keys, QStringLiteral("shi"));
+  EXPECT_EQ(game.Set.QuestionTitle, QStringLiteral("second"));
+  EXPECT_EQ(game.Set.QuestionUpper(), 1);
+  EXPECT_EQ(game.Set.Questions[0].Keys, QStringLiteral("shi"));
   const QString loading = kSelModeCaption.toString() + kLoadingSuffix.toString();
   EXPECT_EQ(window.history, (std::vector<QString>{loading, kSelModeCaption.toString(), loading,
                                                   kSelModeCaption.toString()}));
@@ -371,12 +371,12 @@ TEST_F(LoadQuestionTest, OfSeveralRequestsDuringALoadTheLatestWins) {
   });
   Load(Lines({u"a", u"", u"2", u"1", u"x", u"k", u"2", u"y", u"k"}));
   EXPECT_EQ(calls, 2 + 2);  // the first load and c; b was never read
-  EXPECT_EQ(game.QuestionTitle, QStringLiteral("c"));
+  EXPECT_EQ(game.Set.QuestionTitle, QStringLiteral("c"));
 
   // The queue is clear again: a later load runs at once.
   services.OnProcessEvents({});
   Load(kExampleSet);
-  EXPECT_EQ(game.QuestionTitle, QStringLiteral("食べ物"));
+  EXPECT_EQ(game.Set.QuestionTitle, QStringLiteral("食べ物"));
 }
 
 TEST_F(LoadQuestionTest, AFailedLoadDropsTheRequestsMadeDuringIt) {
@@ -384,23 +384,23 @@ TEST_F(LoadQuestionTest, AFailedLoadDropsTheRequestsMadeDuringIt) {
   services.OnProcessEvents(
       [&] { LoadQuestion(game, folder.File(QStringLiteral("b.RXW")), services, window); });
   EXPECT_EQ(LoadError(Lines({u"t", u"c", u"2", u"1", u"w", u"k", u"5"})), 62);
-  EXPECT_TRUE(game.QuestionTitle.isEmpty());
+  EXPECT_TRUE(game.Set.QuestionTitle.isEmpty());
 
   services.OnProcessEvents({});
   Load(kExampleSet);
-  EXPECT_EQ(game.QuestionUpper, 1);
+  EXPECT_EQ(game.Set.QuestionUpper(), 1);
 }
 
 TEST(ParseQuestionSet, ParsesTextWithoutAnyWindowOrServices) {
   const QuestionSet set = ParseQuestionSet(kExampleSet);
-  EXPECT_EQ(set.Title, QStringLiteral("食べ物"));
-  EXPECT_EQ(set.Upper, 1);
+  EXPECT_EQ(set.QuestionTitle, QStringLiteral("食べ物"));
+  EXPECT_EQ(set.QuestionUpper(), 1);
   ASSERT_EQ(set.Questions.size(), 2u);
   EXPECT_EQ(set.Questions[0].Keys, QStringLiteral("susi"));  // not rewritten here
   EXPECT_EQ(set.Questions[1].NoRewrite, kTrue);
 
   const QuestionSet fromBytes = ParseQuestionFile(EncodeCp932(kExampleSet));
-  EXPECT_EQ(fromBytes.Comment, QStringLiteral("食べ物の名前"));
+  EXPECT_EQ(fromBytes.QuestionComment, QStringLiteral("食べ物の名前"));
   EXPECT_THROW(ParseQuestionSet(u"t\r\nc\r\n1\r\n"), RuntimeError);
 }
 

@@ -88,8 +88,8 @@ TEST_P(PlaceResultTable, PlacesAndMovesWholeEntries) {
   const PlacementCase& c = GetParam();
   GameState game;
   game.Ranking = c.before;
-  game.Score = c.score;
-  game.MaxCombo = c.maxCombo;
+  game.Counters.Score = c.score;
+  game.Counters.MaxCombo = c.maxCombo;
   game.PlayerName = QStringLiteral(u"new");
   EXPECT_EQ(PlaceResult(game), c.place);
   EXPECT_EQ(game.Ranking, c.after);
@@ -103,15 +103,15 @@ TEST(PlaceResult, TheScoreIsComparedAsTheExactFloat) {
   GameState game;
   game.Ranking = {RankEntry{"x", 16777217, 0}, RankEntry{"y", 16777217, 0},
                   RankEntry{"z", 16777217, 0}};
-  game.Score = 16777216.0f;
-  game.MaxCombo = 5;
+  game.Counters.Score = 16777216.0f;
+  game.Counters.MaxCombo = 5;
   EXPECT_EQ(PlaceResult(game), 0);
 }
 
 TEST(PlaceResult, AScoreOutsideThe32BitRangeIsAnOverflowAndLeavesTheTable) {
   GameState game;
   game.Ranking = {kA, kB, kC};
-  game.Score = 3.0e9f;
+  game.Counters.Score = 3.0e9f;
   try {
     PlaceResult(game);
     FAIL() << "no overflow";

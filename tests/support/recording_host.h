@@ -1,13 +1,12 @@
-// A recording stand-in for the play window: it keeps what the engine last put
-// in each display slot, logs every call in order, owns three scripted timers
-// that drive the session they are wired to, and counts the finish's calls.
+// A recording stand-in for the play window: it keeps every display view the
+// engine pushed and counts the finish's calls. SessionTimers reaches the
+// scripted timers a session made through ScriptedServices.
 #pragma once
 
 #include <functional>
 #include <vector>
 
 #include <QString>
-#include <QStringList>
 
 #include "core/finish.h"
 #include "core/session.h"
@@ -19,71 +18,61 @@ class RecordingHost final : public SessionHost, public FinishHost {
  public:
   RecordingHost();
 
-  // Fires of the timers call the matching On* operation of this session.
-  void Wire(Session& session);
   // What FinishSession does besides being counted (for example the real finish).
   void OnFinish(std::function<void()> action) { onFinish_ = std::move(action); }
 
-  ScriptedTimer& CountDownTimer() { return countDown_; }
-  ScriptedTimer& GameTimerTimer() { return gameTimer_; }
-  ScriptedTimer& ComboTimerTimer() { return comboTimer_; }
+  // The display as last pushed; before any push, the window's initial texts.
+  const SessionDisplay& Shown() const { return views_.empty() ? initial_ : views_.back(); }
+  const QString& Word() const { return Shown().AssignmentWord; }
+  const QString& Key() const { return Shown().AssignmentKey; }
+  const QString& ComboShown() const { return Shown().ComboCounter; }
+  const QString& ScoreShown() const { return Shown().ScoreShower; }
+  int Progress() const { return Shown().TimeProgress; }
+  bool MouiiEnabled() const { return Shown().MouiiEnabled; }
+  const QString& ChartKey() const { return Shown().ChartKey; }
+  Bool16 ChartShift() const { return Shown().ChartShift; }
 
-  // The display as the engine last set it; the initial texts of the window.
-  const QString& Word() const { return word_; }
-  const QString& Key() const { return key_; }
-  const QString& ComboShown() const { return combo_; }
-  const QString& ScoreShown() const { return score_; }
-  int Progress() const { return progress_; }
-  bool MouiiEnabled() const { return mouii_; }
-  const QString& ChartKey() const { return chartKey_; }
-  Bool16 ChartShift() const { return chartShift_; }
-
-  // Every call, as "Slot:value" ("Word:...", "Key:...", "Combo:...", "Score:...",
-  // "Progress:...", "Mouii:1", "ChartKey:...", "ChartShift:-1", "FinishSession",
-  // "ShowEndDialog", "ClosePlayWindow").
-  const QStringList& Log() const { return log_; }
-  void ClearLog() { log_.clear(); }
+  // Every view pushed since the last ClearViews, oldest first.
+  const std::vector<SessionDisplay>& Views() const { return views_; }
+  void ClearViews();
 
   int Finishes() const { return finishes_; }
+  // The display as it stood when the last finish began.
+  const SessionDisplay& ShownAtFinish() const { return atFinish_; }
   int EndDialogs() const { return endDialogs_; }
   int Closes() const { return closes_; }
+  // Whether the result window had opened when the play window was closed.
+  bool ClosedAfterEndDialog() const { return closedAfterEndDialog_; }
 
   // SessionHost
-  void SetAssignmentWord(const QString& text) override;
-  void SetAssignmentKey(const QString& text) override;
-  void SetComboCounter(const QString& text) override;
-  void SetScoreShower(const QString& text) override;
-  void SetTimeProgress(int value) override;
-  void SetMouiiEnabled(bool enabled) override;
-  void RecieveKey(const QString& nextChar) override;
-  void RecieveShift(Bool16 shiftOn) override;
-  Timer& CountDown() override { return countDown_; }
-  Timer& GameTimer() override { return gameTimer_; }
-  Timer& ComboTimer() override { return comboTimer_; }
+  void Show(const SessionDisplay& view) override { views_.push_back(view); }
   void FinishSession() override;
 
   // FinishHost
-  void ShowEndDialog() override;
+  void ShowEndDialog() override { ++endDialogs_; }
   void ClosePlayWindow() override;
 
  private:
-  Session* session_ = nullptr;
-  ScriptedTimer countDown_;
-  ScriptedTimer gameTimer_;
-  ScriptedTimer comboTimer_;
   std::function<void()> onFinish_;
-  QString word_ = QStringLiteral(u"お題は最大２０文字程度でお願い");
-  QString key_ = QStringLiteral(u"入力せよ！！");
-  QString combo_ = QStringLiteral("0");
-  QString score_ = QStringLiteral("00000000");
-  int progress_ = 0;
-  bool mouii_ = false;
-  QString chartKey_;
-  Bool16 chartShift_ = kFalse;
-  QStringList log_;
+  SessionDisplay initial_;
+  std::vector<SessionDisplay> views_;
+  SessionDisplay atFinish_;
   int finishes_ = 0;
   int endDialogs_ = 0;
   int closes_ = 0;
+  bool closedAfterEndDialog_ = false;
+};
+
+// The three timers of a session, as the scripted services made them.
+class SessionTimers {
+ public:
+  explicit SessionTimers(const Session& session) : session_(session) {}
+  const ScriptedTimer& CountDown() const { return Scripted(session_.CountDown()); }
+  const ScriptedTimer& GameTimer() const { return Scripted(session_.GameTimer()); }
+  const ScriptedTimer& ComboTimer() const { return Scripted(session_.ComboTimer()); }
+
+ private:
+  const Session& session_;
 };
 
 }  // namespace romaflux::testing

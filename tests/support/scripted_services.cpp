@@ -9,10 +9,16 @@ void ScriptedTimer::Start() {
   running_ = true;
 }
 
-bool ScriptedTimer::Fire() {
+bool ScriptedTimer::Fire() const {
   if (!running_) return false;
   onFire_();
   return true;
+}
+
+const ScriptedTimer& Scripted(const Timer& timer) {
+  const auto* scripted = dynamic_cast<const ScriptedTimer*>(&timer);
+  if (scripted == nullptr) throw std::logic_error("not a timer of the scripted services");
+  return *scripted;
 }
 
 MsgAnswer ScriptedServices::MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) {

@@ -37,7 +37,7 @@ class ScriptedTimer final : public Timer {
   bool IsRunning() const override { return running_; }
 
   // Delivers one timer event if the timer runs; returns whether it did.
-  bool Fire();
+  bool Fire() const;
   int Interval() const { return interval_; }
   int Starts() const { return starts_; }  // stopped-to-running transitions
 
@@ -47,6 +47,9 @@ class ScriptedTimer final : public Timer {
   bool running_ = false;
   int starts_ = 0;
 };
+
+// A timer that ScriptedServices made, seen through its interface.
+const ScriptedTimer& Scripted(const Timer& timer);
 
 class ScriptedServices final : public Services {
  public:

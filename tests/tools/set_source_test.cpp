@@ -163,12 +163,12 @@ TEST(SetFile, LoadsWithEveryPreferenceTrueOrFalseInThatSpelling) {
   for (Bool16 value : {kTrue, kFalse}) {
     SCOPED_TRACE(value ? "all True" : "all False");
     const GameState game = testing::LoadSetBytes(bytes, AllPrefs(value));
-    ASSERT_EQ(game.Questions.size(), source.questions.size());
+    ASSERT_EQ(game.Set.Questions.size(), source.questions.size());
     for (std::size_t i = 0; i < source.questions.size(); ++i) {
       const SourceQuestion& q = source.questions[i];
       const QString wanted = q.keepSpelling ? q.keys : KanaToRomaji(q.kana, AllPrefs(value)).value();
-      EXPECT_EQ(game.Questions[i].Keys, wanted) << q.word.toStdString();
-      EXPECT_EQ(IsTrue(game.Questions[i].NoRewrite), q.keepSpelling);
+      EXPECT_EQ(game.Set.Questions[i].Keys, wanted) << q.word.toStdString();
+      EXPECT_EQ(IsTrue(game.Set.Questions[i].NoRewrite), q.keepSpelling);
     }
   }
 }

@@ -4,8 +4,13 @@
 #include <QDir>
 #include <QProcess>
 
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 #include "core/cp932.h"
 #include "tests/support/temp_folder.h"
+#include "tests/tools/load_set.h"
 
 namespace romaflux {
 namespace {
@@ -134,6 +139,47 @@ TEST_F(SetsToolFiles, MakeShowsWarningsWithTheirSourceLinesAndStillWrites) {
   EXPECT_TRUE(run.err.contains(source + QStringLiteral(":5: warning: with")))
       << run.err.toStdString();
   EXPECT_TRUE(folder.Exists(QStringLiteral("Long.RXW")));
+}
+
+// The indented blocks of README.md's "### With romaflux-sets", in order.
+std::vector<QString> ReadmeBlocks() {
+  std::ifstream in(ROMAFLUX_DATA_DIR "/../README.md", std::ios::binary);
+  const QString readme = QString::fromStdString(
+      std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+  const qsizetype start = readme.indexOf(QStringLiteral("### With romaflux-sets"));
+  const qsizetype end = readme.indexOf(QStringLiteral("\n#"), start + 1);
+  std::vector<QString> blocks;
+  bool inBlock = false;
+  for (const QString& line : readme.mid(start, end - start).split(u'\n')) {
+    if (line.startsWith(QStringLiteral("    "))) {
+      if (!inBlock) blocks.emplace_back();
+      inBlock = true;
+      blocks.back() += line.mid(4) + QLatin1Char('\n');
+    } else if (!line.isEmpty()) {
+      inBlock = false;
+    }
+  }
+  return blocks;
+}
+
+TEST_F(SetsToolFiles, TheReadmeExampleMakesTheFileItShowsAndPlaysAsItSays) {
+  const std::vector<QString> blocks = ReadmeBlocks();
+  ASSERT_EQ(blocks.size(), 3u);  // the source, the commands, the file made
+  const QString source = Write(QStringLiteral("fruit.txt"), blocks[0].toStdString());
+  const QString output = folder.File(QStringLiteral("果物.RXW"));
+  const ToolRun run = Tool({QStringLiteral("make"), source, QStringLiteral("-o"), output});
+  ASSERT_EQ(run.status, 0) << run.err.toStdString();
+  QString shown = blocks[2];
+  shown.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  const std::string made = folder.Read(QStringLiteral("果物.RXW"));
+  EXPECT_EQ(DecodeCp932(made).toStdString(), shown.toStdString());
+  EXPECT_EQ(Tool({QStringLiteral("check"), QStringLiteral("--strict"), output}).status, 0);
+
+  const GameState game = testing::LoadSetBytes(made, testing::AllPrefs(kTrue));
+  ASSERT_EQ(game.Set.Questions.size(), 4u);
+  EXPECT_EQ(game.Set.Questions[0].Keys, QStringLiteral("ichigo"));
+  EXPECT_EQ(game.Set.Questions[1].Keys, QStringLiteral("maccha"));
+  EXPECT_EQ(game.Set.Questions[3].Keys, QStringLiteral("Apple"));
 }
 
 }  // namespace

@@ -156,11 +156,11 @@ TEST(ShippedSetsLoad, EveryFileLoadsWithEveryPreferenceTrueOrFalse) {
     for (Bool16 value : {kTrue, kFalse}) {
       SCOPED_TRACE(set.file.toStdString() + (value ? " all True" : " all False"));
       const GameState game = testing::LoadSetBytes(bytes, AllPrefs(value));
-      EXPECT_EQ(game.QuestionTitle, source.title);
-      EXPECT_EQ(game.QuestionComment, source.comment);
-      ASSERT_EQ(game.Questions.size(), source.questions.size());
-      for (std::size_t i = 0; i < game.Questions.size(); ++i) {
-        const QuestionEntry& entry = game.Questions[i];
+      EXPECT_EQ(game.Set.QuestionTitle, source.title);
+      EXPECT_EQ(game.Set.QuestionComment, source.comment);
+      ASSERT_EQ(game.Set.Questions.size(), source.questions.size());
+      for (std::size_t i = 0; i < game.Set.Questions.size(); ++i) {
+        const QuestionEntry& entry = game.Set.Questions[i];
         const SourceQuestion& q = source.questions[i];
         EXPECT_EQ(entry.Word, q.word);
         EXPECT_EQ(IsTrue(entry.NoRewrite), q.keepSpelling);

@@ -35,12 +35,12 @@ struct EndDialogWindow : testing::WindowTest {
   }
   void Finish(const char16_t* name, float score, std::int16_t maxCombo) {
     game.PlayerName = QString::fromUtf16(name);
-    game.Score = score;
-    game.MaxCombo = maxCombo;
+    game.Counters.Score = score;
+    game.Counters.MaxCombo = maxCombo;
     game.KeysPerSecond = 3.5f;
     game.KeysPerMinute = 210.0f;
     game.CorrectRate = 0.9523f;
-    game.TypedKeys = 441;  // the statistics above have values
+    game.Counters.TypedKeys = 441;  // the statistics above have values
   }
   QLabel* Label(const QString& name) const { return testing::Find<QLabel>(window, name); }
   QWidget* Control(const QString& name) const { return testing::Find<QWidget>(window, name); }
@@ -160,7 +160,7 @@ TEST_F(EndDialogWindow, TheThreeStatisticsUseTheResultPictures) {
 TEST_F(EndDialogWindow, ACorrectRateWithoutAValueShowsDashes) {
   StoreRanking(kDefaultTable);
   Finish(u"P", 0.0f, 0);
-  game.TypedKeys = 0;
+  game.Counters.TypedKeys = 0;
   game.CorrectRate = 0.0f;
   window.Open();
   EXPECT_EQ(Label(QStringLiteral("CaptSucsessRate"))->text(), QStringLiteral("--- %"));
@@ -229,11 +229,11 @@ TEST_F(EndDialogWindow, QuitGameWithAPlaceAsksAndSavesOnYes) {
 TEST_F(EndDialogWindow, ReBattleAfterNoDropsThePlacementAndFillsTheNameBox) {
   StoreRanking(kPlayedTable);
   Finish(u"はなこ", 1000.0f, 40);
-  game.CorrectKeys = 5;
-  game.TypedKeys = 7;
-  game.TicksAtGiveUp = 100;
-  game.Combo = 3;
-  game.GaveUp = kTrue;
+  game.Counters.CorrectKeys = 5;
+  game.Counters.TypedKeys = 7;
+  game.Counters.TicksAtGiveUp = 100;
+  game.Counters.Combo = 3;
+  game.Counters.GaveUp = kTrue;
   window.Open();
   services.Answer(MsgAnswer::No);
   Button("ReBattle")->click();
@@ -241,13 +241,13 @@ TEST_F(EndDialogWindow, ReBattleAfterNoDropsThePlacementAndFillsTheNameBox) {
   EXPECT_EQ(services.Asked().size(), 1u) << "closing by code asks a second time";
   EXPECT_EQ(Files(), stored);
   EXPECT_EQ(game.Ranking, kPlayedTable);
-  EXPECT_EQ(game.CorrectKeys, 0);
-  EXPECT_EQ(game.TypedKeys, 0);
-  EXPECT_EQ(game.TicksAtGiveUp, 0);
-  EXPECT_EQ(game.Score, 0.0f);
-  EXPECT_EQ(game.Combo, 0);
-  EXPECT_EQ(game.MaxCombo, 0);
-  EXPECT_EQ(game.GaveUp, kFalse);
+  EXPECT_EQ(game.Counters.CorrectKeys, 0);
+  EXPECT_EQ(game.Counters.TypedKeys, 0);
+  EXPECT_EQ(game.Counters.TicksAtGiveUp, 0);
+  EXPECT_EQ(game.Counters.Score, 0.0f);
+  EXPECT_EQ(game.Counters.Combo, 0);
+  EXPECT_EQ(game.Counters.MaxCombo, 0);
+  EXPECT_EQ(game.Counters.GaveUp, kFalse);
   EXPECT_EQ(game.PlayerName, QStringLiteral(u"はなこ"));
   EXPECT_FLOAT_EQ(game.KeysPerSecond, 3.5f) << "the statistics stay until the next finish";
 

@@ -79,11 +79,11 @@ struct GameRun : testing::WindowTest {
   // clock run out; the finish runs inside the last tick.
   void PlaySession(int keys) {
     Operation& play = windows->Play();
-    auto& countDown = static_cast<testing::ScriptedTimer&>(play.CountDown());
+    auto& countDown = testing::Scripted(play.Engine().CountDown());
     while (countDown.Fire()) {
     }
     for (int i = 0; i < keys; ++i) play.RemoteInput(game.CurrentQuestion.Keys.front().unicode());
-    auto& tick = static_cast<testing::ScriptedTimer&>(play.GameTimer());
+    auto& tick = testing::Scripted(play.Engine().GameTimer());
     while (tick.IsRunning()) {
       services.Advance(60);
       tick.Fire();
@@ -156,8 +156,8 @@ TEST_F(GameRun, ARankingGameTakesFirstPlaceIsSavedAndLeadsBackToTheStartOptions)
   EXPECT_EQ(testing::OpenWindows(), Windows{"OptionSet"});
   EXPECT_EQ(In<QLineEdit>(options, "NameIn")->text(), QStringLiteral(u"たろう"));
   EXPECT_EQ(In<QLabel>(options, "LankN(0)")->text(), QStringLiteral(u"たろう"));
-  EXPECT_EQ(game.Score, 0.0f);
-  EXPECT_EQ(game.MaxCombo, 0);
+  EXPECT_EQ(game.Counters.Score, 0.0f);
+  EXPECT_EQ(game.Counters.MaxCombo, 0);
 
   // The name is kept, so Start begins the next game at once.
   const auto asked = services.Asked().size();
@@ -243,14 +243,14 @@ TEST_F(GameRun, ACustomGameSavesTheKeySettingsPlaysTheSummaryAndARetry) {
   EXPECT_EQ(game.CustomMode, kTrue);
   const std::string record = folder.Read("Keys.RXC");
   EXPECT_EQ(record, std::string("\xFF\xFF") + std::string(42, '\0'));
-  EXPECT_EQ(game.Questions[0].Keys, QStringLiteral("shi"));
+  EXPECT_EQ(game.Set.Questions[0].Keys, QStringLiteral("shi"));
   EXPECT_EQ(testing::OpenWindows(), (Windows{"KeyAssister", "Operation"}));
 
   services.Answer(MsgAnswer::Yes);  // the summary: play again
   PlaySession(4);
   EXPECT_EQ(testing::OpenWindows(), (Windows{"KeyAssister", "Operation"}));
-  EXPECT_EQ(game.TicksLeft, 2400);
-  EXPECT_EQ(game.Score, 0.0f);
+  EXPECT_EQ(game.Counters.TicksLeft, 2400);
+  EXPECT_EQ(game.Counters.Score, 0.0f);
 
   services.Answer(MsgAnswer::No);  // the summary again: the run ends
   EXPECT_THROW(PlaySession(1), testing::ProgramEnded);
@@ -279,12 +279,12 @@ TEST_F(GameRun, RankingModeAfterACustomPickReloadsTheBuiltInSet) {
   Start();
   Click(Sel(), "ModeC");
   PickFile("A.RXW");
-  ASSERT_EQ(game.Questions[0].Keys, QStringLiteral("si"));
+  ASSERT_EQ(game.Set.Questions[0].Keys, QStringLiteral("si"));
   Click(Sel(), "ModeL");
   EXPECT_FALSE(In<QListWidget>(Sel(), "QFileList")->isEnabled());
   EXPECT_EQ(In<QLabel>(Sel(), "LQTitle")->text(), kRankingQuestion);
-  EXPECT_EQ(game.QuestionTitle, kRankingQuestion);
-  EXPECT_EQ(game.Questions[0].Keys, QStringLiteral("aka"));
+  EXPECT_EQ(game.Set.QuestionTitle, kRankingQuestion);
+  EXPECT_EQ(game.Set.Questions[0].Keys, QStringLiteral("aka"));
   Click(Sel(), "OKButton");
   EXPECT_EQ(testing::OpenWindows(), Windows{"OptionSet"});
   EXPECT_EQ(game.CustomMode, kFalse);
@@ -297,7 +297,7 @@ TEST_F(GameRun, PickingTheSameFileAgainAfterModeLLoadsIt) {
   Click(Sel(), "ModeL");
   Click(Sel(), "ModeC");
   PickFile("A.RXW");
-  EXPECT_EQ(game.QuestionTitle, QStringLiteral(u"しおの問題"));
+  EXPECT_EQ(game.Set.QuestionTitle, QStringLiteral(u"しおの問題"));
 }
 
 TEST_F(GameRun, QuitButtonEndsTheProgramAtOnce) {
@@ -321,21 +321,20 @@ struct GameRunWithOwnFolder : GameRun {
   GameRunWithOwnFolder() {
     services.SetDataFolder(own.Path());
     programBefore = Entries(folder.Path());
-    own.WriteCp932("A.RXW", testing::CrLfLines({QStringLiteral(u"自分の問題"), QString(),
-                                                 QStringLiteral("2"), QStringLiteral("1"),
-                                                 QStringLiteral(u"か"), QStringLiteral("ka"),
-                                                 QStringLiteral("2"), QStringLiteral(u"こ"),
-                                                 QStringLiteral("ko")}));
-    own.WriteCp932("Mine.RXW", testing::CrLfLines({QStringLiteral(u"追加"), QString(),
-                                                    QStringLiteral("2"), QStringLiteral("1"),
-                                                    QStringLiteral(u"き"), QStringLiteral("ki"),
-                                                    QStringLiteral("2"), QStringLiteral(u"く"),
-                                                    QStringLiteral("ku")}));
+    own.WriteCp932(
+        "A.RXW",
+        testing::CrLfLines({QStringLiteral(u"自分の問題"), QString(), QStringLiteral("2"),
+                            QStringLiteral("1"), QStringLiteral(u"か"), QStringLiteral("ka"),
+                            QStringLiteral("2"), QStringLiteral(u"こ"), QStringLiteral("ko")}));
+    own.WriteCp932(
+        "Mine.RXW",
+        testing::CrLfLines({QStringLiteral(u"追加"), QString(), QStringLiteral("2"),
+                            QStringLiteral("1"), QStringLiteral(u"き"), QStringLiteral("ki"),
+                            QStringLiteral("2"), QStringLiteral(u"く"), QStringLiteral("ku")}));
     own.Write("ignored.txt", "x");
   }
   static QStringList Entries(const QString& path) {
-    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                QDir::Name);
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
   }
   QStringList ListedNames() {
     auto* list = In<QListWidget>(Sel(), "QFileList");
@@ -403,11 +402,11 @@ TEST_F(GameRunWithOwnFolder, TheFileListShowsBothFoldersAndTheOwnCopyOfANameWins
                                         QStringLiteral("Mine.RXW")}));
   Click(Sel(), "ModeC");
   PickFile("A.RXW");
-  EXPECT_EQ(game.QuestionTitle, QStringLiteral(u"自分の問題"));
+  EXPECT_EQ(game.Set.QuestionTitle, QStringLiteral(u"自分の問題"));
   PickFile("b.rxw");
-  EXPECT_EQ(game.QuestionComment, QStringLiteral(u"題なし"));
+  EXPECT_EQ(game.Set.QuestionComment, QStringLiteral(u"題なし"));
   PickFile("Mine.RXW");
-  EXPECT_EQ(game.QuestionTitle, QStringLiteral(u"追加"));
+  EXPECT_EQ(game.Set.QuestionTitle, QStringLiteral(u"追加"));
 }
 
 }  // namespace

@@ -114,13 +114,12 @@ TEST_F(KeyChartTest, LayoutCaptionsAndFontsFollowTheJapaneseKeyboard) {
 class KeyChartWithPlayTest : public KeyChartTest {
  protected:
   KeyChartWithPlayTest() {
-    game.Questions = {{QStringLiteral(u"赤"), QStringLiteral("aka"), kFalse}};
-    game.QuestionUpper = 0;
+    game.Set.Questions = {{QStringLiteral(u"赤"), QStringLiteral("aka"), kFalse}};
   }
   void OpenBoth() {
     play.Open();
     chart.Open(play);
-    auto& countDown = static_cast<ScriptedTimer&>(play.CountDown());
+    auto& countDown = testing::Scripted(play.Engine().CountDown());
     for (int i = 0; i < 4; ++i) countDown.Fire();
   }
   ScriptedServices services;
@@ -128,20 +127,12 @@ class KeyChartWithPlayTest : public KeyChartTest {
   Operation play{game, services, chart};
 };
 
-TEST_F(KeyChartWithPlayTest, OpensCentredDirectlyBelowThePlayWindow) {
-  OpenBoth();
-  const QRect playFrame = play.frameGeometry();
-  const QRect chartFrame = chart.frameGeometry();
-  EXPECT_EQ(chartFrame.top(), playFrame.bottom() + 1);
-  EXPECT_LE(std::abs(chartFrame.center().x() - playFrame.center().x()), 1);
-}
-
 TEST_F(KeyChartWithPlayTest, ACharacterTypedOnTheChartIsScoredLikeOneTypedOnThePlayWindow) {
   OpenBoth();
   QTest::keyClick(KeyButton(chart, 0), 'a');
   QTest::keyClick(&chart, 'x');
-  EXPECT_EQ(game.TypedKeys, 2);
-  EXPECT_EQ(game.CorrectKeys, 1);
+  EXPECT_EQ(game.Counters.TypedKeys, 2);
+  EXPECT_EQ(game.Counters.CorrectKeys, 1);
   EXPECT_EQ(game.CurrentQuestion.Keys, QStringLiteral("ka"));
   EXPECT_EQ(services.Beeps(), 1);
 }
@@ -150,7 +141,7 @@ TEST_F(KeyChartWithPlayTest, ShiftPressedOnTheChartDoesNotReachThePlayWindow) {
   OpenBoth();
   QTest::keyPress(KeyButton(chart, 0), Qt::Key_Shift);
   QTest::keyClick(KeyButton(chart, 0), 'a');
-  EXPECT_EQ(game.Score, 1.0f);
+  EXPECT_EQ(game.Counters.Score, 1.0f);
   EXPECT_FALSE(IsTrue(play.Engine().Vars().ShiftDown));
 }
 

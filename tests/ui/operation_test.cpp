@@ -18,22 +18,22 @@ namespace romaflux {
 namespace {
 
 using testing::ProgramEnded;
+using testing::Scripted;
 using testing::ScriptedServices;
 using testing::ScriptedTimer;
 
 class PlayWindowTest : public ::testing::Test {
  protected:
   PlayWindowTest() {
-    game.QuestionTitle = QStringLiteral(u"色の名前");
-    game.QuestionComment = QStringLiteral(u"短い言葉");
-    game.Questions = {{QStringLiteral(u"赤"), QStringLiteral("aka"), kFalse}};
-    game.QuestionUpper = 0;
+    game.Set.QuestionTitle = QStringLiteral(u"色の名前");
+    game.Set.QuestionComment = QStringLiteral(u"短い言葉");
+    game.Set.Questions = {{QStringLiteral(u"赤"), QStringLiteral("aka"), kFalse}};
     services.SetClock(10000);
   }
 
-  ScriptedTimer& CountDownTimer() { return static_cast<ScriptedTimer&>(play.CountDown()); }
-  ScriptedTimer& GameTimerTimer() { return static_cast<ScriptedTimer&>(play.GameTimer()); }
-  ScriptedTimer& ComboTimerTimer() { return static_cast<ScriptedTimer&>(play.ComboTimer()); }
+  const ScriptedTimer& CountDownTimer() { return Scripted(play.Engine().CountDown()); }
+  const ScriptedTimer& GameTimerTimer() { return Scripted(play.Engine().GameTimer()); }
+  const ScriptedTimer& ComboTimerTimer() { return Scripted(play.Engine().ComboTimer()); }
 
   QString Text(const char* name) const {
     const auto* label = play.findChild<QLabel*>(QString::fromLatin1(name));
@@ -120,7 +120,7 @@ TEST_F(PlayWindowTest, ControlsSitAtTheirTwipRectangles) {
 TEST_F(PlayWindowTest, CountdownThenCorrectAndWrongKeysThenComboExpiry) {
   play.Open();
   Type('a');  // ignored during the countdown
-  EXPECT_EQ(game.TypedKeys, 0);
+  EXPECT_EQ(game.Counters.TypedKeys, 0);
   EXPECT_EQ(services.Beeps(), 0);
   const char* steps[] = {"3", "2", "1"};
   for (const char* step : steps) {
@@ -153,8 +153,8 @@ TEST_F(PlayWindowTest, CountdownThenCorrectAndWrongKeysThenComboExpiry) {
   EXPECT_EQ(Text("ComboCounter"), QStringLiteral("1"));
   ComboTimerTimer().Fire();
   EXPECT_EQ(Text("ComboCounter"), QStringLiteral("0"));
-  EXPECT_EQ(game.TypedKeys, 4);
-  EXPECT_EQ(game.CorrectKeys, 3);
+  EXPECT_EQ(game.Counters.TypedKeys, 4);
+  EXPECT_EQ(game.Counters.CorrectKeys, 3);
 }
 
 TEST_F(PlayWindowTest, ShiftHeldThroughARealKeyDownDoublesTheScore) {
@@ -163,7 +163,7 @@ TEST_F(PlayWindowTest, ShiftHeldThroughARealKeyDownDoublesTheScore) {
   EXPECT_EQ(Text("ScoreShower"), QStringLiteral("1"));
   // Shift alone types no character; the letter comes while it is held.
   QTest::keyPress(Dummy(), Qt::Key_Shift);
-  EXPECT_EQ(game.TypedKeys, 1);
+  EXPECT_EQ(game.Counters.TypedKeys, 1);
   Type('k');
   EXPECT_EQ(Text("ScoreShower"), QStringLiteral("5"));
   // The letter's key-up cleared Shift: combo 3 single, then the length 3.
@@ -172,23 +172,23 @@ TEST_F(PlayWindowTest, ShiftHeldThroughARealKeyDownDoublesTheScore) {
 }
 
 TEST_F(PlayWindowTest, AShiftedCharacterIsOneKeyEvenThoughShiftWentDownFirst) {
-  game.Questions = {{QStringLiteral("A"), QStringLiteral("Ab"), kFalse}};
+  game.Set.Questions = {{QStringLiteral("A"), QStringLiteral("Ab"), kFalse}};
   OpenAndCountDown();
   QTest::keyClick(Dummy(), 'A', Qt::ShiftModifier);
-  EXPECT_EQ(game.TypedKeys, 1);
+  EXPECT_EQ(game.Counters.TypedKeys, 1);
   EXPECT_EQ(Text("ScoreShower"), QStringLiteral("2"));
 }
 
 TEST_F(PlayWindowTest, EveryCodeUnitOfAKeyTextIsJudgedAndTheYenSignIsABackslash) {
-  game.Questions = {{QStringLiteral("path"), QStringLiteral("\\ab"), kFalse}};
+  game.Set.Questions = {{QStringLiteral("path"), QStringLiteral("\\ab"), kFalse}};
   OpenAndCountDown();
   QKeyEvent yen(QEvent::KeyPress, Qt::Key_yen, Qt::NoModifier, QString(QChar(0x00A5)));
   QApplication::sendEvent(Dummy(), &yen);
   EXPECT_EQ(Text("AssignmentKey"), QStringLiteral("ab"));
   QKeyEvent two(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ab"));
   QApplication::sendEvent(Dummy(), &two);
-  EXPECT_EQ(game.CorrectKeys, 3);
-  EXPECT_EQ(game.TypedKeys, 3);
+  EXPECT_EQ(game.Counters.CorrectKeys, 3);
+  EXPECT_EQ(game.Counters.TypedKeys, 3);
 }
 
 TEST_F(PlayWindowTest, KeysReachTheEngineOnceWhicheverControlGetsThem) {
@@ -196,8 +196,8 @@ TEST_F(PlayWindowTest, KeysReachTheEngineOnceWhicheverControlGetsThem) {
   QTest::keyClick(&play, 'a');
   QTest::keyClick(play.findChild<QWidget*>("AssignmentKey"), 'k');
   QTest::keyClick(Mouii(), 'a');
-  EXPECT_EQ(game.TypedKeys, 3);
-  EXPECT_EQ(game.CorrectKeys, 3);
+  EXPECT_EQ(game.Counters.TypedKeys, 3);
+  EXPECT_EQ(game.Counters.CorrectKeys, 3);
 }
 
 TEST_F(PlayWindowTest, SpaceAndEnterNeverPressMouiiButAClickGivesUp) {
@@ -208,13 +208,13 @@ TEST_F(PlayWindowTest, SpaceAndEnterNeverPressMouiiButAClickGivesUp) {
     QTest::keyClick(Dummy(), key);
     QTest::keyClick(&play, key);
   }
-  EXPECT_FALSE(IsTrue(game.GaveUp));
-  EXPECT_EQ(game.TicksLeft, 2400);
-  EXPECT_EQ(game.TypedKeys, 6);  // each a wrong key, judged like any other
+  EXPECT_FALSE(IsTrue(game.Counters.GaveUp));
+  EXPECT_EQ(game.Counters.TicksLeft, 2400);
+  EXPECT_EQ(game.Counters.TypedKeys, 6);  // each a wrong key, judged like any other
 
   QTest::mouseClick(Mouii(), Qt::LeftButton);
-  EXPECT_TRUE(IsTrue(game.GaveUp));
-  EXPECT_EQ(game.TicksAtGiveUp, 2400);
+  EXPECT_TRUE(IsTrue(game.Counters.GaveUp));
+  EXPECT_EQ(game.Counters.TicksAtGiveUp, 2400);
 }
 
 TEST_F(PlayWindowTest, InputMethodIsOffSoRomajiReachesTheGame) {
@@ -226,9 +226,9 @@ TEST_F(PlayWindowTest, ATickIsCountedFromTheClockNotFromTimerEvents) {
   OpenAndCountDown();
   TimerEventAfter(0);  // anchors
   TimerEventAfter(50);
-  EXPECT_EQ(game.TicksLeft, 2400);
+  EXPECT_EQ(game.Counters.TicksLeft, 2400);
   TimerEventAfter(1);
-  EXPECT_EQ(game.TicksLeft, 2399);
+  EXPECT_EQ(game.Counters.TicksLeft, 2399);
   EXPECT_EQ(Progress(), 119);
 }
 
@@ -246,14 +246,14 @@ TEST_F(PlayWindowTest, CloseQuestionAnsweredNoKeepsTheSessionAndLosesNoTick) {
   EXPECT_EQ(services.Asked()[0].text, QStringLiteral(u"中断しますか？"));
   EXPECT_EQ(services.Asked()[0].buttons, MsgButtons::YesNo);
   EXPECT_EQ(services.Asked()[0].icon, MsgIcon::None);
-  EXPECT_EQ(game.TicksLeft, 2400);
+  EXPECT_EQ(game.Counters.TicksLeft, 2400);
   EXPECT_TRUE(play.isVisible());
   EXPECT_TRUE(chart.isVisible());
   // 1000 ms passed: 19 ticks are due beyond the anchor, one per event.
   for (int i = 0; i < 25; ++i) TimerEventAfter(0);
-  EXPECT_EQ(game.TicksLeft, 2400 - 19);
+  EXPECT_EQ(game.Counters.TicksLeft, 2400 - 19);
   Type('a');
-  EXPECT_EQ(game.CorrectKeys, 1);
+  EXPECT_EQ(game.Counters.CorrectKeys, 1);
 }
 
 TEST_F(PlayWindowTest, CloseQuestionDuringTheCountdownAnsweredNoLeavesItRunning) {
@@ -281,7 +281,7 @@ TEST_F(PlayWindowTest, NoQuestionOnceTheTimeIsUpAndReopeningStartsTheControlsAfr
   OpenAndCountDown();
   chart.Open(play);
   Type('a');
-  game.TicksLeft = 0;
+  game.Counters.TicksLeft = 0;
   EXPECT_TRUE(play.close());
   EXPECT_TRUE(services.Asked().empty());
   EXPECT_FALSE(play.isVisible());
@@ -289,7 +289,7 @@ TEST_F(PlayWindowTest, NoQuestionOnceTheTimeIsUpAndReopeningStartsTheControlsAfr
   EXPECT_FALSE(GameTimerTimer().IsRunning());
   EXPECT_FALSE(ComboTimerTimer().IsRunning());
 
-  game.QuestionTitle = QStringLiteral("Next");
+  game.Set.QuestionTitle = QStringLiteral("Next");
   play.Open();
   EXPECT_EQ(Text("ScoreShower"), QStringLiteral("00000000"));
   EXPECT_EQ(Text("ComboCounter"), QStringLiteral("0"));
@@ -298,14 +298,14 @@ TEST_F(PlayWindowTest, NoQuestionOnceTheTimeIsUpAndReopeningStartsTheControlsAfr
   EXPECT_FALSE(Mouii()->isEnabled());
   EXPECT_TRUE(CountDownTimer().IsRunning());
   EXPECT_FALSE(GameTimerTimer().IsRunning());
-  EXPECT_EQ(game.TicksLeft, 2400);
+  EXPECT_EQ(game.Counters.TicksLeft, 2400);
   EXPECT_EQ(play.Engine().Vars().CountdownStep, 0);
   // The chart was not asked for again.
   EXPECT_FALSE(chart.isVisible());
 }
 
 TEST_F(PlayWindowTest, AQuestionWithAnAmpersandShowsItAsWritten) {
-  game.Questions = {{QStringLiteral("A&B <b>x</b>"), QStringLiteral("a&b"), kFalse}};
+  game.Set.Questions = {{QStringLiteral("A&B <b>x</b>"), QStringLiteral("a&b"), kFalse}};
   OpenAndCountDown();
   for (const char* name : {"AssignmentWord", "AssignmentKey"}) {
     const auto* label = play.findChild<QLabel*>(QString::fromLatin1(name));

@@ -167,8 +167,7 @@ TEST_F(OptionKeyWindow, EveryWayOfClosingSavesTheRecordAndRewritesTheQuestions) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     game.Prefs = KeyPrefs{};
-    game.Questions = {QuestionEntry{QStringLiteral(u"し"), QStringLiteral("si"), kFalse}};
-    game.QuestionUpper = 0;
+    game.Set.Questions = {QuestionEntry{QStringLiteral(u"し"), QStringLiteral("si"), kFalse}};
     WhileOpen([&] {
       Option("Shi")->click();
       c.close(window);
@@ -177,7 +176,7 @@ TEST_F(OptionKeyWindow, EveryWayOfClosingSavesTheRecordAndRewritesTheQuestions) 
     ASSERT_EQ(record.size(), 44u);
     EXPECT_EQ(record.substr(0, 2), "\xFF\xFF");
     EXPECT_EQ(record.substr(2), std::string(42, '\0'));
-    EXPECT_EQ(game.Questions[0].Keys, QStringLiteral("shi"));
+    EXPECT_EQ(game.Set.Questions[0].Keys, QStringLiteral("shi"));
   }
 }
 

@@ -136,7 +136,7 @@ QString LongestSpelling(const QuestionEntry& q) {
 
 void CheckQuestions(const QuestionSet& set, const std::vector<QString>& lines,
                     std::vector<Finding>* findings) {
-  if (set.Title.isEmpty()) {
+  if (set.QuestionTitle.isEmpty()) {
     findings->push_back(Warning(1, QStringLiteral("the title is empty: the game then takes the set "
                                                   "for no set chosen and will not start it")));
   }

@@ -1,0 +1,106 @@
+// Following whichever romaji spelling the player types. A question's keys
+// are read back into kana units the way an input method reads typed romaji
+// (greedy, "nn" is ん, a doubled consonant is っ); each unit then has every
+// spelling that types it, the one written in the keys first. A typed key is
+// correct when the keys typed so far, followed by it, begin some spelling of
+// the whole sequence of units.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <QString>
+#include <QStringView>
+
+namespace romaflux {
+
+// One unit as read from a key string: the kana (hiragana, "ー" for "-"), or
+// for a character that is not romaji the character itself; and the keys
+// that spell it in the key string.
+struct KanaUnit {
+  QString Kana;
+  QString Written;
+  bool Literal = false;  // typed exactly as it stands
+
+  friend bool operator==(const KanaUnit&, const KanaUnit&) = default;
+};
+
+// The units of keys, or nullopt when a run of lower-case letters does not
+// read as romaji. Capitals, digits, blanks and punctuation become literal
+// units. A kana followed by a small kana it combines with (う + ぃ) is one
+// unit (ウィ), whichever way the keys write it.
+std::optional<std::vector<KanaUnit>> ReadKanaUnits(QStringView keys);
+
+class SpellingFollower {
+ public:
+  // Starts following the keys of a new question. False, and nothing to
+  // follow, when the keys are empty or do not read as romaji: such keys are
+  // matched exactly by the caller.
+  bool Start(const QString& keys);
+  void Stop();
+  bool Following() const { return following_; }
+
+  // Judges one typed key. A correct key is taken into the keys typed so far;
+  // a wrong key changes nothing.
+  bool Accept(char16_t key);
+
+  // The keys typed so far spell the whole question.
+  bool Finished() const;
+
+  // The keys still to type: the rest of the spelling being followed, and where
+  // the keys typed so far leave several open, the one written in the keys.
+  QString Remaining() const;
+
+ private:
+  // What a unit's spelling asks of the first key of the next unit.
+  enum class NextRule : std::uint8_t {
+    Any,
+    NotVowelYN,  // a lone "n" for ん
+    Same,        // a doubled consonant for っ: the next unit begins with it
+  };
+
+  struct Spelling {
+    QString Text;  // empty for the doubled consonant, whose key is the next unit's
+    NextRule Next = NextRule::Any;
+    bool Doubles() const { return Text.isEmpty(); }
+  };
+
+  // The first keys that the spellings of a unit and what follows can begin with.
+  struct FirstKeys {
+    std::bitset<128> Ascii;
+    bool Other = false;
+    bool Has(char16_t key) const { return key < 128 ? Ascii.test(key) : Other; }
+  };
+
+  struct Unit {
+    std::vector<Spelling> Spellings;  // the written one first
+    qsizetype Start = 0;              // of its written keys, in keys_
+    FirstKeys First;
+  };
+
+  // One way of reading the keys typed so far.
+  struct Thread {
+    std::int16_t UnitIndex = 0;
+    std::int16_t SpellingIndex = -1;  // -1: at the start of the unit
+    std::int16_t Offset = 0;          // keys of the spelling typed
+    NextRule Rule = NextRule::Any;    // asked of this unit's first key
+    char16_t Need = 0;                // the key NextRule::Same asks for
+    std::int16_t Deviations = 0;      // units spelled otherwise than written
+  };
+
+  static bool Allows(NextRule rule, char16_t need, char16_t first);
+  bool CanFollow(std::size_t unitIndex, const Spelling& spelling, char16_t first) const;
+  void Push(const Thread& thread);
+  void AfterSpelling(Thread thread, const Spelling& spelling, char16_t lastKey);
+  void Complete(QString& out, std::size_t unitIndex, NextRule rule, char16_t need) const;
+
+  bool following_ = false;
+  QString keys_;
+  std::vector<Unit> units_;
+  std::vector<Thread> threads_;
+  std::vector<Thread> next_;
+};
+
+}  // namespace romaflux

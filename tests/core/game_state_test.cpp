@@ -1,0 +1,67 @@
+#include "core/game_state.h"
+
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include "core/errors.h"
+
+namespace romaflux {
+namespace {
+
+TEST(SessionCounters, ResetClearsEveryCounterAndTheGiveUpButKeepsTheClock) {
+  SessionCounters counters;
+  counters.Combo = 5;
+  counters.Score = -40.0f;
+  counters.TicksLeft = 0;
+  counters.MaxCombo = 12;
+  counters.TypedKeys = 300;
+  counters.CorrectKeys = 250;
+  counters.TicksAtGiveUp = 1500;
+  counters.GaveUp = kTrue;
+  counters.Reset();
+  EXPECT_EQ(counters.Combo, 0);
+  EXPECT_EQ(counters.Score, 0.0f);
+  EXPECT_EQ(counters.MaxCombo, 0);
+  EXPECT_EQ(counters.TypedKeys, 0);
+  EXPECT_EQ(counters.CorrectKeys, 0);
+  EXPECT_EQ(counters.TicksAtGiveUp, 0);
+  EXPECT_EQ(counters.GaveUp, kFalse);
+  // The session clock is set when a countdown starts, not here.
+  EXPECT_EQ(counters.TicksLeft, 0);
+  counters.TicksLeft = 2400;
+  counters.Reset();
+  EXPECT_EQ(counters.TicksLeft, 2400);
+}
+
+TEST(QuestionSet, TheUpperIndexFollowsTheQuestionsHeld) {
+  QuestionSet set;
+  EXPECT_EQ(set.QuestionUpper(), -1);
+  set.Questions.resize(2);
+  EXPECT_EQ(set.QuestionUpper(), 1);
+  set.Questions.resize(32768);
+  EXPECT_EQ(set.QuestionUpper(), 32767);
+  set.Questions.resize(32769);
+  try {
+    (void)set.QuestionUpper();
+    ADD_FAILURE() << "an upper index beyond 16 bits";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.Number(), ErrorNumber::kOverflow);
+  }
+}
+
+TEST(GameState, ARunStartsWithEveryCounterAtZero) {
+  const GameState game;
+  EXPECT_EQ(game.Counters.Score, 0.0f);
+  EXPECT_EQ(game.Counters.Combo, 0);
+  EXPECT_EQ(game.Counters.MaxCombo, 0);
+  EXPECT_EQ(game.Counters.TypedKeys, 0);
+  EXPECT_EQ(game.Counters.CorrectKeys, 0);
+  EXPECT_EQ(game.Counters.TicksAtGiveUp, 0);
+  EXPECT_EQ(game.Counters.TicksLeft, 0);
+  EXPECT_EQ(game.Counters.GaveUp, kFalse);
+  EXPECT_TRUE(game.Set.Questions.empty());
+}
+
+}  // namespace
+}  // namespace romaflux

@@ -1,0 +1,74 @@
+// The keyboard chart under a real window manager: where its frame lands
+// against the play window's frame, and typing on it with real key events.
+#include <X11/keysym.h>
+
+#include "core/game_state.h"
+#include "tests/display/display_fixture.h"
+#include "ui/key_assister.h"
+#include "ui/operation.h"
+
+namespace romaflux {
+namespace {
+
+using testing::WaitUntil;
+using testing::XRect;
+
+struct PlayWithChart : testing::DisplayTest {
+  PlayWithChart() {
+    game.Set.Questions = {{QStringLiteral(u"赤"), QStringLiteral("aka"), kFalse}};
+  }
+  ~PlayWithChart() override {
+    // Hidden without the close question.
+    play.hide();
+    chart.hide();
+  }
+  void OpenBoth() {
+    play.Open();
+    chart.Open(play);
+  }
+  // Whether the chart's frame top lies on the play window's frame bottom,
+  // the two frames centred on one another.
+  bool ChartSitsUnderPlay() {
+    const auto playFrame = x.FrameRect(IdOf(play));
+    const auto chartFrame = x.FrameRect(IdOf(chart));
+    return playFrame && chartFrame && chartFrame->y == playFrame->Bottom() &&
+           std::abs(chartFrame->CentreX2() - playFrame->CentreX2()) <= 2;
+  }
+  std::string Frames() {
+    return "play " + Show(x.FrameRect(IdOf(play))) + ", chart " + Show(x.FrameRect(IdOf(chart)));
+  }
+
+  testing::DisplayServices services;
+  GameState game;
+  KeyAssister chart;
+  Operation play{game, services, chart};
+};
+
+TEST_F(PlayWithChart, TheChartsFrameHangsFromThePlayWindowsFrameInTheFirstGame) {
+  OpenBoth();
+  ASSERT_TRUE(FramedRect(play) && FramedRect(chart));
+  EXPECT_TRUE(WaitUntil([&] { return ChartSitsUnderPlay(); })) << Frames();
+}
+
+TEST_F(PlayWithChart, TheChartsFrameHangsFromThePlayWindowsFrameInALaterGame) {
+  OpenBoth();
+  ASSERT_TRUE(WaitUntil([&] { return ChartSitsUnderPlay(); })) << Frames();
+  play.hide();
+  chart.hide();
+  OpenBoth();
+  EXPECT_TRUE(WaitUntil([&] { return ChartSitsUnderPlay(); })) << Frames();
+}
+
+TEST_F(PlayWithChart, KeysTypedWhileTheChartIsActiveAreScoredByThePlayWindow) {
+  OpenBoth();
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == IdOf(chart); }))
+      << "the chart opens active";
+  ASSERT_TRUE(WaitUntil([&] { return play.Engine().GameTimer().IsRunning(); })) << "the countdown ends";
+  x.Type("ax");
+  EXPECT_TRUE(WaitUntil([&] { return game.Counters.TypedKeys == 2; }));
+  EXPECT_EQ(game.Counters.CorrectKeys, 1);
+  EXPECT_EQ(game.CurrentQuestion.Keys, QStringLiteral("ka"));
+}
+
+}  // namespace
+}  // namespace romaflux

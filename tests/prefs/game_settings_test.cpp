@@ -1,0 +1,114 @@
+#include "prefs/game_settings.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+
+#include "core/errors.h"
+#include "tests/support/error_of.h"
+#include "tests/support/scratch_mount.h"
+#include "tests/support/temp_folder.h"
+
+namespace romaflux {
+namespace {
+
+using testing::ErrorOf;
+
+const QString kFile = kGameSettingsFileName.toString();
+
+GameSettings On() {
+  GameSettings settings;
+  settings.AnySpelling = true;
+  return settings;
+}
+
+TEST(GameSettingsFile, SaveWritesOneAsciiLineEndingInCrLf) {
+  testing::TempFolder folder;
+  SaveGameSettings(On(), folder.Path());
+  EXPECT_EQ(folder.Read(kFile), "AnySpelling=1\r\n");
+  SaveGameSettings(GameSettings{}, folder.Path());
+  EXPECT_EQ(folder.Read(kFile), "AnySpelling=0\r\n");
+}
+
+TEST(GameSettingsFile, SavedSettingsLoadBack) {
+  for (const GameSettings& settings : {On(), GameSettings{}}) {
+    testing::TempFolder folder;
+    SaveGameSettings(settings, folder.Path());
+    EXPECT_EQ(LoadGameSettings(folder.Path()), settings);
+  }
+}
+
+struct FileRow {
+  const char* name;
+  std::string bytes;
+  bool anySpelling;
+};
+
+TEST(GameSettingsFile, ReadsWhatItUnderstandsAndDefaultsTheRest) {
+  const FileRow rows[] = {
+      {"as written", "AnySpelling=1\r\n", true},
+      {"off", "AnySpelling=0\r\n", false},
+      {"no line end", "AnySpelling=1", true},
+      {"lone LF", "AnySpelling=1\n", true},
+      {"blanks around", "  AnySpelling = 1 \r\n", true},
+      {"unknown keys around", "Volume=3\r\nAnySpelling=1\r\nColour=red\r\n", true},
+      {"the last line wins", "AnySpelling=1\r\nAnySpelling=0\r\n", false},
+      {"empty file", "", false},
+      {"a value not 0 or 1", "AnySpelling=yes\r\n", false},
+      {"a value of 2", "AnySpelling=2\r\n", false},
+      {"key in another case", "anyspelling=1\r\n", false},
+      {"no equals sign", "AnySpelling1\r\n", false},
+      {"binary", std::string("\xFF\x00\x81\x40=\r\x00", 7), false},
+      {"a damaged line before a good one", "\x81\x40\x81=\r\nAnySpelling=1\r\n", true},
+  };
+  for (const FileRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    testing::TempFolder folder;
+    folder.Write(kFile, row.bytes);
+    EXPECT_EQ(LoadGameSettings(folder.Path()).AnySpelling, row.anySpelling);
+  }
+}
+
+TEST(GameSettingsFile, MissingOrUnreadableFilesGiveTheDefaultsWithoutAnError) {
+  testing::TempFolder missing;
+  EXPECT_EQ(ErrorOf([&] { EXPECT_EQ(LoadGameSettings(missing.Path()), GameSettings{}); }),
+            std::nullopt);
+  EXPECT_FALSE(missing.Exists(kFile));  // loading never creates it
+
+  testing::TempFolder folderNamed;
+  QDir(folderNamed.Path()).mkdir(kFile);
+  EXPECT_EQ(ErrorOf([&] { EXPECT_EQ(LoadGameSettings(folderNamed.Path()), GameSettings{}); }),
+            std::nullopt);
+
+  testing::TempFolder huge;
+  huge.Write(kFile, "AnySpelling=1\r\n" + std::string(1 << 20, ' '));
+  EXPECT_EQ(LoadGameSettings(huge.Path()), GameSettings{});
+}
+
+TEST(GameSettingsFile, SavingTouchesNoOtherFileOfTheFolder) {
+  testing::TempFolder folder;
+  const std::string keys(44, '\xFF');
+  folder.Write("Keys.RXC", keys);
+  folder.Write("RX1.LK", "a\r\n1\r\n2\r\n");
+  SaveGameSettings(On(), folder.Path());
+  EXPECT_EQ(folder.Read("Keys.RXC"), keys);
+  EXPECT_EQ(folder.Read("RX1.LK"), "a\r\n1\r\n2\r\n");
+  EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files).size(), 3);  // no temporary left
+}
+
+TEST(GameSettingsFile, AFailedSaveIsAnErrorAndKeepsTheOldFile) {
+  testing::ScratchMount disk;
+  if (!disk.Available()) GTEST_SKIP() << disk.Reason();
+  SaveGameSettings(On(), disk.Path());
+  disk.Fill("filler");
+  EXPECT_EQ(ErrorOf([&] { SaveGameSettings(GameSettings{}, disk.Path()); }),
+            ErrorNumber::kDiskFull);
+  EXPECT_TRUE(LoadGameSettings(disk.Path()).AnySpelling);
+
+  disk.MakeReadOnly();
+  EXPECT_EQ(ErrorOf([&] { SaveGameSettings(GameSettings{}, disk.Path()); }),
+            ErrorNumber::kPermissionDenied);
+  EXPECT_TRUE(LoadGameSettings(disk.Path()).AnySpelling);
+}
+
+}  // namespace
+}  // namespace romaflux

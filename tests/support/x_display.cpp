@@ -1,0 +1,179 @@
+#include "tests/support/x_display.h"
+
+#include <stdexcept>
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace romaflux::testing {
+
+struct XSession::Impl {
+  Display* display = nullptr;
+  Window root = 0;
+
+  Atom Intern(const char* name) { return XInternAtom(display, name, False); }
+
+  // A window property of 32-bit items (returned as longs by Xlib).
+  std::vector<unsigned long> Longs(Window window, const char* name, Atom type) {
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(display, window, Intern(name), 0, 1024, False, type, &actualType,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+      if (format == 32) {
+        const auto* items = reinterpret_cast<const unsigned long*>(data);
+        values.assign(items, items + count);
+      }
+      XFree(data);
+    }
+    return values;
+  }
+};
+
+XSession::XSession() : impl_(new Impl) {
+  impl_->display = XOpenDisplay(nullptr);
+  if (impl_->display == nullptr) {
+    delete impl_;
+    throw std::runtime_error("no X display: run the test through tools/display.sh");
+  }
+  impl_->root = DefaultRootWindow(impl_->display);
+  int event = 0;
+  int error = 0;
+  int major = 0;
+  int minor = 0;
+  if (!XTestQueryExtension(impl_->display, &event, &error, &major, &minor)) {
+    XCloseDisplay(impl_->display);
+    delete impl_;
+    throw std::runtime_error("the X server has no XTEST extension");
+  }
+}
+
+XSession::~XSession() {
+  XCloseDisplay(impl_->display);
+  delete impl_;
+}
+
+void XSession::Flush() {
+  XSync(impl_->display, False);
+}
+
+void XSession::Key(unsigned long keysym, bool down) {
+  const KeyCode code = XKeysymToKeycode(impl_->display, keysym);
+  if (code == 0) throw std::runtime_error("no key types keysym " + std::to_string(keysym));
+  XTestFakeKeyEvent(impl_->display, code, down ? True : False, CurrentTime);
+  Flush();
+}
+
+void XSession::Tap(unsigned long keysym, const std::vector<unsigned long>& held) {
+  for (unsigned long modifier : held) Key(modifier, true);
+  Key(keysym, true);
+  Key(keysym, false);
+  for (auto it = held.rbegin(); it != held.rend(); ++it) Key(*it, false);
+}
+
+void XSession::Type(std::string_view ascii) {
+  for (const char c : ascii) {
+    // Printable ASCII keysyms equal their character codes.
+    const auto keysym = static_cast<KeySym>(static_cast<unsigned char>(c));
+    const KeyCode code = XKeysymToKeycode(impl_->display, keysym);
+    if (code == 0) throw std::runtime_error(std::string("no key types '") + c + "'");
+    const bool shifted = XkbKeycodeToKeysym(impl_->display, code, 0, 0) != keysym;
+    if (shifted) {
+      Tap(keysym, {XK_Shift_L});
+    } else {
+      Tap(keysym);
+    }
+  }
+}
+
+void XSession::MoveMouse(int rootX, int rootY) {
+  XTestFakeMotionEvent(impl_->display, -1, rootX, rootY, CurrentTime);
+  Flush();
+}
+
+void XSession::Click(int rootX, int rootY, unsigned button) {
+  MoveMouse(rootX, rootY);
+  XTestFakeButtonEvent(impl_->display, button, True, CurrentTime);
+  Flush();
+  XTestFakeButtonEvent(impl_->display, button, False, CurrentTime);
+  Flush();
+}
+
+XRect XSession::ClientRect(XWindowId window) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(impl_->display, window, &attributes)) return {};
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  XTranslateCoordinates(impl_->display, window, impl_->root, 0, 0, &x, &y, &child);
+  return XRect{x, y, attributes.width, attributes.height};
+}
+
+std::optional<XFrameExtents> XSession::FrameExtents(XWindowId window) {
+  const auto values = impl_->Longs(window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+  if (values.size() != 4) return std::nullopt;
+  return XFrameExtents{static_cast<int>(values[0]), static_cast<int>(values[1]),
+                       static_cast<int>(values[2]), static_cast<int>(values[3])};
+}
+
+std::optional<XRect> XSession::FrameRect(XWindowId window) {
+  const auto extents = FrameExtents(window);
+  if (!extents) return std::nullopt;
+  const XRect client = ClientRect(window);
+  return XRect{client.x - extents->left, client.y - extents->top,
+               client.width + extents->left + extents->right,
+               client.height + extents->top + extents->bottom};
+}
+
+XWindowId XSession::ActiveWindow() {
+  const auto values = impl_->Longs(impl_->root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
+  return values.empty() ? 0 : values[0];
+}
+
+std::string XSession::Title(XWindowId window) {
+  Atom actualType = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(impl_->display, window, impl_->Intern("_NET_WM_NAME"), 0, 1024, False,
+                         impl_->Intern("UTF8_STRING"), &actualType, &format, &count, &after,
+                         &data) == Success &&
+      data != nullptr) {
+    title.assign(reinterpret_cast<const char*>(data), count);
+    XFree(data);
+  }
+  return title;
+}
+
+std::vector<XWindowId> XSession::ClientsTitled(const std::string& utf8Title) {
+  std::vector<XWindowId> found;
+  for (unsigned long window : impl_->Longs(impl_->root, "_NET_CLIENT_LIST", XA_WINDOW)) {
+    if (Title(window) == utf8Title) found.push_back(window);
+  }
+  return found;
+}
+
+void XSession::RequestClose(XWindowId window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = impl_->Intern("_NET_CLOSE_WINDOW");
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = CurrentTime;
+  event.xclient.data.l[1] = 2;  // from a pager or other direct user action
+  XSendEvent(impl_->display, impl_->root, False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
+  Flush();
+}
+
+}  // namespace romaflux::testing

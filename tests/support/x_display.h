@@ -1,0 +1,77 @@
+// A test's own connection to the X display the real-display tests run on
+// (tools/display.sh starts one with a window manager): synthetic keyboard and
+// mouse input through the XTEST extension, as a real device sends it, and the
+// window manager's view of a window (its frame, the active window). Needs no
+// Qt, so a test can drive a separate program process with it too.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace romaflux::testing {
+
+using XWindowId = unsigned long;
+
+struct XRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  int Right() const { return x + width; }         // one past the last column
+  int Bottom() const { return y + height; }       // one past the last row
+  int CentreX2() const { return 2 * x + width; }  // twice the centre, exact
+  friend bool operator==(const XRect&, const XRect&) = default;
+};
+
+// The borders the window manager drew around a client window.
+struct XFrameExtents {
+  int left = 0;
+  int right = 0;
+  int top = 0;
+  int bottom = 0;
+};
+
+class XSession {
+ public:
+  XSession();  // connects to $DISPLAY; throws std::runtime_error without one
+  ~XSession();
+  XSession(const XSession&) = delete;
+  XSession& operator=(const XSession&) = delete;
+
+  // --- synthetic input (XTEST) ---
+  // Presses or releases the key that types keysym (XK_Return, XK_a, ...).
+  void Key(unsigned long keysym, bool down);
+  // Down and up; with Shift, Alt and so on held around it when given.
+  void Tap(unsigned long keysym, const std::vector<unsigned long>& held = {});
+  // Types printable ASCII, holding Shift where the layout needs it.
+  void Type(std::string_view ascii);
+  void MoveMouse(int rootX, int rootY);
+  void Click(int rootX, int rootY, unsigned button = 1);
+
+  // --- the window manager's view ---
+  // The client area in root coordinates.
+  XRect ClientRect(XWindowId window);
+  // Set once the manager has framed the window.
+  std::optional<XFrameExtents> FrameExtents(XWindowId window);
+  // The outer rectangle, frame included; empty until framed.
+  std::optional<XRect> FrameRect(XWindowId window);
+  // _NET_ACTIVE_WINDOW of the root window, 0 when none.
+  XWindowId ActiveWindow();
+  // Managed top-level windows (_NET_CLIENT_LIST) whose title is utf8Title.
+  std::vector<XWindowId> ClientsTitled(const std::string& utf8Title);
+  std::string Title(XWindowId window);
+  // Asks the window manager to close the window, as a click on the close
+  // box of its frame does (_NET_CLOSE_WINDOW).
+  void RequestClose(XWindowId window);
+
+  void Flush();
+
+ private:
+  struct Impl;
+  Impl* impl_;
+};
+
+}  // namespace romaflux::testing

@@ -1,0 +1,112 @@
+// The mode selection window's "any spelling" check box: where it sits, that
+// the frame and the window grew by its row alone, and that its state is
+// remembered in the settings file from one run to the next.
+#include "ui/sel_mode.h"
+
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "core/game_state.h"
+#include "prefs/game_settings.h"
+#include "tests/support/scripted_services.h"
+#include "tests/support/temp_folder.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/look.h"
+
+namespace romaflux {
+namespace {
+
+struct AnySpellingBox : testing::WindowTest {
+  AnySpellingBox() {
+    services.SetProgramFolder(folder.Path());
+    folder.WriteCp932(
+        "Words",
+        testing::CrLfLines({QStringLiteral(u"組み込み"), QString(), QStringLiteral("2"),
+                            QStringLiteral("1"), QStringLiteral(u"あか"), QStringLiteral("aka"),
+                            QStringLiteral("2"), QStringLiteral(u"あお"), QStringLiteral("ao")}));
+  }
+
+  // One run: a fresh game state and window, opened as start-up opens it.
+  struct Run {
+    explicit Run(AnySpellingBox& test) : window(game, test.services, flow) { window.Open(); }
+    ~Run() { window.hide(); }
+    QCheckBox* Box() { return testing::Find<QCheckBox>(window, QStringLiteral("UseAnySpelling")); }
+    GameState game;
+    testing::RecordingFlow flow;
+    SelMode window;
+  };
+
+  testing::TempFolder folder;
+  testing::ScriptedServices services;
+};
+
+TEST_F(AnySpellingBox, SitsBelowTheChartBoxInTheGrownFrame) {
+  Run run(*this);
+  QCheckBox* box = run.Box();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), QStringLiteral(u"どの綴りでも正解にする"));
+  EXPECT_EQ(box->parentWidget()->objectName(), QStringLiteral("Frame1"));
+  EXPECT_EQ(box->geometry(), TwipsRect(240, 600, 2295, 255));
+
+  struct Case {
+    const char* name;
+    int left, top, width, height;
+  };
+  const Case unchanged[] = {
+      {"ModeL", 120, 120, 1695, 255},        {"ModeC", 120, 480, 1695, 255},
+      {"QFileList", 2040, 0, 3855, 810},     {"UseKeyAssist", 240, 240, 2295, 255},
+      {"QuitButton", 3120, 1440, 1215, 375}, {"OKButton", 4440, 1440, 1215, 375},
+      {"Frame1", 120, 1320, 2895, 975},
+  };
+  for (const Case& c : unchanged) {
+    const QWidget* control = run.window.findChild<QWidget*>(QString::fromLatin1(c.name));
+    ASSERT_NE(control, nullptr) << c.name;
+    EXPECT_EQ(control->geometry(), TwipsRect(c.left, c.top, c.width, c.height)) << c.name;
+  }
+  EXPECT_EQ(run.window.size(), TwipsRect(0, 0, 6030, 2310).size());
+}
+
+TEST_F(AnySpellingBox, IsOffOnAFirstRunAndWritesNothingUntilClicked) {
+  Run run(*this);
+  EXPECT_FALSE(run.Box()->isChecked());
+  EXPECT_FALSE(run.game.Settings.AnySpelling);
+  EXPECT_FALSE(folder.Exists(kGameSettingsFileName.toString()));
+}
+
+TEST_F(AnySpellingBox, ItsStateIsRememberedFromRunToRun) {
+  {
+    Run first(*this);
+    first.Box()->click();
+    EXPECT_TRUE(first.game.Settings.AnySpelling);
+    EXPECT_EQ(folder.Read(kGameSettingsFileName.toString()), "AnySpelling=1\r\n");
+  }
+  {
+    Run second(*this);
+    EXPECT_TRUE(second.Box()->isChecked());
+    EXPECT_TRUE(second.game.Settings.AnySpelling);
+    second.Box()->click();
+    EXPECT_FALSE(second.game.Settings.AnySpelling);
+  }
+  Run third(*this);
+  EXPECT_FALSE(third.Box()->isChecked());
+  EXPECT_FALSE(third.game.Settings.AnySpelling);
+}
+
+TEST_F(AnySpellingBox, ADamagedSettingsFileOpensWithTheBoxOff) {
+  folder.Write(kGameSettingsFileName.toString(), std::string("\xFF\xFE\x00garbage", 10));
+  Run run(*this);
+  EXPECT_FALSE(run.Box()->isChecked());
+  EXPECT_TRUE(run.flow.steps.empty());
+}
+
+TEST_F(AnySpellingBox, TheChartBoxStillSetsOnlyTheChart) {
+  Run run(*this);
+  testing::Find<QCheckBox>(run.window, QStringLiteral("UseKeyAssist"))->click();
+  EXPECT_TRUE(IsTrue(run.game.KeyAssistOn));
+  EXPECT_FALSE(run.game.Settings.AnySpelling);
+  EXPECT_FALSE(folder.Exists(kGameSettingsFileName.toString()));
+}
+
+}  // namespace
+}  // namespace romaflux
