@@ -1,5 +1,6 @@
 // romaflux-sets: checks question-set files as the game reads them, and makes
 // them from UTF-8 sources. Run "romaflux-sets --help" for the commands.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
