@@ -118,6 +118,22 @@ TEST_F(DebianPackage, FilesGoWhereASystemLooksForThem) {
         << name.toStdString();
   }
   EXPECT_FALSE(QFileInfo::exists(In("usr/lib/romaflux/romaflux.desktop")));
+
+  // The set tool is a command of its own; the course's Japanese file names
+  // arrive intact.
+  EXPECT_TRUE(QFileInfo(In("usr/bin/romaflux-sets")).isExecutable());
+  EXPECT_FALSE(QFileInfo(In("usr/bin/romaflux-sets")).isSymLink());
+  EXPECT_TRUE(QFileInfo(root.File(QStringLiteral(u"usr/lib/romaflux/01-あ行.RXW"))).isFile());
+}
+
+TEST_F(DebianPackage, TheUnpackedSetToolChecksThePackagedSets) {
+  const QStringList sets = QDir(In("usr/lib/romaflux")).entryList({QStringLiteral("*.RXW")});
+  ASSERT_GE(sets.size(), 4);
+  QStringList arguments{QStringLiteral("check")};
+  for (const QString& name : sets) arguments << In("usr/lib/romaflux") + QLatin1Char('/') + name;
+  arguments << In("usr/lib/romaflux/Words");
+  const Ran check = RunTool(In("usr/bin/romaflux-sets"), arguments);
+  EXPECT_EQ(check.status, 0) << check.out.toStdString();
 }
 
 TEST_F(DebianPackage, DesktopEntryAndMetainfoPassTheirValidators) {
