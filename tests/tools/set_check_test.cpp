@@ -78,8 +78,8 @@ TEST(CheckSetFile, ReportsEachProblemAtItsLine) {
       {"SomeLfAlone", Cp932(u"t\r\nc\r\n2\r\n1\r\na\r\na\n\r\n2\r\ni\r\ni\r\n"),
        "F.RXW:6: warning: an LF without a CR before it does not end a line in the game but "
        "becomes part of this line (1 in the file, the first here); end every line with CR LF\n"
-       "F.RXW:6: warning: the keys \"a\n\" do not read as romaji from \"\n\" on; if they are to "
-       "be typed as written, put \"E\" after the number on line 4\n"},
+       "F.RXW:6: warning: the keys \"a\\n\" do not read as romaji from \"\\n\" on; if they are "
+       "to be typed as written, put \"E\" after the number on line 4\n"},
       {"NotCodePage932", std::string("t\r\nc\r\n2\r\n1\r\na\xFF\r\na\r\n2\r\ni\r\ni\r\n"),
        "F.RXW:5: warning: the line holds bytes that are not code page 932 text; the game shows "
        "them as \"\xEF\xBF\xBD\"\n"},

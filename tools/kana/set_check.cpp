@@ -14,8 +14,18 @@
 namespace romaflux {
 namespace {
 
+// Line ends and tabs written as \r, \n and \t, so that every finding
+// stays on one output line.
+QString OneLine(const QString& text) {
+  QString shown = text;
+  shown.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+  shown.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+  shown.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+  return shown;
+}
+
 QString Quoted(const QString& text) {
-  return QLatin1Char('"') + text + QLatin1Char('"');
+  return QLatin1Char('"') + OneLine(text) + QLatin1Char('"');
 }
 
 Finding Warning(int line, const QString& message) {
@@ -151,7 +161,7 @@ void CheckQuestions(const QuestionSet& set, const std::vector<QString>& lines,
       findings->push_back(Warning(numberLine, QStringLiteral("question %1 repeats question %2 (%3)")
                                                   .arg(number)
                                                   .arg(at->second)
-                                                  .arg(q.Word)));
+                                                  .arg(OneLine(q.Word))));
     }
     if (q.Keys.isEmpty()) {
       findings->push_back(Warning(keysLine, QStringLiteral("the keys line is empty, so the "
