@@ -127,6 +127,15 @@ TEST_F(SetsToolFiles, MakeWritesNothingAfterAnError) {
   EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files).size(), 2);
 }
 
+TEST_F(SetsToolFiles, MakeFromASourceThatCannotBeReadWritesNothing) {
+  const QString source = folder.File(QStringLiteral("none.txt"));
+  const QString output = folder.File(QStringLiteral("None.RXW"));
+  const ToolRun run = Tool({QStringLiteral("make"), source, QStringLiteral("-o"), output});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, source + QStringLiteral(": error: the source cannot be read\n"));
+  EXPECT_FALSE(folder.Exists(QStringLiteral("None.RXW")));
+}
+
 TEST_F(SetsToolFiles, MakeShowsWarningsWithTheirSourceLinesAndStillWrites) {
   const QString source =
       Write(QStringLiteral("long.txt"), "t\nc\n# a note\n挨拶\tよろしくおねがいします\n獅子\tいしし\n");

@@ -74,6 +74,8 @@ const char* const kMakeHelp =
     "A made set always passes \"romaflux-sets check\".\n";
 
 bool ReadSource(const char* path, std::string* bytes) {
+  // A folder opens as a stream on some systems and reads as empty.
+  if (!QFileInfo(QString::fromLocal8Bit(path)).isFile()) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
