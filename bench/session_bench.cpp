@@ -1,7 +1,8 @@
 // The engine's two hot paths on a scripted host: the tick event when no tick
 // is due (run at the host's fastest timer rate) and one key judgement with
-// its display refresh; beside them one reading of the steady clock, which is
-// what the Qt services' TickCount costs.
+// its display refresh, with the "any spelling" setting off and on; beside
+// them one reading of the steady clock, which is what the Qt services'
+// TickCount costs.
 #include <chrono>
 #include <cstdint>
 
@@ -10,6 +11,7 @@
 
 #include "core/game_state.h"
 #include "core/session.h"
+#include "core/spelling_follower.h"
 #include "tests/support/scripted_services.h"
 
 namespace romaflux {
@@ -28,9 +30,12 @@ class LeanHost final : public SessionHost {
 };
 
 const QString kKeys = QStringLiteral("kyouhaiitenkidesune");
+// The same question in other spellings, which the setting must follow.
+const QString kOtherSpelling = QStringLiteral("kixyouhaiitexnkidesune");
 
 struct Playing {
-  Playing() {
+  explicit Playing(bool anySpelling = false) {
+    game.Settings.AnySpelling = anySpelling;
     game.Set.Questions.push_back({QStringLiteral(u"今日はいい天気ですね"), kKeys, kFalse});
     session.OnSessionStart();
     for (int i = 0; i < 4; ++i) session.OnCountDown();
@@ -49,25 +54,61 @@ void BM_TickWhenNoTickIsDue(benchmark::State& state) {
 }
 BENCHMARK(BM_TickWhenNoTickIsDue);
 
-void BM_CorrectKeyWithRefresh(benchmark::State& state) {
-  Playing play;
+// Types the question over and over; each finished question draws the next
+// (itself) and, with the setting on, reads its keys again.
+void TypeCorrectKeys(benchmark::State& state, bool anySpelling, const QString& keys) {
+  Playing play(anySpelling);
   qsizetype next = 0;
   for (auto _ : state) {
-    play.session.OnKeyPress(kKeys.at(next).unicode());
-    next = next + 1 == kKeys.size() ? 0 : next + 1;
+    play.session.OnKeyPress(keys.at(next).unicode());
+    next = next + 1 == keys.size() ? 0 : next + 1;
     if (play.game.Counters.Combo > 30000)
       play.game.Counters.Combo = 0;  // stay clear of the 16-bit limit
   }
+  if (play.game.Counters.CorrectKeys != play.game.Counters.TypedKeys) {
+    state.SkipWithError("a key was judged wrong");
+  }
   benchmark::DoNotOptimize(play.game.Counters.Score);
+}
+
+void BM_CorrectKeyWithRefresh(benchmark::State& state) {
+  TypeCorrectKeys(state, false, kKeys);
 }
 BENCHMARK(BM_CorrectKeyWithRefresh);
 
-void BM_WrongKeyWithRefresh(benchmark::State& state) {
-  Playing play;
+void BM_CorrectKeyWithRefreshAnySpelling(benchmark::State& state) {
+  TypeCorrectKeys(state, true, kKeys);
+}
+BENCHMARK(BM_CorrectKeyWithRefreshAnySpelling);
+
+void BM_CorrectKeyOfAnotherSpellingWithRefresh(benchmark::State& state) {
+  TypeCorrectKeys(state, true, kOtherSpelling);
+}
+BENCHMARK(BM_CorrectKeyOfAnotherSpellingWithRefresh);
+
+// Reading a new question's keys into units, which the setting does once for
+// every question drawn.
+void BM_FollowANewQuestion(benchmark::State& state) {
+  SpellingFollower follower;
+  for (auto _ : state) benchmark::DoNotOptimize(follower.Start(kKeys));
+}
+BENCHMARK(BM_FollowANewQuestion);
+
+void WrongKeys(benchmark::State& state, bool anySpelling) {
+  Playing play(anySpelling);
   for (auto _ : state) play.session.OnKeyPress('!');
   benchmark::DoNotOptimize(play.game.Counters.Score);
 }
+
+void BM_WrongKeyWithRefresh(benchmark::State& state) {
+  WrongKeys(state, false);
+}
 BENCHMARK(BM_WrongKeyWithRefresh);
+
+void BM_WrongKeyWithRefreshAnySpelling(benchmark::State& state) {
+  WrongKeys(state, true);
+}
+BENCHMARK(BM_WrongKeyWithRefreshAnySpelling);
 
 std::uint32_t SteadyMilliseconds() {
   using namespace std::chrono;

@@ -131,7 +131,7 @@ void Session::OnKeyPress(std::uint16_t code) {
   bool correct = false;
   if (following) {
     correct = follower_.Accept(code);
-    if (correct) keys = follower_.Remaining();
+    if (correct) follower_.UpdateRemaining(keys);
   } else {
     correct = TakeNextKey(keys, code);
   }

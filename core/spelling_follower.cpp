@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -93,7 +95,7 @@ constexpr KanaRow kKanaRows[] = {
     {u"ゑ", "wye"},
     {u"を", "wo"},
     {u"ゔ", "vu"},
-    {u"ん", "nn|xn"},
+    {u"ん", "nn|xn|n'"},
     {u"っ", "xtu|ltu|xtsu|ltsu"},
     // Small kana.
     {u"ぁ", "xa|la"},
@@ -215,23 +217,78 @@ constexpr char16_t kSmallTsu = u'っ';
 constexpr char16_t kSyllabicN = u'ん';
 constexpr std::u16string_view kCombiningSmall = u"ぁぃぅぇぉゃゅょゎ";
 
+// Spellings are at most four ASCII letters: one number each, so a lookup
+// while reading keys needs no text of its own.
+std::uint32_t SpellingKey(std::u16string_view spelling) {
+  std::uint32_t key = static_cast<std::uint32_t>(spelling.size());
+  for (std::size_t i = 0; i < spelling.size(); ++i) {
+    key |= static_cast<std::uint32_t>(spelling[i] & 0x7F) << (3 + 7 * i);
+  }
+  return key;
+}
+constexpr std::size_t kLongestSpelling = 4;
+
+constexpr bool EverySpellingFitsAKey() {
+  for (const KanaRow& row : kKanaRows) {
+    std::size_t length = 0;
+    for (const char* c = row.spellings; *c != '\0'; ++c) {
+      length = *c == '|' ? 0 : length + 1;
+      if (length > kLongestSpelling) return false;
+    }
+  }
+  return true;
+}
+static_assert(EverySpellingFitsAKey());
+
+struct KanaEntry {
+  std::u16string kana;
+  std::vector<std::u16string> spellings;
+  int base = -1;  // for a composed kana: the kana and its small kana
+  int small = -1;
+};
+
 struct KanaTable {
-  std::unordered_map<std::u16string, std::vector<QString>> spellings;  // by kana
-  std::unordered_map<std::u16string, std::u16string> kana;             // by spelling
+  std::vector<KanaEntry> entries;
+  std::unordered_map<std::u16string, int> byKana;
+  // (SpellingKey, entry) of every spelling, by its first letter, longest first.
+  std::array<std::vector<std::pair<std::uint32_t, int>>, 26> byFirstLetter;
   std::size_t longestSpelling = 0;
+  int syllabicN = -1;
+  int smallTsu = -1;
 };
 
 const KanaTable& Table() {
   static const KanaTable table = [] {
     KanaTable t;
     for (const KanaRow& row : kKanaRows) {
-      std::vector<QString>& list = t.spellings[row.kana];
-      for (const QString& s : QString::fromLatin1(row.spellings).split(u'|')) {
-        list.push_back(s);
-        t.kana.emplace(s.toStdU16String(), row.kana);
-        t.longestSpelling = std::max<std::size_t>(t.longestSpelling, s.size());
+      const int index = static_cast<int>(t.entries.size());
+      KanaEntry entry;
+      entry.kana = row.kana;
+      std::string_view rest = row.spellings;
+      while (!rest.empty()) {
+        const std::size_t bar = std::min(rest.find('|'), rest.size());
+        std::u16string spelling(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(bar));
+        t.byFirstLetter[static_cast<std::size_t>(spelling[0] - u'a')].emplace_back(
+            SpellingKey(spelling), index);
+        t.longestSpelling = std::max(t.longestSpelling, spelling.size());
+        entry.spellings.push_back(std::move(spelling));
+        rest.remove_prefix(std::min(bar + 1, rest.size()));
       }
+      t.byKana.emplace(entry.kana, index);
+      t.entries.push_back(std::move(entry));
     }
+    for (KanaEntry& entry : t.entries) {
+      if (entry.kana.size() != 2) continue;
+      entry.base = t.byKana.at(entry.kana.substr(0, 1));
+      entry.small = t.byKana.at(entry.kana.substr(1, 1));
+    }
+    for (auto& bucket : t.byFirstLetter) {
+      std::stable_sort(bucket.begin(), bucket.end(), [](const auto& a, const auto& b) {
+        return (a.first & 7u) > (b.first & 7u);
+      });
+    }
+    t.syllabicN = t.byKana.at(std::u16string(1, kSyllabicN));
+    t.smallTsu = t.byKana.at(std::u16string(1, kSmallTsu));
     return t;
   }();
   return table;
@@ -252,144 +309,193 @@ bool FollowsLoneN(char16_t c) {
   return !IsVowel(c) && c != u'y' && c != u'n';
 }
 
-std::u16string ToU16(QStringView text) {
-  return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
-                        static_cast<std::size_t>(text.size()));
+std::u16string_view View(QStringView text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+// One unit as read: its kana in the table, or -1 for a character typed as
+// it stands ("-" among them), and where its keys are.
+struct ReadUnit {
+  int entry = -1;
+  qsizetype start = 0;
+  qsizetype length = 0;
+};
+
+bool ReadUnits(QStringView keys, std::vector<ReadUnit>& units) {
+  const KanaTable& table = Table();
+  units.clear();
+  const qsizetype size = keys.size();
+  for (qsizetype pos = 0; pos < size;) {
+    const char16_t c = keys.at(pos).unicode();
+    const char16_t next = pos + 1 < size ? keys.at(pos + 1).unicode() : u'\0';
+    if (!IsLowerLetter(c)) {
+      units.push_back({-1, pos, 1});
+      ++pos;
+    } else if (c == u'n' && (next == u'n' || (!IsVowel(next) && next != u'y'))) {
+      const qsizetype length = next == u'n' || next == u'\'' ? 2 : 1;
+      units.push_back({table.syllabicN, pos, length});
+      pos += length;
+    } else if (IsDoublable(c) && next == c) {
+      units.push_back({table.smallTsu, pos, 1});
+      ++pos;
+    } else {
+      // The keys ahead as the number of each length up to four letters; the
+      // longest spelling they begin with is the unit.
+      std::array<std::uint32_t, kLongestSpelling + 1> ahead{};
+      for (std::size_t n = 1; n <= kLongestSpelling; ++n) {
+        const qsizetype at = pos + static_cast<qsizetype>(n) - 1;
+        if (at >= size || !IsLowerLetter(keys.at(at).unicode())) break;
+        ahead[n] = SpellingKey(View(keys.mid(pos, static_cast<qsizetype>(n))));
+      }
+      qsizetype length = 0;
+      for (const auto& [key, entry] : table.byFirstLetter[static_cast<std::size_t>(c - u'a')]) {
+        if (ahead[key & 7u] != key) continue;
+        length = static_cast<qsizetype>(key & 7u);
+        units.push_back({entry, pos, length});
+        break;
+      }
+      if (length == 0) return false;
+      pos += length;
+    }
+  }
+
+  // A kana and the small kana it combines with are one kana to the player,
+  // who may type them together ("wi") or apart ("uli").
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    ReadUnit unit = units[i];
+    if (i + 1 < units.size() && unit.entry >= 0 && units[i + 1].entry >= 0) {
+      const std::u16string& first = table.entries[static_cast<std::size_t>(unit.entry)].kana;
+      const std::u16string& second =
+          table.entries[static_cast<std::size_t>(units[i + 1].entry)].kana;
+      if (first.size() == 1 && second.size() == 1 &&
+          kCombiningSmall.find(second[0]) != std::u16string_view::npos) {
+        const auto both = table.byKana.find(first + second);
+        if (both != table.byKana.end()) {
+          unit.entry = both->second;
+          unit.length += units[i + 1].length;
+          ++i;
+        }
+      }
+    }
+    units[kept++] = unit;
+  }
+  units.resize(kept);
+  return true;
 }
 
 }  // namespace
 
 std::optional<std::vector<KanaUnit>> ReadKanaUnits(QStringView keys) {
+  std::vector<ReadUnit> read;
+  if (!ReadUnits(keys, read)) return std::nullopt;
   const KanaTable& table = Table();
   std::vector<KanaUnit> units;
-  const qsizetype size = keys.size();
-  for (qsizetype pos = 0; pos < size;) {
-    const char16_t c = keys.at(pos).unicode();
-    const char16_t next = pos + 1 < size ? keys.at(pos + 1).unicode() : u'\0';
-    if (c == u'-') {
-      units.push_back({QStringLiteral(u"ー"), QStringLiteral("-"), false});
-      ++pos;
-      continue;
-    }
-    if (!IsLowerLetter(c)) {
-      units.push_back({QString(QChar(c)), QString(QChar(c)), true});
-      ++pos;
-      continue;
-    }
-    if (c == u'n' && next == u'n') {
-      units.push_back({QString(QChar(kSyllabicN)), QStringLiteral("nn"), false});
-      pos += 2;
-      continue;
-    }
-    if (c == u'n' && !IsVowel(next) && next != u'y') {
-      units.push_back({QString(QChar(kSyllabicN)), QStringLiteral("n"), false});
-      ++pos;
-      continue;
-    }
-    if (IsDoublable(c) && next == c) {
-      units.push_back({QString(QChar(kSmallTsu)), QString(QChar(c)), false});
-      ++pos;
-      continue;
-    }
-    qsizetype length =
-        std::min<qsizetype>(static_cast<qsizetype>(table.longestSpelling), size - pos);
-    for (; length > 0; --length) {
-      const auto found = table.kana.find(ToU16(keys.mid(pos, length)));
-      if (found == table.kana.end()) continue;
+  for (const ReadUnit& r : read) {
+    const QString written = keys.mid(r.start, r.length).toString();
+    if (r.entry >= 0) {
       units.push_back(
-          {QString::fromStdU16String(found->second), keys.mid(pos, length).toString(), false});
-      break;
+          {QString::fromStdU16String(table.entries[static_cast<std::size_t>(r.entry)].kana),
+           written, false});
+    } else if (written == u"-") {
+      units.push_back({QStringLiteral(u"ー"), written, false});
+    } else {
+      units.push_back({written, written, true});
     }
-    if (length == 0) return std::nullopt;
-    pos += length;
   }
+  return units;
+}
 
-  // A kana and the small kana it combines with are one kana to the player,
-  // who may type them together ("wi") or apart ("uli").
-  std::vector<KanaUnit> merged;
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    if (i + 1 < units.size() && !units[i].Literal && units[i].Kana.size() == 1 &&
-        units[i + 1].Kana.size() == 1 &&
-        kCombiningSmall.find(units[i + 1].Kana.at(0).unicode()) != std::u16string_view::npos) {
-      const QString both = units[i].Kana + units[i + 1].Kana;
-      if (table.spellings.count(both.toStdU16String()) != 0) {
-        merged.push_back({both, units[i].Written + units[i + 1].Written, false});
-        ++i;
-        continue;
-      }
-    }
-    merged.push_back(std::move(units[i]));
+void SpellingFollower::AddSpelling(Unit& unit, std::u16string_view head, std::u16string_view tail,
+                                   NextRule next) {
+  const Spelling added{head, tail, next, false};
+  for (std::size_t a = 0; a < unit.SpellingCount; ++a) {
+    const Spelling& s = SpellingOf(unit, a);
+    if (s.Doubles || s.Size() != added.Size()) continue;
+    bool same = true;
+    for (qsizetype k = 0; k < s.Size() && same; ++k) same = s.At(k) == added.At(k);
+    if (same) return;
   }
-  return merged;
+  spellings_.push_back(added);
+  ++unit.SpellingCount;
 }
 
 bool SpellingFollower::Start(const QString& keys) {
   Stop();
   if (keys.isEmpty()) return false;
-  const auto read = ReadKanaUnits(keys);
-  if (!read) return false;
+  static thread_local std::vector<ReadUnit> read;
+  if (!ReadUnits(keys, read)) return false;
 
   const KanaTable& table = Table();
   keys_ = keys;
-  units_.clear();
-  units_.reserve(read->size());
-  qsizetype start = 0;
-  for (std::size_t i = 0; i < read->size(); ++i) {
-    const KanaUnit& kana = (*read)[i];
-    const bool last = i + 1 == read->size();
+  const std::u16string_view all = View(keys_);
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    const ReadUnit& r = read[i];
+    const std::u16string_view written =
+        all.substr(static_cast<std::size_t>(r.start), static_cast<std::size_t>(r.length));
     Unit unit;
-    unit.Start = start;
-    start += kana.Written.size();
-    auto add = [&unit](const QString& text, NextRule next) {
-      for (const Spelling& s : unit.Spellings) {
-        if (s.Text == text && !text.isEmpty()) return;
-      }
-      unit.Spellings.push_back({text, next});
-    };
-    const char16_t first = kana.Kana.at(0).unicode();
-    if (kana.Literal || kana.Kana == u"ー") {
-      add(kana.Written, NextRule::Any);
-    } else if (first == kSyllabicN) {
+    unit.FirstSpelling = static_cast<std::uint32_t>(spellings_.size());
+    unit.Start = r.start;
+    if (r.entry < 0) {
+      AddSpelling(unit, written, {}, NextRule::Any);
+    } else if (r.entry == table.syllabicN) {
       // The keys as written always count, a lone "n" at their end included.
-      const bool lone = kana.Written == u"n";
-      add(kana.Written, lone && !last ? NextRule::NotVowelYN : NextRule::Any);
-      add(QStringLiteral("nn"), NextRule::Any);
-      add(QStringLiteral("xn"), NextRule::Any);
-      add(QStringLiteral("n"), NextRule::NotVowelYN);
-    } else if (first == kSmallTsu) {
-      const bool doubled = kana.Written.size() == 1;
-      if (doubled) unit.Spellings.push_back({QString(), NextRule::Same});
-      for (const QString& s : table.spellings.at(kana.Kana.toStdU16String())) {
-        add(s, NextRule::Any);
+      const bool lone = written.size() == 1;
+      AddSpelling(unit, written, {},
+                  lone && i + 1 < read.size() ? NextRule::NotVowelYN : NextRule::Any);
+      for (const std::u16string& s : table.entries[static_cast<std::size_t>(r.entry)].spellings) {
+        AddSpelling(unit, s, {}, NextRule::Any);
       }
-      if (!doubled) unit.Spellings.push_back({QString(), NextRule::Same});
+      AddSpelling(unit, u"n", {}, NextRule::NotVowelYN);
+    } else if (r.entry == table.smallTsu) {
+      const bool doubled = written.size() == 1;
+      const Spelling doubling{{}, {}, NextRule::Same, true};
+      if (doubled) {
+        spellings_.push_back(doubling);
+        ++unit.SpellingCount;
+      }
+      for (const std::u16string& s : table.entries[static_cast<std::size_t>(r.entry)].spellings) {
+        AddSpelling(unit, s, {}, NextRule::Any);
+      }
+      if (!doubled) {
+        spellings_.push_back(doubling);
+        ++unit.SpellingCount;
+      }
     } else {
-      add(kana.Written, NextRule::Any);
-      const std::u16string key = kana.Kana.toStdU16String();
-      for (const QString& s : table.spellings.at(key)) add(s, NextRule::Any);
-      if (key.size() == 2) {
-        const auto& bases = table.spellings.at(key.substr(0, 1));
-        const auto& smalls = table.spellings.at(key.substr(1, 1));
-        for (const QString& b : bases) {
-          for (const QString& s : smalls) add(b + s, NextRule::Any);
+      const KanaEntry& entry = table.entries[static_cast<std::size_t>(r.entry)];
+      AddSpelling(unit, written, {}, NextRule::Any);
+      for (const std::u16string& s : entry.spellings) AddSpelling(unit, s, {}, NextRule::Any);
+      if (entry.base >= 0) {
+        for (const std::u16string& b :
+             table.entries[static_cast<std::size_t>(entry.base)].spellings) {
+          for (const std::u16string& t :
+               table.entries[static_cast<std::size_t>(entry.small)].spellings) {
+            AddSpelling(unit, b, t, NextRule::Any);
+          }
         }
       }
     }
-    units_.push_back(std::move(unit));
+    units_.push_back(unit);
   }
 
   // Which first keys each unit can take, from the last unit back, so that a
   // key is only accepted when the rest of the question can still be typed.
+  static const std::bitset<128> loneNFollowers = [] {
+    std::bitset<128> followers;
+    for (char16_t c = 0; c < 128; ++c) followers.set(c, FollowsLoneN(c));
+    return followers;
+  }();
   for (std::size_t i = units_.size(); i-- > 0;) {
     Unit& unit = units_[i];
-    for (const Spelling& s : unit.Spellings) {
-      if (s.Doubles()) {
+    for (std::size_t a = 0; a < unit.SpellingCount; ++a) {
+      const Spelling& s = SpellingOf(unit, a);
+      if (s.Doubles) {
         if (i + 1 == units_.size()) continue;
         for (char16_t c = u'a'; c <= u'z'; ++c) {
           if (IsDoublable(c) && units_[i + 1].First.Has(c)) unit.First.Ascii.set(c);
         }
-      } else if (CanFollow(i, s, s.Text.at(0).unicode())) {
-        const char16_t c = s.Text.at(0).unicode();
+      } else if (CanFollow(i, s, s.At(0))) {
+        const char16_t c = s.At(0);
         if (c < 128) {
           unit.First.Ascii.set(c);
         } else {
@@ -397,10 +503,11 @@ bool SpellingFollower::Start(const QString& keys) {
         }
       }
     }
+    unit.TakesLoneN = unit.First.Other || (unit.First.Ascii & loneNFollowers).any();
   }
 
-  threads_.clear();
   threads_.push_back(Thread{});
+  shownOffset_ = 0;
   following_ = true;
   return true;
 }
@@ -409,7 +516,9 @@ void SpellingFollower::Stop() {
   following_ = false;
   keys_.clear();
   units_.clear();
+  spellings_.clear();
   threads_.clear();
+  shownOffset_ = -1;
 }
 
 bool SpellingFollower::Allows(NextRule rule, char16_t need, char16_t first) {
@@ -430,15 +539,8 @@ bool SpellingFollower::CanFollow(std::size_t unitIndex, const Spelling& spelling
   switch (spelling.Next) {
     case NextRule::Any:
       return true;
-    case NextRule::NotVowelYN: {
-      if (!hasNext) return false;
-      const FirstKeys& next = units_[unitIndex + 1].First;
-      if (next.Other) return true;
-      for (char16_t c = 0; c < 128; ++c) {
-        if (next.Ascii.test(c) && FollowsLoneN(c)) return true;
-      }
-      return false;
-    }
+    case NextRule::NotVowelYN:
+      return hasNext && units_[unitIndex + 1].TakesLoneN;
     case NextRule::Same:
       return hasNext && IsDoublable(first) && units_[unitIndex + 1].First.Has(first);
   }
@@ -461,7 +563,7 @@ void SpellingFollower::AfterSpelling(Thread thread, const Spelling& spelling, ch
   thread.SpellingIndex = -1;
   thread.Offset = 0;
   thread.Rule = spelling.Next;
-  thread.Need = spelling.Doubles() ? lastKey : u'\0';
+  thread.Need = spelling.Doubles ? lastKey : u'\0';
   Push(thread);
 }
 
@@ -474,11 +576,11 @@ bool SpellingFollower::Accept(char16_t key) {
     if (index >= count) continue;
     const Unit& unit = units_[index];
     if (t.SpellingIndex >= 0) {
-      const Spelling& s = unit.Spellings[static_cast<std::size_t>(t.SpellingIndex)];
-      if (s.Text.at(t.Offset).unicode() != key) continue;
+      const Spelling& s = SpellingOf(unit, static_cast<std::size_t>(t.SpellingIndex));
+      if (s.At(t.Offset) != key) continue;
       Thread moved = t;
       moved.Offset = static_cast<std::int16_t>(moved.Offset + 1);
-      if (moved.Offset == s.Text.size()) {
+      if (moved.Offset == s.Size()) {
         AfterSpelling(moved, s, key);
       } else {
         Push(moved);
@@ -486,15 +588,15 @@ bool SpellingFollower::Accept(char16_t key) {
       continue;
     }
     if (!Allows(t.Rule, t.Need, key)) continue;
-    for (std::size_t a = 0; a < unit.Spellings.size(); ++a) {
-      const Spelling& s = unit.Spellings[a];
-      if (!s.Doubles() && s.Text.at(0).unicode() != key) continue;
+    for (std::size_t a = 0; a < unit.SpellingCount; ++a) {
+      const Spelling& s = SpellingOf(unit, a);
+      if (!s.Doubles && s.At(0) != key) continue;
       if (!CanFollow(index, s, key)) continue;
       Thread chosen = t;
       chosen.SpellingIndex = static_cast<std::int16_t>(a);
       chosen.Offset = 1;
       if (a != 0) chosen.Deviations = static_cast<std::int16_t>(chosen.Deviations + 1);
-      if (s.Doubles() || s.Text.size() == 1) {
+      if (s.Size() == 1) {
         AfterSpelling(chosen, s, key);
       } else {
         Push(chosen);
@@ -513,8 +615,7 @@ bool SpellingFollower::Finished() const {
   return false;
 }
 
-QString SpellingFollower::Remaining() const {
-  if (!following_ || threads_.empty()) return {};
+const SpellingFollower::Thread& SpellingFollower::Best() const {
   const Thread* best = &threads_.front();
   for (const Thread& t : threads_) {
     if (t.Deviations < best->Deviations ||
@@ -522,36 +623,72 @@ QString SpellingFollower::Remaining() const {
       best = &t;
     }
   }
-  const auto index = static_cast<std::size_t>(best->UnitIndex);
-  if (index >= units_.size()) return {};
+  return *best;
+}
+
+qsizetype SpellingFollower::WrittenOffset(const Thread& thread) const {
+  const auto index = static_cast<std::size_t>(thread.UnitIndex);
+  if (index >= units_.size()) return keys_.size();
   const Unit& unit = units_[index];
-  if (best->SpellingIndex == 0) return keys_.mid(unit.Start + best->Offset);
+  if (thread.SpellingIndex == 0) return unit.Start + thread.Offset;
+  // The written keys go on to the end once their first key is allowed.
+  if (thread.SpellingIndex < 0 &&
+      Allows(thread.Rule, thread.Need, keys_.at(unit.Start).unicode())) {
+    return unit.Start;
+  }
+  return -1;
+}
+
+QString SpellingFollower::Built(const Thread& thread) const {
   QString out;
-  if (best->SpellingIndex < 0) {
-    Complete(out, index, best->Rule, best->Need);
+  const auto index = static_cast<std::size_t>(thread.UnitIndex);
+  if (thread.SpellingIndex < 0) {
+    Complete(out, index, thread.Rule, thread.Need);
   } else {
-    const Spelling& s = unit.Spellings[static_cast<std::size_t>(best->SpellingIndex)];
-    out = s.Text.mid(best->Offset);
+    const Spelling& s = SpellingOf(units_[index], static_cast<std::size_t>(thread.SpellingIndex));
+    for (qsizetype k = thread.Offset; k < s.Size(); ++k) out += QChar(s.At(k));
     Complete(out, index + 1, s.Next, u'\0');
   }
   return out;
+}
+
+QString SpellingFollower::Remaining() const {
+  if (!following_ || threads_.empty()) return {};
+  const Thread& best = Best();
+  const qsizetype offset = WrittenOffset(best);
+  return offset >= 0 ? keys_.mid(offset) : Built(best);
+}
+
+void SpellingFollower::UpdateRemaining(QString& shown) {
+  if (!following_ || threads_.empty()) {
+    shown.clear();
+    return;
+  }
+  const Thread& best = Best();
+  const qsizetype offset = WrittenOffset(best);
+  if (offset >= 0 && shownOffset_ >= 0 && offset >= shownOffset_ &&
+      shown.size() == keys_.size() - shownOffset_) {
+    shown.remove(0, offset - shownOffset_);
+  } else {
+    shown = offset >= 0 ? keys_.mid(offset) : Built(best);
+  }
+  shownOffset_ = offset;
 }
 
 void SpellingFollower::Complete(QString& out, std::size_t unitIndex, NextRule rule,
                                 char16_t need) const {
   for (std::size_t j = unitIndex; j < units_.size(); ++j) {
     const Unit& unit = units_[j];
-    // The written keys go on to the end once their first key is allowed.
     if (Allows(rule, need, keys_.at(unit.Start).unicode())) {
       out += QStringView(keys_).mid(unit.Start);
       return;
     }
     const Spelling* chosen = nullptr;
     char16_t first = 0;
-    for (std::size_t a = 1; a < unit.Spellings.size() && chosen == nullptr; ++a) {
-      const Spelling& s = unit.Spellings[a];
-      if (!s.Doubles()) {
-        first = s.Text.at(0).unicode();
+    for (std::size_t a = 1; a < unit.SpellingCount && chosen == nullptr; ++a) {
+      const Spelling& s = SpellingOf(unit, a);
+      if (!s.Doubles) {
+        first = s.At(0);
         if (Allows(rule, need, first) && CanFollow(j, s, first)) chosen = &s;
         continue;
       }
@@ -573,13 +710,13 @@ void SpellingFollower::Complete(QString& out, std::size_t unitIndex, NextRule ru
       if (first != u'\0' && Allows(rule, need, first) && CanFollow(j, s, first)) chosen = &s;
     }
     if (chosen == nullptr) return;  // cannot happen: the thread was viable
-    if (chosen->Doubles()) {
+    if (chosen->Doubles) {
       out += QChar(first);
     } else {
-      out += chosen->Text;
+      for (qsizetype k = 0; k < chosen->Size(); ++k) out += QChar(chosen->At(k));
     }
     rule = chosen->Next;
-    need = chosen->Doubles() ? first : u'\0';
+    need = chosen->Doubles ? first : u'\0';
   }
 }
 

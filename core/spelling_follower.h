@@ -9,6 +9,7 @@
 #include <bitset>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <QString>
@@ -53,6 +54,11 @@ class SpellingFollower {
   // the keys typed so far leave several open, the one written in the keys.
   QString Remaining() const;
 
+  // Makes shown, the key line last made here (by Start, it is the keys),
+  // the keys still to type. While the player follows the written keys it only
+  // drops the keys typed from its front, which costs no new text.
+  void UpdateRemaining(QString& shown);
+
  private:
   // What a unit's spelling asks of the first key of the next unit.
   enum class NextRule : std::uint8_t {
@@ -61,10 +67,21 @@ class SpellingFollower {
     Same,        // a doubled consonant for っ: the next unit begins with it
   };
 
+  // The keys of a spelling are Head then Tail (a kana and its small kana
+  // typed apart); both are empty for the doubled consonant, whose one key is
+  // the next unit's first. The texts are the kana table's or keys_'s.
   struct Spelling {
-    QString Text;  // empty for the doubled consonant, whose key is the next unit's
+    std::u16string_view Head;
+    std::u16string_view Tail;
     NextRule Next = NextRule::Any;
-    bool Doubles() const { return Text.isEmpty(); }
+    bool Doubles = false;
+    qsizetype Size() const {
+      return Doubles ? 1 : static_cast<qsizetype>(Head.size() + Tail.size());
+    }
+    char16_t At(qsizetype i) const {
+      const auto n = static_cast<std::size_t>(i);
+      return n < Head.size() ? Head[n] : Tail[n - Head.size()];
+    }
   };
 
   // The first keys that the spellings of a unit and what follows can begin with.
@@ -75,32 +92,43 @@ class SpellingFollower {
   };
 
   struct Unit {
-    std::vector<Spelling> Spellings;  // the written one first
-    qsizetype Start = 0;              // of its written keys, in keys_
+    std::uint32_t FirstSpelling = 0;  // in spellings_, the written one first
+    std::uint32_t SpellingCount = 0;
+    qsizetype Start = 0;  // of its written keys, in keys_
     FirstKeys First;
+    bool TakesLoneN = false;  // can begin with a key that may follow a lone "n"
   };
 
   // One way of reading the keys typed so far.
   struct Thread {
     std::int16_t UnitIndex = 0;
-    std::int16_t SpellingIndex = -1;  // -1: at the start of the unit
+    std::int16_t SpellingIndex = -1;  // within the unit; -1: at its start
     std::int16_t Offset = 0;          // keys of the spelling typed
     NextRule Rule = NextRule::Any;    // asked of this unit's first key
     char16_t Need = 0;                // the key NextRule::Same asks for
     std::int16_t Deviations = 0;      // units spelled otherwise than written
   };
 
+  const Spelling& SpellingOf(const Unit& unit, std::size_t index) const {
+    return spellings_[unit.FirstSpelling + index];
+  }
+  void AddSpelling(Unit& unit, std::u16string_view head, std::u16string_view tail, NextRule next);
   static bool Allows(NextRule rule, char16_t need, char16_t first);
   bool CanFollow(std::size_t unitIndex, const Spelling& spelling, char16_t first) const;
   void Push(const Thread& thread);
   void AfterSpelling(Thread thread, const Spelling& spelling, char16_t lastKey);
+  const Thread& Best() const;
+  qsizetype WrittenOffset(const Thread& thread) const;
+  QString Built(const Thread& thread) const;
   void Complete(QString& out, std::size_t unitIndex, NextRule rule, char16_t need) const;
 
   bool following_ = false;
   QString keys_;
   std::vector<Unit> units_;
+  std::vector<Spelling> spellings_;
   std::vector<Thread> threads_;
   std::vector<Thread> next_;
+  qsizetype shownOffset_ = -1;  // where in keys_ the line last made begins, -1: built
 };
 
 }  // namespace romaflux

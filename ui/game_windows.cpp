@@ -12,17 +12,7 @@
 
 namespace romaflux {
 
-GameWindows::GameWindows(GameState& game, Services& services)
-    : game_(game),
-      services_(services),
-      chart_(std::make_unique<KeyAssister>()),
-      play_(std::make_unique<Operation>(game, services, *chart_)),
-      optionKey_(std::make_unique<OptionKey>(game, services)),
-      optionSet_(std::make_unique<OptionSet>(game, services, *this)),
-      endDialog_(std::make_unique<EndDialog>(game, services, *this)),
-      selMode_(std::make_unique<SelMode>(game, services, *this)) {
-  play_->SetEndDialogOpener([this] { endDialog_->Open(); });
-}
+GameWindows::GameWindows(GameState& game, Services& services) : game_(game), services_(services) {}
 
 GameWindows::~GameWindows() = default;
 
@@ -33,22 +23,57 @@ StartupSteps GameWindows::Startup() {
   return steps;
 }
 
+// Each window is built the first time it is needed, so that start-up builds
+// the mode selection window alone; once built it stays for the whole run.
+SelMode& GameWindows::ModeSelection() {
+  if (!selMode_) selMode_ = std::make_unique<SelMode>(game_, services_, *this);
+  return *selMode_;
+}
+
+OptionKey& GameWindows::KeySettings() {
+  if (!optionKey_) optionKey_ = std::make_unique<OptionKey>(game_, services_);
+  return *optionKey_;
+}
+
+OptionSet& GameWindows::StartOptions() {
+  if (!optionSet_) optionSet_ = std::make_unique<OptionSet>(game_, services_, *this);
+  return *optionSet_;
+}
+
+EndDialog& GameWindows::Result() {
+  if (!endDialog_) endDialog_ = std::make_unique<EndDialog>(game_, services_, *this);
+  return *endDialog_;
+}
+
+Operation& GameWindows::Play() {
+  if (!play_) {
+    play_ = std::make_unique<Operation>(game_, services_, Chart());
+    play_->SetEndDialogOpener([this] { Result().Open(); });
+  }
+  return *play_;
+}
+
+KeyAssister& GameWindows::Chart() {
+  if (!chart_) chart_ = std::make_unique<KeyAssister>();
+  return *chart_;
+}
+
 void GameWindows::ShowModeSelection() {
-  selMode_->Open();
+  ModeSelection().Open();
 }
 
 void GameWindows::ShowKeySettings(QWidget& opener) {
-  optionKey_->OpenModal(opener);
+  KeySettings().OpenModal(opener);
 }
 
 void GameWindows::StartPlay() {
-  play_->Open();
-  if (IsTrue(game_.KeyAssistOn)) chart_->Open(*play_);
+  Play().Open();
+  if (IsTrue(game_.KeyAssistOn)) Chart().Open(Play());
 }
 
 OptionSet& GameWindows::ShowStartOptions() {
-  optionSet_->Open();
-  return *optionSet_;
+  StartOptions().Open();
+  return StartOptions();
 }
 
 }  // namespace romaflux

@@ -38,12 +38,13 @@ class GameWindows final : public WindowFlow {
   void StartPlay() override;
   OptionSet& ShowStartOptions() override;
 
-  SelMode& ModeSelection() { return *selMode_; }
-  OptionKey& KeySettings() { return *optionKey_; }
-  OptionSet& StartOptions() { return *optionSet_; }
-  EndDialog& Result() { return *endDialog_; }
-  Operation& Play() { return *play_; }
-  KeyAssister& Chart() { return *chart_; }
+  // Each window, built on first use.
+  SelMode& ModeSelection();
+  OptionKey& KeySettings();
+  OptionSet& StartOptions();
+  EndDialog& Result();
+  Operation& Play();
+  KeyAssister& Chart();
 
  private:
   GameState& game_;

@@ -1,5 +1,6 @@
 #include "ui/qt_services.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWidget>
 
 namespace romaflux {
 
@@ -102,15 +104,29 @@ void QtServices::Beep() {
 }
 
 void QtServices::ProcessEvents() {
+  // A long task calls this once per step (the question-set loader once per
+  // question, hundreds of times at start-up). One pass of the event loop
+  // per frame keeps the windows just as responsive at a fraction of the cost.
+  using namespace std::chrono;
+  const auto now = steady_clock::now();
+  if (lastEvents_ && now - *lastEvents_ < kEventsEvery) return;
   QCoreApplication::processEvents();
+  lastEvents_ = steady_clock::now();
 }
 
 void QtServices::SetBusyCursor(bool on) {
   if (on == busy_) return;
   busy_ = on;
   if (on) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  } else {
+    // The built-in set loads before the first window opens: with nothing
+    // shown there is nothing to put the cursor on, and skipping it spares
+    // loading the cursor theme at start-up.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    overrideSet_ = std::any_of(windows.begin(), windows.end(),
+                               [](const QWidget* window) { return window->isVisible(); });
+    if (overrideSet_) QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else if (overrideSet_) {
+    overrideSet_ = false;
     QApplication::restoreOverrideCursor();
   }
 }

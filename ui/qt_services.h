@@ -1,6 +1,7 @@
 // The Qt implementation of the toolkit services.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <random>
 
@@ -25,6 +26,9 @@ class QtServices final : public Services {
  private:
   std::mt19937 random_;
   bool busy_ = false;
+  bool overrideSet_ = false;
+  static constexpr std::chrono::milliseconds kEventsEvery{15};
+  std::optional<std::chrono::steady_clock::time_point> lastEvents_;
   // Decided at the first call, so one run keeps its files in one place.
   std::optional<bool> programFolderWritable_;
 };

@@ -35,6 +35,7 @@ const ReadingRow kReadings[] = {
     {"lone n at the end", u"nihon", u"に/ni ほ/ho ん/n"},
     {"n before y is the nya row", u"konya", u"こ/ko にゃ/nya"},
     {"xn", u"xnka", u"ん/xn か/ka"},
+    {"n and an apostrophe", u"kan'i", u"か/ka ん/n' い/i"},
     {"doubled consonant", u"kitte", u"き/ki っ/t て/te"},
     {"doubled before a composed kana", u"kossyou", u"こ/ko っ/s しょ/syo う/u"},
     {"small tsu written alone", u"altsua", u"あ/a っ/ltsu あ/a"},
@@ -113,6 +114,8 @@ const FollowRow kRows[] = {
     {"n is not enough at the end", u"hann", u"han", "...", u"ann|nn|n", false},
     {"nn at the end", u"hann", u"hann", "....", u"ann|nn|n|", true},
     {"written lone n at the end finishes", u"nihon", u"nihon", ".....", u"ihon|hon|on|n|", true},
+    {"n' for nn", u"kanni", u"kan'i", ".....", u"anni|nni|ni|i|", true},
+    {"nn for n'", u"kan'i", u"kanni", ".....", u"an'i|n'i|'i|i|", true},
     {"nn for a written lone n", u"kanji", u"kannji", "......", u"anji|nji|ji|ji|i|", true},
     // っ.
     {"doubling another consonant", u"kitte", u"kiktte", "..x...", u"itte|tte|tte|te|e|", true},
@@ -159,14 +162,60 @@ TEST(SpellingFollower, FollowsEverySpellingKeyByKey) {
     ASSERT_EQ(shown.size(), typed.size());
     QString wrong;
     QStringList lines;
+    QString line = QString::fromUtf16(row.keys);  // kept up to date as the engine keeps it
     for (const QChar key : typed) {
-      wrong += follower.Accept(key.unicode()) ? u'.' : u'x';
+      const bool taken = follower.Accept(key.unicode());
+      wrong += taken ? u'.' : u'x';
+      if (taken) follower.UpdateRemaining(line);
       lines << follower.Remaining();
+      EXPECT_EQ(line.toStdString(), lines.back().toStdString()) << "after " << lines.size();
     }
     EXPECT_EQ(wrong.toStdString(), row.wrong);
     EXPECT_EQ(lines.join(u'|').toStdString(), shown.join(u'|').toStdString());
     EXPECT_EQ(follower.Finished(), row.finished);
   }
+}
+
+// Types keys whole; true when every key is taken and the last one ends them.
+bool TypesWhole(const QString& written, const QString& typed) {
+  SpellingFollower follower;
+  if (!follower.Start(written)) return false;
+  for (const QChar key : typed) {
+    if (follower.Finished() || !follower.Accept(key.unicode())) return false;
+  }
+  return follower.Finished();
+}
+
+TEST(SpellingFollower, SmallTsuBeforeEveryConsonantGroup) {
+  // The syllable after っ, in the spelling written and in another one.
+  const struct {
+    const char16_t* written;
+    const char16_t* other;
+  } syllables[] = {
+      {u"ka", u"ca"},   {u"ga", u"ga"},     {u"si", u"shi"},    {u"zi", u"ji"},    {u"ta", u"ta"},
+      {u"ti", u"chi"},  {u"tu", u"tsu"},    {u"da", u"da"},     {u"ha", u"ha"},    {u"hu", u"fu"},
+      {u"ba", u"ba"},   {u"pa", u"pa"},     {u"ma", u"ma"},     {u"ya", u"ya"},    {u"ra", u"ra"},
+      {u"wa", u"wa"},   {u"vu", u"vu"},     {u"kya", u"kilya"}, {u"sya", u"sha"},  {u"zya", u"ja"},
+      {u"tya", u"cha"}, {u"pyu", u"pixyu"}, {u"fa", u"hwa"},    {u"thi", u"texi"}, {u"wi", u"whi"},
+  };
+  for (const auto& syllable : syllables) {
+    const QString written = QString::fromUtf16(syllable.written);
+    const QString other = QString::fromUtf16(syllable.other);
+    SCOPED_TRACE(written.toStdString() + " / " + other.toStdString());
+    const QString keys = u'a' + written.left(1) + written;  // あっ…
+    EXPECT_TRUE(TypesWhole(keys, keys));
+    EXPECT_TRUE(TypesWhole(keys, u'a' + other.left(1) + other));
+    for (const char16_t* tsu : {u"xtu", u"ltu", u"xtsu", u"ltsu"}) {
+      EXPECT_TRUE(TypesWhole(keys, u'a' + QString::fromUtf16(tsu) + other));
+    }
+    // Doubling a consonant the syllable cannot begin with is wrong.
+    EXPECT_FALSE(TypesWhole(keys, QStringLiteral("aqq") + other));
+  }
+  // Before a vowel and before n only the small kana spellings type っ.
+  EXPECT_TRUE(TypesWhole(QStringLiteral("xtua"), QStringLiteral("ltsua")));
+  EXPECT_FALSE(TypesWhole(QStringLiteral("xtua"), QStringLiteral("aa")));
+  EXPECT_TRUE(TypesWhole(QStringLiteral("xtuna"), QStringLiteral("ltuna")));
+  EXPECT_FALSE(TypesWhole(QStringLiteral("xtuna"), QStringLiteral("nna")));
 }
 
 TEST(SpellingFollower, KeysThatDoNotReadAsRomajiAreNotFollowed) {

@@ -67,6 +67,9 @@ class XSession {
   // The process that owns the window (_NET_WM_PID), 0 when it says none.
   long Pid(XWindowId window);
   std::string Title(XWindowId window);
+  // Asks the window manager to move the window's frame to a root position,
+  // as it does at the end of a drag of the title bar.
+  void MoveFrame(XWindowId window, int rootX, int rootY);
   // Asks the window manager to close the window, as a click on the close
   // box of its frame does (_NET_CLOSE_WINDOW).
   void RequestClose(XWindowId window);

@@ -5,14 +5,20 @@
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 
 #include "core/game_state.h"
+#include "core/startup.h"
 #include "prefs/game_settings.h"
 #include "tests/support/scripted_services.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/game_windows.h"
+#include "ui/key_assister.h"
 #include "ui/look.h"
+#include "ui/operation.h"
+#include "ui/option_set.h"
 
 namespace romaflux {
 namespace {
@@ -106,6 +112,37 @@ TEST_F(AnySpellingBox, TheChartBoxStillSetsOnlyTheChart) {
   EXPECT_TRUE(IsTrue(run.game.KeyAssistOn));
   EXPECT_FALSE(run.game.Settings.AnySpelling);
   EXPECT_FALSE(folder.Exists(kGameSettingsFileName.toString()));
+}
+
+TEST_F(AnySpellingBox, ARankingGameWithTheBoxTickedFollowsTheSpellingTyped) {
+  folder.WriteCp932("Words",
+                    testing::CrLfLines({QStringLiteral(u"あいさつ"), QString(), QStringLiteral("2"),
+                                        QStringLiteral("1"), QStringLiteral(u"今晩は"),
+                                        QStringLiteral("konbanha"), QStringLiteral("2"),
+                                        QStringLiteral(u"今晩は"), QStringLiteral("konbanha")}));
+  GameState game;
+  GameWindows windows(game, services);
+  Main(services, windows.Startup());
+  SelMode& sel = windows.ModeSelection();
+  testing::Find<QCheckBox>(sel, QStringLiteral("UseAnySpelling"))->click();
+  testing::Find<QCheckBox>(sel, QStringLiteral("UseKeyAssist"))->click();
+  testing::Find<QPushButton>(sel, QStringLiteral("OKButton"))->click();
+  windows.StartOptions().SetNameText(QStringLiteral("P"));
+  testing::Find<QPushButton>(windows.StartOptions(), QStringLiteral("StartGame"))->click();
+
+  Operation& play = windows.Play();
+  auto& countDown = testing::Scripted(play.Engine().CountDown());
+  while (countDown.Fire()) {
+  }
+  auto* line = testing::Find<QLabel>(play, QStringLiteral("AssignmentKey"));
+  for (QChar key : QStringLiteral("konn")) play.RemoteInput(key.unicode());
+  EXPECT_EQ(line->text(), QStringLiteral("banha"));
+  EXPECT_EQ(windows.Chart().ButtonColor(41), kKeyLightRed);  // "b"
+  for (QChar key : QStringLiteral("banha")) play.RemoteInput(key.unicode());
+  EXPECT_EQ(services.Beeps(), 0);
+  EXPECT_EQ(line->text(), QStringLiteral("konbanha"));  // the next question
+  EXPECT_EQ(game.Counters.Score, 45.0f + 9.0f);
+  for (QWidget* widget : QApplication::topLevelWidgets()) widget->hide();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include <QCursor>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -111,6 +112,31 @@ TEST_F(QtServicesTest, AWritableProgramFolderIsAlsoTheDataFolder) {
   ASSERT_TRUE(QFileInfo(services.ProgramFolder()).isWritable());
   EXPECT_EQ(services.DataFolder(), QCoreApplication::applicationDirPath());
   EXPECT_EQ(services.DataFolder(), services.ProgramFolder()) << "the same on every call";
+}
+
+TEST_F(QtServicesTest, TheBusyCursorShowsOverShownWindowsOnly) {
+  // Nothing shown yet, as while the built-in set loads at start-up.
+  for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
+  services.SetBusyCursor(true);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  services.SetBusyCursor(false);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  QLabel shown(QStringLiteral("x"));
+  shown.show();
+  services.SetBusyCursor(true);
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  services.SetBusyCursor(true);  // a second "on" stacks nothing
+  services.SetBusyCursor(false);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(QtServicesTest, ProcessEventsRunsWhatIsPending) {
+  bool ran = false;
+  QTimer::singleShot(0, [&] { ran = true; });
+  services.ProcessEvents();
+  EXPECT_TRUE(ran);
 }
 
 }  // namespace
