@@ -8,10 +8,10 @@
 namespace romaflux {
 
 void ReportRuntimeErrorAndEnd(Services& services, const RuntimeError& error) {
-  const QString line = RuntimeErrorReport(error.Number());
-  std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+  const QString report = RuntimeErrorReport(error);
+  std::fprintf(stderr, "%s\n", report.toLocal8Bit().constData());
   std::fflush(stderr);
-  services.MessageBox(line, MsgButtons::Ok, MsgIcon::Critical);
+  services.MessageBox(report, MsgButtons::Ok, MsgIcon::Critical);
   services.EndProgram(1);
   std::abort();  // EndProgram never returns
 }

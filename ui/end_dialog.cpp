@@ -111,11 +111,11 @@ EndDialog::EndDialog(GameState& game, Services& services, WindowFlow& flow)
 
   connect(reBattle_, &QPushButton::clicked, this, &EndDialog::OnReBattle);
   connect(quitGame, &QPushButton::clicked, this, &EndDialog::OnQuitGame);
-
-  MoveClientToTwips(45, 330);
 }
 
 void EndDialog::Open() {
+  // At every opening: the player may have moved it last time.
+  MoveClientToTwips(45, 330);
   closingByCode_ = false;
   rankPlace_ = PlaceResult(game_);
   const bool placed = rankPlace_ != 0;

@@ -1,6 +1,7 @@
 #include "ui/frame_placement.h"
 
 #include <QEvent>
+#include <QTimer>
 #include <QWindow>
 
 namespace romaflux {
@@ -10,6 +11,17 @@ namespace {
 // The frame margins seen the last time the window was framed; a hidden
 // window's own are reset, yet its frame comes back the same when shown.
 constexpr const char* kLastFrame = "romafluxLastFrameMargins";
+
+// How often, and how long, a placement looks whether the frames are known.
+constexpr int kPollMs = 20;
+constexpr int kPollLimit = 100;
+
+// The frame the window manager last drew around any window: the best guess
+// for a window it has not framed yet.
+QMargins& AnyWindowsFrame() {
+  static QMargins margins;
+  return margins;
+}
 
 }  // namespace
 
@@ -22,9 +34,11 @@ QMargins FrameMargins(QWidget& window) {
   if (IsFramed(window)) {
     const QMargins margins = window.windowHandle()->frameMargins();
     window.setProperty(kLastFrame, QVariant::fromValue(margins));
+    AnyWindowsFrame() = margins;
     return margins;
   }
-  return window.property(kLastFrame).value<QMargins>();
+  const QVariant last = window.property(kLastFrame);
+  return last.isValid() ? last.value<QMargins>() : AnyWindowsFrame();
 }
 
 QRect OuterRect(QWidget& window) {
@@ -32,17 +46,10 @@ QRect OuterRect(QWidget& window) {
 }
 
 void MoveFrameTo(QWidget& window, QPoint framePos) {
+  // Always by the client area inside the frame known or guessed so far: a
+  // frame position would be read by the window manager against a frame it
+  // may not have drawn yet.
   const QMargins margins = FrameMargins(window);
-  if (margins.isNull()) {
-    // Never framed. Before it is shown: a frame position, which the window
-    // manager honours when it frames the window; the window moves then and
-    // is placed again. Shown and not yet framed: wait for that move, since
-    // a move now would be read as the client area's position.
-    if (!window.isVisible()) window.move(framePos);
-    return;
-  }
-  // By the client area inside the known frame: exact, whatever the window
-  // manager makes of frame positions of windows it is about to frame.
   window.setGeometry(framePos.x() + margins.left(), framePos.y() + margins.top(), window.width(),
                      window.height());
 }
@@ -57,6 +64,20 @@ void FramePlacement::Start(std::vector<QWidget*> windows, std::function<void()> 
   }
   place_ = std::move(place);
   pending_ = true;
+  polls_ = 0;
+  if (poll_ == nullptr) {
+    // Nothing tells a window that it was framed, unless the frame moved it.
+    poll_ = new QTimer(this);
+    poll_->setInterval(kPollMs);
+    connect(poll_, &QTimer::timeout, this, [this] {
+      if (++polls_ > kPollLimit) {
+        Stop();
+      } else {
+        Place();
+      }
+    });
+  }
+  poll_->start();
   Place();
 }
 
@@ -66,6 +87,7 @@ void FramePlacement::Stop() {
   }
   windows_.clear();
   pending_ = false;
+  if (poll_ != nullptr) poll_->stop();
 }
 
 bool FramePlacement::AllFramed() const {

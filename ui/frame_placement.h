@@ -1,8 +1,8 @@
 // Placing a window by its outer frame. A window manager frames a window only
 // after it is shown, and until then the frame's size is unknown (the frame
 // equals the client area), so a placement made at opening is off by the title
-// bar. FramePlacement runs the placement at once and again each time one of
-// the windows it depends on moves, until every one of them has its frame.
+// bar. FramePlacement runs the placement at once and again as the windows it
+// depends on move or get their frames, until every one of them has its frame.
 #pragma once
 
 #include <functional>
@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+
+class QTimer;
 
 namespace romaflux {
 
@@ -37,6 +39,8 @@ class FramePlacement final : public QObject {
   std::vector<QPointer<QWidget>> windows_;
   std::function<void()> place_;
   const FramePlacement* after_ = nullptr;
+  QTimer* poll_ = nullptr;
+  int polls_ = 0;
   bool pending_ = false;
   bool placing_ = false;
 };
@@ -45,13 +49,14 @@ class FramePlacement final : public QObject {
 bool IsFramed(const QWidget& window);
 
 // The frame around the window's client area: the window manager's, else the
-// one it had when last framed, else none (never framed yet).
+// one it had when last framed, else the last one seen on any window.
 QMargins FrameMargins(QWidget& window);
 // The window's outer rectangle with that frame.
 QRect OuterRect(QWidget& window);
 
 // Moves a top-level window so that its outer frame's top-left corner is at
-// framePos, by placing its client area inside the frame known so far.
+// framePos, by placing its client area inside the frame known (or guessed)
+// so far.
 void MoveFrameTo(QWidget& window, QPoint framePos);
 
 }  // namespace romaflux

@@ -8,6 +8,7 @@
 #include "core/services.h"
 #include "prefs/key_prefs_file.h"
 #include "questions/key_rewrite.h"
+#include "ui/frame_placement.h"
 #include "ui/look.h"
 
 namespace romaflux {
@@ -98,9 +99,16 @@ OptionKey::OptionKey(GameState& game, Services& services)
 
 void OptionKey::OpenModal(QWidget& opener) {
   Load();
-  const QRect over = opener.frameGeometry();
-  move(over.center() - QPoint(width() / 2, height() / 2));
+  // Frame centred over frame, placed again once the window manager has
+  // framed this window.
+  placement_.Start({this, &opener}, [this, &opener] {
+    const QRect over = OuterRect(opener);
+    const QRect own = OuterRect(*this);
+    MoveFrameTo(*this, QPoint(over.x() + (over.width() - own.width()) / 2,
+                              over.y() + (over.height() - own.height()) / 2));
+  });
   exec();
+  placement_.Stop();
 }
 
 void OptionKey::Load() {

@@ -8,6 +8,7 @@
 
 #include "core/game_state.h"
 #include "ui/fixed_window.h"
+#include "ui/frame_placement.h"
 
 class QPushButton;
 class QRadioButton;
@@ -37,6 +38,7 @@ class OptionKey final : public FixedWindow {
   Services& services_;
   // Kept from one opening to the next; the first opening shows page two.
   Bool16 pageFlag_ = kFalse;
+  FramePlacement placement_{this};
   std::array<CaptionFrame*, kKeyPrefCount> frames_{};
   std::array<QRadioButton*, kKeyPrefCount> trueButtons_{};
   std::array<QRadioButton*, kKeyPrefCount> falseButtons_{};

@@ -60,11 +60,11 @@ OptionSet::OptionSet(GameState& game, Services& services, WindowFlow& flow)
   connect(startGame_, &QPushButton::clicked, this, &OptionSet::OnStartGame);
   connect(keyAssign, &QPushButton::clicked, this, [this] { flow_.ShowKeySettings(*this); });
   connect(endApplicate, &QPushButton::clicked, this, [this] { services_.EndProgram(0); });
-
-  MoveClientToTwips(4410, 5430);
 }
 
 void OptionSet::Open() {
+  // At every opening: the player may have moved it last time.
+  MoveClientToTwips(4410, 5430);
   table_->ShowEntries(game_.Ranking);
   {
     // The box starts empty without touching PlayerName; the result window

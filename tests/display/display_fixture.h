@@ -10,6 +10,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <QPoint>
 #include <QWidget>
 #include <QtTest/QTest>
 
@@ -73,6 +74,38 @@ struct DisplayTest : ::testing::Test {
   }
 
   static XWindowId IdOf(QWidget& window) { return static_cast<XWindowId>(window.winId()); }
+
+  // A point of a control in X screen pixels (Qt's are scaled by the
+  // device pixel ratio).
+  static QPoint ScreenPoint(const QWidget& control, QPoint local) {
+    const qreal ratio = control.devicePixelRatioF();
+    const QPoint global = control.mapToGlobal(local);
+    return QPoint(qRound(global.x() * ratio), qRound(global.y() * ratio));
+  }
+  void ClickOn(const QWidget& control) {
+    const QPoint at = ScreenPoint(control, control.rect().center());
+    x.Click(at.x(), at.y());
+  }
+  // Waits until the window is the active one of the window manager.
+  bool WaitActive(QWidget& window) {
+    return WaitUntil([&] { return x.ActiveWindow() == IdOf(window) && window.isActiveWindow(); });
+  }
+  // Moves the window elsewhere through the window manager, as a player's
+  // drag of its title bar does.
+  void MoveAway(QWidget& window, int dx, int dy) {
+    const auto frame = FramedRect(window);
+    ASSERT_TRUE(frame);
+    const XRect before = x.ClientRect(IdOf(window));
+    x.MoveFrame(IdOf(window), frame->x + dx, frame->y + dy);
+    ASSERT_TRUE(WaitUntil([&] { return !(x.ClientRect(IdOf(window)) == before); }))
+        << "the window did not move from " << Show(before);
+    // And the program has heard of it, as it has long before a player
+    // closes a window they dragged.
+    ASSERT_TRUE(WaitUntil([&] {
+      const XRect now = x.ClientRect(IdOf(window));
+      return ScreenPoint(window, QPoint(0, 0)) == QPoint(now.x, now.y);
+    }));
+  }
 
   // The window's outer rectangle once the window manager has framed it.
   std::optional<XRect> FramedRect(QWidget& window) {

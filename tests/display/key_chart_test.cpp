@@ -14,9 +14,7 @@ using testing::WaitUntil;
 using testing::XRect;
 
 struct PlayWithChart : testing::DisplayTest {
-  PlayWithChart() {
-    game.Set.Questions = {{QStringLiteral(u"赤"), QStringLiteral("aka"), kFalse}};
-  }
+  PlayWithChart() { game.Set.Questions = {{QStringLiteral(u"赤"), QStringLiteral("aka"), kFalse}}; }
   ~PlayWithChart() override {
     // Hidden without the close question.
     play.hide();
@@ -63,7 +61,8 @@ TEST_F(PlayWithChart, KeysTypedWhileTheChartIsActiveAreScoredByThePlayWindow) {
   OpenBoth();
   ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == IdOf(chart); }))
       << "the chart opens active";
-  ASSERT_TRUE(WaitUntil([&] { return play.Engine().GameTimer().IsRunning(); })) << "the countdown ends";
+  ASSERT_TRUE(WaitUntil([&] { return play.Engine().GameTimer().IsRunning(); }))
+      << "the countdown ends";
   x.Type("ax");
   EXPECT_TRUE(WaitUntil([&] { return game.Counters.TypedKeys == 2; }));
   EXPECT_EQ(game.Counters.CorrectKeys, 1);

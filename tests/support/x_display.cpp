@@ -107,6 +107,21 @@ void XSession::Click(int rootX, int rootY, unsigned button) {
   Flush();
 }
 
+void XSession::MoveFrame(XWindowId window, int rootX, int rootY) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = impl_->Intern("_NET_MOVERESIZE_WINDOW");
+  event.xclient.format = 32;
+  // NorthWest gravity (the frame's corner), x and y given, from the user.
+  event.xclient.data.l[0] = NorthWestGravity | (1L << 8) | (1L << 9) | (2L << 12);
+  event.xclient.data.l[1] = rootX;
+  event.xclient.data.l[2] = rootY;
+  XSendEvent(impl_->display, impl_->root, False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
+  Flush();
+}
+
 XRect XSession::ClientRect(XWindowId window) {
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(impl_->display, window, &attributes)) return {};

@@ -63,6 +63,9 @@ class XSession {
   // Managed top-level windows (_NET_CLIENT_LIST) whose title is utf8Title.
   std::vector<XWindowId> ClientsTitled(const std::string& utf8Title);
   std::string Title(XWindowId window);
+  // Asks the window manager to move the window's frame to a root position,
+  // as it does at the end of a drag of the title bar.
+  void MoveFrame(XWindowId window, int rootX, int rootY);
   // Asks the window manager to close the window, as a click on the close
   // box of its frame does (_NET_CLOSE_WINDOW).
   void RequestClose(XWindowId window);
