@@ -45,6 +45,7 @@ const ReadingRow kReadings[] = {
     {"small kana that combines with nothing", u"iyala", u"い/i や/ya ぁ/la"},
     {"direct spellings of the foreign syllables", u"wiwewhotwudwuthidhi",
      u"うぃ/wi うぇ/we うぉ/who とぅ/twu どぅ/dwu てぃ/thi でぃ/dhi"},
+    {"w and small kana", u"swiyitulitwo", u"すぃ/swi い/yi つぃ/tuli とぉ/two"},
     {"capitals, blanks and digits stand as they are", u"CDwo 2mai",
      u"[C] [D] を/wo [ ] [2] ま/ma い/i"},
     {"letters that are not romaji", u"windows xp", nullptr},
@@ -61,7 +62,7 @@ TEST(KanaUnits, KeyStringsReadBackAsAnInputMethodReadsThem) {
       continue;
     }
     ASSERT_TRUE(units.has_value());
-    EXPECT_EQ(Describe(*units), QString::fromUtf16(row.units));
+    EXPECT_EQ(Describe(*units).toStdString(), QString::fromUtf16(row.units).toStdString());
   }
 }
 
