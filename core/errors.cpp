@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <ostream>
 
+#include <QStringList>
+
 namespace romaflux {
 
 namespace {
@@ -11,8 +13,12 @@ QString Description(ErrorNumber number) {
   switch (number) {
     case ErrorNumber::kOverflow:
       return QStringLiteral(u"オーバーフローしました。");
+    case ErrorNumber::kOutOfMemory:
+      return QStringLiteral(u"メモリが不足しています。");
     case ErrorNumber::kTypeMismatch:
       return QStringLiteral(u"型が一致しません。");
+    case ErrorNumber::kInternal:
+      return QStringLiteral(u"内部エラーです。");
     case ErrorNumber::kFileNotFound:
       return QStringLiteral(u"ファイルが見つかりません。");
     case ErrorNumber::kBadFileMode:
@@ -41,6 +47,24 @@ std::ostream& operator<<(std::ostream& out, ErrorNumber number) {
 
 QString RuntimeErrorReport(ErrorNumber number) {
   return QStringLiteral(u"実行時エラー '%1': %2").arg(NumberOf(number)).arg(Description(number));
+}
+
+QString ErrorPlaceLine(const ErrorPlace& place) {
+  QStringList where;
+  if (!place.File.isEmpty()) where.append(place.File);
+  if (place.Line > 0) where.append(QStringLiteral("line %1").arg(place.Line));
+  if (place.Offset >= 0) where.append(QStringLiteral("offset %1").arg(place.Offset));
+  QString line = where.join(QStringLiteral(", "));
+  if (!place.What.isEmpty()) line += (line.isEmpty() ? QString() : QStringLiteral(": ")) + place.What;
+  return line;
+}
+
+QString RuntimeErrorReport(const RuntimeError& error) {
+  QString report = RuntimeErrorReport(error.Number());
+  const QString where = ErrorPlaceLine(error.Place());
+  if (!where.isEmpty()) report += QLatin1Char('\n') + where;
+  if (!error.Place().Hint.isEmpty()) report += QLatin1Char('\n') + error.Place().Hint;
+  return report;
 }
 
 ErrorNumber FileErrorNumber(int errnoValue) {

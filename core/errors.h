@@ -19,7 +19,9 @@ namespace romaflux {
 // Every number the program can report; the value is the number shown.
 enum class ErrorNumber : int {
   kOverflow = 6,
+  kOutOfMemory = 7,  // an allocation failed
   kTypeMismatch = 13,
+  kInternal = 51,  // a fault of the program itself: an exception of no other kind
   kFileNotFound = 53,
   kBadFileMode = 54,
   kDeviceIo = 57,
@@ -37,18 +39,39 @@ constexpr int NumberOf(ErrorNumber number) {
 // Written as its plain number, so test failures and logs read "62".
 std::ostream& operator<<(std::ostream& out, ErrorNumber number);
 
+// Where in which data file an error arose, for the line the report adds so
+// that the player can find and mend the fault. Every part is optional.
+struct ErrorPlace {
+  QString File;              // the file's name, without its folder
+  int Line = 0;              // 1 for the first line; 0 when no line applies
+  std::int64_t Offset = -1;  // a byte offset, for files of records; -1 when none
+  QString What;              // what that place should have held, or what failed there
+  QString Hint;              // how to mend the file; may hold several lines
+};
+
 class RuntimeError final : public std::exception {
  public:
-  explicit RuntimeError(ErrorNumber number) : number_(number) {}
+  explicit RuntimeError(ErrorNumber number, ErrorPlace place = {})
+      : number_(number), place_(std::move(place)) {}
   ErrorNumber Number() const { return number_; }
+  const ErrorPlace& Place() const { return place_; }
   const char* what() const noexcept override { return "romaflux run-time error"; }
 
  private:
   ErrorNumber number_;
+  ErrorPlace place_;
 };
 
 // The one-line report: "実行時エラー '13': 型が一致しません。"
 QString RuntimeErrorReport(ErrorNumber number);
+
+// "Food.RXW, line 7: the question number 3 was expected, found "4"", from
+// whichever parts of the place are known; empty when none is.
+QString ErrorPlaceLine(const ErrorPlace& place);
+
+// The whole report: the numbered line, then the place line and the hint, each
+// on lines of their own when known.
+QString RuntimeErrorReport(const RuntimeError& error);
 
 // The error number of a failed file operation, from the C errno value.
 ErrorNumber FileErrorNumber(int errnoValue);

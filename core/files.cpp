@@ -37,13 +37,33 @@ ErrorNumber FileFailureNumber(const QFileDevice& file, int savedErrno) {
   }
 }
 
+ErrorPlace FilePlace(const QString& path, const QString& what, std::int64_t offset) {
+  ErrorPlace place;
+  place.File = QFileInfo(path).fileName();
+  place.Offset = offset;
+  place.What = what;
+  return place;
+}
+
+void ThrowFileFailure(const QFileDevice& file, int savedErrno, const QString& what,
+                      std::int64_t offset) {
+  throw RuntimeError(FileFailureNumber(file, savedErrno), FilePlace(file.fileName(), what, offset));
+}
+
 void WriteAllBytes(QFileDevice& file, std::string_view bytes) {
+  const qint64 start = file.pos();
   errno = 0;
   const qint64 written = file.write(bytes.data(), static_cast<qint64>(bytes.size()));
   if (written != static_cast<qint64>(bytes.size())) {
     // A short write without an error code has only one likely cause.
     const bool shortWrite = written >= 0 && errno == 0;
-    throw RuntimeError(shortWrite ? ErrorNumber::kDiskFull : FileFailureNumber(file, errno));
+    const ErrorNumber number = shortWrite ? ErrorNumber::kDiskFull : FileFailureNumber(file, errno);
+    const qint64 reached = start + (written > 0 ? written : 0);
+    throw RuntimeError(number, FilePlace(file.fileName(),
+                                         QStringLiteral("writing %1 bytes stopped after %2")
+                                             .arg(bytes.size())
+                                             .arg(reached - start),
+                                         reached));
   }
 }
 
@@ -52,12 +72,16 @@ std::string ReadFileBytes(const QString& path) {
   errno = 0;
   if (!file.open(QIODevice::ReadOnly)) {
     const int saved = errno;
-    if (!QFileInfo::exists(path)) throw RuntimeError(ErrorNumber::kFileNotFound);
-    if (QFileInfo(path).isDir()) throw RuntimeError(ErrorNumber::kPathFileAccess);
-    throw RuntimeError(saved != 0 ? FileErrorNumber(saved) : ErrorNumber::kPathFileAccess);
+    const ErrorPlace place = FilePlace(path, QStringLiteral("the file could not be opened"));
+    if (!QFileInfo::exists(path)) throw RuntimeError(ErrorNumber::kFileNotFound, place);
+    if (QFileInfo(path).isDir()) throw RuntimeError(ErrorNumber::kPathFileAccess, place);
+    throw RuntimeError(saved != 0 ? FileErrorNumber(saved) : ErrorNumber::kPathFileAccess, place);
   }
   const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) throw RuntimeError(ErrorNumber::kDeviceIo);
+  if (file.error() != QFileDevice::NoError) {
+    throw RuntimeError(ErrorNumber::kDeviceIo,
+                       FilePlace(path, QStringLiteral("reading the file failed"), bytes.size()));
+  }
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
@@ -77,6 +101,7 @@ QString LineReader::ReadLine() {
     ++pos_;
     if (cr && pos_ < text_.size() && text_[pos_] == QLatin1Char('\n')) ++pos_;
   }
+  ++lines_;
   return text_.sliced(start, end - start).toString();
 }
 

@@ -2,6 +2,7 @@
 // RuntimeError of the failed operation (53 missing, 70 no permission, ...).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,17 @@ bool IsPlainFile(const QString& path);
 // call (0 if it set none): a missing folder on the way is 76, a full disk 61.
 ErrorNumber FileFailureNumber(const QFileDevice& file, int savedErrno);
 
-// Writes all of bytes to the open file or throws its FileFailureNumber; a
-// short write without an error code counts as a full disk.
+// The place of a file failure for the report: the file's name, what failed
+// and, for a file of records, the byte offset.
+ErrorPlace FilePlace(const QString& path, const QString& what, std::int64_t offset = -1);
+
+// Throws the FileFailureNumber of file with its place.
+[[noreturn]] void ThrowFileFailure(const QFileDevice& file, int savedErrno, const QString& what,
+                                   std::int64_t offset = -1);
+
+// Writes all of bytes to the open file or throws its FileFailureNumber, with
+// the offset where the writing stopped; a short write without an error code
+// counts as a full disk.
 void WriteAllBytes(QFileDevice& file, std::string_view bytes);
 
 // The whole content of a file, read in binary.
@@ -44,6 +54,8 @@ class LineReader {
   LineReader(QStringView text, LineEnds ends) : text_(text), ends_(ends) {}
   QString ReadLine();
   bool AtEnd() const { return pos_ >= text_.size(); }
+  // How many lines ReadLine has returned: the number of the last one read.
+  int LinesRead() const { return lines_; }
 
  private:
   bool EndsLine(QChar c) const;
@@ -51,6 +63,7 @@ class LineReader {
   QStringView text_;
   LineEnds ends_;
   qsizetype pos_ = 0;
+  int lines_ = 0;
 };
 
 }  // namespace romaflux

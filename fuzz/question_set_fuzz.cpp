@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int yields = 0;
   romaflux::QuestionSet set;
   try {
-    set = romaflux::ParseQuestionFile(romaflux::fuzz::AsBytes(data, size), [&] { ++yields; });
+    set = romaflux::ParseQuestionFile(romaflux::fuzz::AsBytes(data, size), u"F.RXW",
+                                      [&] { ++yields; });
   } catch (const romaflux::RuntimeError& error) {
     romaflux::fuzz::ExpectNumber(
         error, {romaflux::ErrorNumber::kOverflow, romaflux::ErrorNumber::kTypeMismatch, romaflux::ErrorNumber::kInputPastEnd});

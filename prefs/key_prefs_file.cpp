@@ -20,7 +20,8 @@ using Record = std::array<char, kKeyPrefsRecordSize>;
 void OpenRecordFile(QFile& file) {
   errno = 0;
   if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-    throw RuntimeError(FileFailureNumber(file, errno));
+    ThrowFileFailure(file, errno, QStringLiteral("the file could not be opened for reading and "
+                                                 "writing"));
   }
 }
 
@@ -34,7 +35,7 @@ void LoadKeyPrefs(GameState& game, const QString& folder) {
   while (got < kKeyPrefsRecordSize) {
     errno = 0;
     const qint64 n = file.read(bytes.data() + got, kKeyPrefsRecordSize - got);
-    if (n < 0) throw RuntimeError(FileFailureNumber(file, errno));
+    if (n < 0) ThrowFileFailure(file, errno, QStringLiteral("reading the record failed"), got);
     if (n == 0) break;
     got += n;
   }

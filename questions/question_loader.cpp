@@ -4,6 +4,9 @@
 #include <optional>
 #include <utility>
 
+#include <QFileInfo>
+#include <QStringList>
+
 #include "core/cp932.h"
 #include "core/errors.h"
 #include "core/files.h"
@@ -15,16 +18,94 @@ namespace romaflux {
 
 namespace {
 
-std::int16_t ReadUpper(QStringView countLine) {
-  const std::optional<double> count = ParseDecimal(countLine);
-  if (!count) throw RuntimeError(ErrorNumber::kTypeMismatch);
+// What the report adds when a set fails: the file's name and, from its bytes,
+// a hint when they are plainly not a set the game can read.
+struct SetFileInfo {
+  QString Name;
+  std::string_view Bytes;  // empty when only the decoded text is known
+};
+
+QString SetFileHint(std::string_view bytes) {
+  QStringList hints;
+  if (LooksLikeUtf8(bytes)) {
+    hints.append(QStringLiteral(
+        "The file looks like UTF-8 text, but a question set is read as code page 932 "
+        "(Shift_JIS): make it from a UTF-8 source with \"romaflux-sets make SOURCE -o NAME.RXW\", "
+        "or convert it with \"iconv -f UTF-8 -t CP932\"."));
+  }
+  bool bareLf = false;
+  for (std::size_t i = 0; i < bytes.size() && !bareLf; ++i) {
+    bareLf = bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r');
+  }
+  if (bareLf) {
+    hints.append(QStringLiteral(
+        "The file has lines ending in LF alone, which do not end a line in a question set: "
+        "save it with CR LF line ends, or make it with \"romaflux-sets make SOURCE -o "
+        "NAME.RXW\"."));
+  }
+  return hints.join(u'\n');
+}
+
+// Reads the lines of a set in order; every failure carries its place.
+class SetReader {
+ public:
+  SetReader(QStringView text, const SetFileInfo& info)
+      : lines_(text, LineEnds::kCr), info_(info) {}
+
+  // The next line, which should hold what (for the report when it is missing).
+  QString Line(const QString& what) {
+    if (lines_.AtEnd()) {
+      const int read = lines_.LinesRead();
+      Fail(ErrorNumber::kInputPastEnd, read + 1,
+           what + (read == 0 ? QStringLiteral("; the file is empty")
+                             : QStringLiteral("; the file ends after line %1").arg(read)));
+    }
+    return lines_.ReadLine();
+  }
+
+  [[noreturn]] void Fail(ErrorNumber number, int line, const QString& what) const {
+    ErrorPlace place;
+    place.File = info_.Name;
+    place.Line = line;
+    place.What = what;
+    place.Hint = SetFileHint(info_.Bytes);
+    throw RuntimeError(number, std::move(place));
+  }
+
+  // Fails at the line just read.
+  [[noreturn]] void FailHere(ErrorNumber number, const QString& what) const {
+    Fail(number, lines_.LinesRead(), what);
+  }
+
+ private:
+  LineReader lines_;
+  const SetFileInfo& info_;
+};
+
+QString Found(const QString& what, QStringView line) {
+  return what + QStringLiteral(", found \"%1\"").arg(line);
+}
+
+std::int16_t ReadUpper(SetReader& reader) {
+  const QString line = reader.Line(QStringLiteral("the number of questions is missing"));
+  const std::optional<double> count = ParseDecimal(line);
+  if (!count) {
+    reader.FailHere(ErrorNumber::kTypeMismatch,
+                    Found(QStringLiteral("the number of questions was expected"), line));
+  }
   const double whole = std::floor(*count);
   // More than 32767 questions would overrun the 16-bit question index, so a
   // larger count is an overflow at once rather than after reading them all.
-  const auto count16 = CheckedNarrow<std::int16_t>(whole);
-  const auto upper = CheckedNarrow<std::int16_t>(count16 - 1);
-  if (upper <= 0) throw RuntimeError(ErrorNumber::kTypeMismatch);
-  return upper;
+  if (!(whole <= 32767.0)) {
+    reader.FailHere(ErrorNumber::kOverflow,
+                    Found(QStringLiteral("a set holds at most 32767 questions"), line));
+  }
+  if (!(whole >= 2.0)) {
+    // Below the 16-bit range the count is an overflow before it is too small.
+    reader.FailHere(whole - 1.0 >= -32768.0 ? ErrorNumber::kTypeMismatch : ErrorNumber::kOverflow,
+                    Found(QStringLiteral("a set needs at least 2 questions"), line));
+  }
+  return CheckedNarrow<std::int16_t>(whole - 1.0);
 }
 
 struct NumberLine {
@@ -32,16 +113,44 @@ struct NumberLine {
   bool Marked = false;
 };
 
-NumberLine ReadNumberLine(QStringView line) {
+NumberLine ReadNumberLine(SetReader& reader, int position) {
+  const QString whole =
+      reader.Line(QStringLiteral("the number of question %1 is missing").arg(position));
+  const QString expected = QStringLiteral("the question number %1 was expected").arg(position);
+  QStringView line = whole;
   NumberLine result;
   if (!line.isEmpty() && line.back() == QLatin1Char('E')) {
     result.Marked = true;
     line.chop(1);
   }
   const std::optional<double> value = ParseDecimal(line);
-  if (!value) throw RuntimeError(ErrorNumber::kTypeMismatch);
-  result.Number = CheckedNarrow<std::int16_t>(RoundHalfEven(*value));
+  if (!value) reader.FailHere(ErrorNumber::kTypeMismatch, Found(expected, whole));
+  const double rounded = RoundHalfEven(*value);
+  if (!(rounded >= -32768.0 && rounded <= 32767.0)) {
+    reader.FailHere(ErrorNumber::kOverflow, Found(expected, whole));
+  }
+  result.Number = CheckedNarrow<std::int16_t>(rounded);
+  if (result.Number != position) reader.FailHere(ErrorNumber::kInputPastEnd, Found(expected, whole));
   return result;
+}
+
+QuestionSet Parse(QStringView text, const SetFileInfo& info,
+                  const std::function<void()>& beforeEachQuestion) {
+  SetReader reader(text, info);
+  QuestionSet set;
+  set.QuestionTitle = reader.Line(QStringLiteral("the title is missing"));
+  set.QuestionComment = reader.Line(QStringLiteral("the comment is missing"));
+  const std::int16_t upper = ReadUpper(reader);
+  set.Questions.resize(static_cast<size_t>(upper) + 1);
+  for (int i = 0; i <= upper; ++i) {
+    if (beforeEachQuestion) beforeEachQuestion();
+    QuestionEntry& question = set.Questions[static_cast<size_t>(i)];
+    const NumberLine number = ReadNumberLine(reader, i + 1);
+    if (number.Marked) question.NoRewrite = kTrue;
+    question.Word = reader.Line(QStringLiteral("the word of question %1 is missing").arg(i + 1));
+    question.Keys = reader.Line(QStringLiteral("the keys of question %1 are missing").arg(i + 1));
+  }
+  return set;
 }
 
 // Turns the busy cursor off again if the load fails, so the error report
@@ -72,7 +181,8 @@ void LoadOnce(GameState& game, const QString& setPath, Services& services, LoadW
 
   // Parsed aside and put in place whole: a failed load leaves the previous
   // set intact, and events run during the load never see a half-read one.
-  QuestionSet set = ParseQuestionFile(bytes, [&services] { services.ProcessEvents(); });
+  QuestionSet set = ParseQuestionFile(bytes, QFileInfo(setPath).fileName(),
+                                      [&services] { services.ProcessEvents(); });
   game.Set = std::move(set);
 
   ApplyKeyPrefs(game);
@@ -94,27 +204,12 @@ LoadQueue& Queue() {
 }  // namespace
 
 QuestionSet ParseQuestionSet(QStringView text, const std::function<void()>& beforeEachQuestion) {
-  LineReader reader(text, LineEnds::kCr);
-  QuestionSet set;
-  set.QuestionTitle = reader.ReadLine();
-  set.QuestionComment = reader.ReadLine();
-  const std::int16_t upper = ReadUpper(reader.ReadLine());
-  set.Questions.resize(static_cast<size_t>(upper) + 1);
-  for (int i = 0; i <= upper; ++i) {
-    if (beforeEachQuestion) beforeEachQuestion();
-    QuestionEntry& question = set.Questions[static_cast<size_t>(i)];
-    const NumberLine number = ReadNumberLine(reader.ReadLine());
-    if (number.Marked) question.NoRewrite = kTrue;
-    if (number.Number - 1 != i) throw RuntimeError(ErrorNumber::kInputPastEnd);
-    question.Word = reader.ReadLine();
-    question.Keys = reader.ReadLine();
-  }
-  return set;
+  return Parse(text, SetFileInfo{}, beforeEachQuestion);
 }
 
-QuestionSet ParseQuestionFile(std::string_view bytes,
+QuestionSet ParseQuestionFile(std::string_view bytes, QStringView fileName,
                               const std::function<void()>& beforeEachQuestion) {
-  return ParseQuestionSet(DecodeCp932(bytes), beforeEachQuestion);
+  return Parse(DecodeCp932(bytes), SetFileInfo{fileName.toString(), bytes}, beforeEachQuestion);
 }
 
 std::int16_t LoadQuestion(GameState& game, const QString& setPath, Services& services,

@@ -31,13 +31,16 @@ class LoadWindow {
 // part 2 to 32767), then per question a number line (its position, optionally
 // marked exempt by a final "E"), the word and the keys. Lines after the last
 // question are ignored. Throws RuntimeError 13 (not a number, count below 2),
-// 6 (out of range) or 62 (wrong position, text ending early).
+// 6 (out of range) or 62 (wrong position, text ending early), its place giving
+// the line and what that line should have held.
 // beforeEachQuestion, if given, runs once before each question is read.
 QuestionSet ParseQuestionSet(QStringView text,
                              const std::function<void()>& beforeEachQuestion = {});
 
-// The same over the file's code page 932 bytes.
-QuestionSet ParseQuestionFile(std::string_view bytes,
+// The same over the file's code page 932 bytes; a failure's place also names
+// the file and, when the bytes look like UTF-8 or have LF-only line ends,
+// carries a hint on how to mend them.
+QuestionSet ParseQuestionFile(std::string_view bytes, QStringView fileName = {},
                               const std::function<void()>& beforeEachQuestion = {});
 
 // Replaces the loaded set with the file at setPath and runs ApplyKeyPrefs.

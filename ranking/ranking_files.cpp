@@ -41,11 +41,54 @@ QString NameLine(const QString& name) {
   return line;
 }
 
-std::int32_t ReadNumber(const QString& line) {
-  const std::optional<double> value = ParseDecimal(line);
-  if (!value) throw RuntimeError(ErrorNumber::kTypeMismatch);
-  return CheckedNarrow<std::int32_t>(RoundHalfEven(*value));
-}
+// One place's file, read line by line; a failure names the file and the line.
+class EntryReader {
+ public:
+  EntryReader(QStringView fileName, const QString& text)
+      : name_(fileName.toString()), lines_(text, LineEnds::kAny) {}
+
+  QString Line(const char* what) {
+    if (lines_.AtEnd()) {
+      const int read = lines_.LinesRead();
+      Fail(ErrorNumber::kInputPastEnd, read + 1,
+           QStringLiteral("the %1 is missing; %2")
+               .arg(QLatin1String(what),
+                    read == 0 ? QStringLiteral("the file is empty")
+                              : QStringLiteral("the file ends after line %1").arg(read)));
+    }
+    return lines_.ReadLine();
+  }
+
+  std::int32_t Number(const char* what) {
+    const QString line = Line(what);
+    const std::optional<double> value = ParseDecimal(line);
+    if (!value) {
+      Fail(ErrorNumber::kTypeMismatch, lines_.LinesRead(),
+           QStringLiteral("the %1 was expected as a number, found \"%2\"")
+               .arg(QLatin1String(what), line));
+    }
+    const double rounded = RoundHalfEven(*value);
+    if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) {
+      Fail(ErrorNumber::kOverflow, lines_.LinesRead(),
+           QStringLiteral("the %1 \"%2\" lies outside -2147483648 to 2147483647")
+               .arg(QLatin1String(what), line));
+    }
+    return CheckedNarrow<std::int32_t>(rounded);
+  }
+
+ private:
+  [[noreturn]] void Fail(ErrorNumber number, int line, const QString& what) const {
+    ErrorPlace place;
+    place.File = name_;
+    place.Line = line;
+    place.What = what;
+    throw RuntimeError(number, place);
+  }
+
+  QString name_;
+  LineReader lines_;
+};
+
 
 // A missing place gives every file the default block: new files hold just
 // that, existing files keep their first three lines in front of it. A new
@@ -65,13 +108,17 @@ void AppendDefaultBlocks(const QString& folder) {
       mode |= QIODevice::WriteOnly;
     }
     errno = 0;
-    if (!files[i]->open(mode)) throw RuntimeError(FileFailureNumber(*files[i], errno));
+    if (!files[i]->open(mode)) {
+      ThrowFileFailure(*files[i], errno, QStringLiteral("the file could not be opened for writing"));
+    }
   }
   for (auto& file : files) WriteAllBytes(*file, kDefaultBlock);
   for (auto& file : files) {
     auto* created = dynamic_cast<QSaveFile*>(file.get());
     errno = 0;
-    if (created && !created->commit()) throw RuntimeError(FileFailureNumber(*created, errno));
+    if (created && !created->commit()) {
+      ThrowFileFailure(*created, errno, QStringLiteral("the new file could not be put in place"));
+    }
   }
 }
 
@@ -86,7 +133,7 @@ void LoadRanking(GameState& game, const QString& folder) {
 
   std::array<RankEntry, 3> table;
   for (size_t i = 0; i < table.size(); ++i) {
-    table[i] = ParseRankEntry(ReadFileBytes(RankFilePath(folder, i)));
+    table[i] = ParseRankEntry(ReadFileBytes(RankFilePath(folder, i)), kRankFileNames[i]);
   }
   game.Ranking = std::move(table);
 }
@@ -105,23 +152,25 @@ void SaveRanking(const GameState& game, const QString& folder) {
     files[i] = std::make_unique<QSaveFile>(RankFilePath(folder, i));
     errno = 0;
     if (!files[i]->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-      throw RuntimeError(FileFailureNumber(*files[i], errno));
+      ThrowFileFailure(*files[i], errno, QStringLiteral("the file could not be opened for writing"));
     }
     WriteAllBytes(*files[i], contents[i]);
   }
   for (auto& file : files) {
     errno = 0;
-    if (!file->commit()) throw RuntimeError(FileFailureNumber(*file, errno));
+    if (!file->commit()) {
+      ThrowFileFailure(*file, errno, QStringLiteral("the new content could not be put in place"));
+    }
   }
 }
 
-RankEntry ParseRankEntry(std::string_view bytes) {
+RankEntry ParseRankEntry(std::string_view bytes, QStringView fileName) {
   const QString text = DecodeCp932(bytes);
-  LineReader lines(text, LineEnds::kAny);
+  EntryReader reader(fileName, text);
   RankEntry entry;
-  entry.Name = lines.ReadLine();
-  entry.Score = ReadNumber(lines.ReadLine());
-  entry.MaxCombo = ReadNumber(lines.ReadLine());
+  entry.Name = reader.Line("name");
+  entry.Score = reader.Number("score");
+  entry.MaxCombo = reader.Number("best combo");
   return entry;
 }
 

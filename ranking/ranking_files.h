@@ -27,8 +27,8 @@ void SaveRanking(const GameState& game, const QString& folder);
 
 // One ranking file's content: its first three lines read as LoadRanking
 // reads them (errors 62, 13 and 6 as there), and the bytes SaveRanking
-// writes for one place.
-RankEntry ParseRankEntry(std::string_view bytes);
+// writes for one place. A failure's place names fileName and the line.
+RankEntry ParseRankEntry(std::string_view bytes, QStringView fileName = {});
 std::string EncodeRankEntry(const RankEntry& entry);
 
 }  // namespace romaflux

@@ -157,5 +157,30 @@ TEST(Errors, TheReportNamesTheNumberAndItsText) {
   EXPECT_EQ(NumberOf(RuntimeError(ErrorNumber::kPathNotFound).Number()), 76);
 }
 
+TEST(Errors, TheReportAddsEachKnownPartOfThePlaceOnLinesOfTheirOwn) {
+  const QString head = RuntimeErrorReport(ErrorNumber::kInputPastEnd);
+  const struct {
+    const char* name;
+    ErrorPlace place;
+    QString report;
+  } cases[] = {
+      {"nothing known", {}, head},
+      {"file and line", {"Food.RXW", 7, -1, "the question number 3 was expected, found \"4\"", ""},
+       head + "\nFood.RXW, line 7: the question number 3 was expected, found \"4\""},
+      {"line only", {"", 3, -1, "the number of questions is missing", ""},
+       head + "\nline 3: the number of questions is missing"},
+      {"file and offset", {"Keys.RXC", 0, 20, "writing 44 bytes stopped after 20", ""},
+       head + "\nKeys.RXC, offset 20: writing 44 bytes stopped after 20"},
+      {"file only", {"RX1.LK", 0, -1, "", ""}, head + "\nRX1.LK"},
+      {"with a hint", {"F.RXW", 2, -1, "the comment is missing", "Save it with CR LF."},
+       head + "\nF.RXW, line 2: the comment is missing\nSave it with CR LF."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RuntimeErrorReport(RuntimeError(ErrorNumber::kInputPastEnd, c.place)).toStdString(),
+              c.report.toStdString())
+        << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace romaflux

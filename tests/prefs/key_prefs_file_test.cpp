@@ -135,12 +135,18 @@ TEST(KeyPrefsFile, AMissingFolderIsPathNotFound) {
   EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
-TEST(KeyPrefsFile, AFolderInPlaceOfTheFileIsAnError) {
+TEST(KeyPrefsFile, AFolderInPlaceOfTheFileIsAnErrorThatNamesTheFile) {
   testing::TempFolder folder;
   QDir(folder.Path()).mkdir(kFile);
   GameState game;
   EXPECT_NE(ErrorOf([&] { LoadKeyPrefs(game, folder.Path()); }), std::nullopt);
   EXPECT_NE(ErrorOf([&] { SaveKeyPrefs(game, folder.Path()); }), std::nullopt);
+  try {
+    LoadKeyPrefs(game, folder.Path());
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(ErrorPlaceLine(error.Place()),
+              QStringLiteral("Keys.RXC: the file could not be opened for reading and writing"));
+  }
 }
 
 TEST(KeyPrefsFile, AReadOnlyFolderIsPermissionDenied) {

@@ -1,5 +1,6 @@
 #include "questions/question_loader.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,17 @@ class LoadQuestionTest : public ::testing::Test {
     ASSERT_EQ(LoadQuestion(game, folder.File(name), services, window), 0);
   }
 
+  // The error a load of text fails with.
+  std::optional<RuntimeError> LoadFailure(const QString& text) {
+    folder.WriteCp932(QStringLiteral("bad.RXW"), text);
+    try {
+      LoadQuestion(game, folder.File(QStringLiteral("bad.RXW")), services, window);
+    } catch (const RuntimeError& error) {
+      return error;
+    }
+    return std::nullopt;
+  }
+
   // The error number a load of text fails with, or 0.
   int LoadError(const QString& text) {
     folder.WriteCp932(QStringLiteral("bad.RXW"), text);
@@ -87,38 +99,126 @@ TEST_F(LoadQuestionTest, LoadsTheExampleSetAndRewritesOnlyTheUnmarkedQuestion) {
   EXPECT_EQ(game.Set.Questions[1].NoRewrite, kTrue);
 }
 
-TEST_F(LoadQuestionTest, FailsWithTheNumberOfEachFault) {
+TEST_F(LoadQuestionTest, FailsWithTheNumberOfEachFaultAndSaysWhere) {
+  const char* const lf =
+      "The file has lines ending in LF alone, which do not end a line in a question set: save "
+      "it with CR LF line ends, or make it with \"romaflux-sets make SOURCE -o NAME.RXW\".";
   const struct {
     const char* name;
     QString text;
     int error;
+    QString place;  // the line the report adds
   } cases[] = {
-      {"count of 1", Lines({u"t", u"c", u"1", u"1", u"w", u"k", u"2", u"w", u"k"}), 13},
-      {"count of 1.9", Lines({u"t", u"c", u"1.9", u"1", u"w", u"k", u"2", u"w", u"k"}), 13},
-      {"count of 0", Lines({u"t", u"c", u"0"}), 13},
-      {"negative count", Lines({u"t", u"c", u"-5"}), 13},
-      {"count not a number", Lines({u"t", u"c", u"two"}), 13},
-      {"empty count", Lines({u"t", u"c", u""}), 13},
-      {"count above 32767", Lines({u"t", u"c", u"32768"}), 6},
-      {"huge count", Lines({u"t", u"c", u"1e300"}), 6},
-      {"count far below zero", Lines({u"t", u"c", u"-40000"}), 6},
-      {"lone E", Lines({u"t", u"c", u"2", u"E", u"w", u"k"}), 13},
-      {"empty number line", Lines({u"t", u"c", u"2", u"", u"w", u"k"}), 13},
-      {"lowercase e is no marker", Lines({u"t", u"c", u"2", u"1", u"w", u"k", u"2e"}), 13},
-      {"E that is not last", Lines({u"t", u"c", u"2", u"1", u"w", u"k", u"2E "}), 13},
-      {"number out of 16 bits", Lines({u"t", u"c", u"2", u"40000", u"w", u"k"}), 6},
-      {"wrong position", Lines({u"t", u"c", u"2", u"1", u"w", u"k", u"3", u"w", u"k"}), 62},
-      {"1.5 rounds to 2", Lines({u"t", u"c", u"2", u"1.5", u"w", u"k"}), 62},
+      {"count of 1", Lines({u"t", u"c", u"1", u"1", u"w", u"k", u"2", u"w", u"k"}), 13,
+       "bad.RXW, line 3: a set needs at least 2 questions, found \"1\""},
+      {"count of 1.9", Lines({u"t", u"c", u"1.9", u"1", u"w", u"k", u"2", u"w", u"k"}), 13,
+       "bad.RXW, line 3: a set needs at least 2 questions, found \"1.9\""},
+      {"count of 0", Lines({u"t", u"c", u"0"}), 13,
+       "bad.RXW, line 3: a set needs at least 2 questions, found \"0\""},
+      {"negative count", Lines({u"t", u"c", u"-5"}), 13,
+       "bad.RXW, line 3: a set needs at least 2 questions, found \"-5\""},
+      {"count not a number", Lines({u"t", u"c", u"two"}), 13,
+       "bad.RXW, line 3: the number of questions was expected, found \"two\""},
+      {"empty count", Lines({u"t", u"c", u""}), 13,
+       "bad.RXW, line 3: the number of questions was expected, found \"\""},
+      {"count above 32767", Lines({u"t", u"c", u"32768"}), 6,
+       "bad.RXW, line 3: a set holds at most 32767 questions, found \"32768\""},
+      {"huge count", Lines({u"t", u"c", u"1e300"}), 6,
+       "bad.RXW, line 3: a set holds at most 32767 questions, found \"1e300\""},
+      {"count far below zero", Lines({u"t", u"c", u"-40000"}), 6,
+       "bad.RXW, line 3: a set needs at least 2 questions, found \"-40000\""},
+      {"lone E", Lines({u"t", u"c", u"2", u"E", u"w", u"k"}), 13,
+       "bad.RXW, line 4: the question number 1 was expected, found \"E\""},
+      {"empty number line", Lines({u"t", u"c", u"2", u"", u"w", u"k"}), 13,
+       "bad.RXW, line 4: the question number 1 was expected, found \"\""},
+      {"lowercase e is no marker", Lines({u"t", u"c", u"2", u"1", u"w", u"k", u"2e"}), 13,
+       "bad.RXW, line 7: the question number 2 was expected, found \"2e\""},
+      {"E that is not last", Lines({u"t", u"c", u"2", u"1", u"w", u"k", u"2E "}), 13,
+       "bad.RXW, line 7: the question number 2 was expected, found \"2E \""},
+      {"number out of 16 bits", Lines({u"t", u"c", u"2", u"40000", u"w", u"k"}), 6,
+       "bad.RXW, line 4: the question number 1 was expected, found \"40000\""},
+      {"wrong position", Lines({u"t", u"c", u"2", u"1", u"w", u"k", u"3", u"w", u"k"}), 62,
+       "bad.RXW, line 7: the question number 2 was expected, found \"3\""},
+      {"1.5 rounds to 2", Lines({u"t", u"c", u"2", u"1.5", u"w", u"k"}), 62,
+       "bad.RXW, line 4: the question number 1 was expected, found \"1.5\""},
       {"count 5 with three questions",
-       Lines({u"t", u"c", u"5", u"1", u"w", u"k", u"2", u"w", u"k", u"3", u"w", u"k"}), 62},
+       Lines({u"t", u"c", u"5", u"1", u"w", u"k", u"2", u"w", u"k", u"3", u"w", u"k"}), 62,
+       "bad.RXW, line 13: the number of question 4 is missing; the file ends after line 12"},
+      {"word line of the last question missing", Lines({u"t", u"c", u"2", u"1", u"w", u"k", u"2"}),
+       62, "bad.RXW, line 8: the word of question 2 is missing; the file ends after line 7"},
       {"keys line of the last question missing",
-       Lines({u"t", u"c", u"2", u"1", u"w", u"k", u"2", u"w"}), 62},
-      {"title only", QStringLiteral("t"), 62},
-      {"empty file", QString(), 62},
-      {"LF-only line ends", QStringLiteral("t\nc\n2\n1\nw\nk\n2\nw\nk\n"), 62},
+       Lines({u"t", u"c", u"2", u"1", u"w", u"k", u"2", u"w"}), 62,
+       "bad.RXW, line 9: the keys of question 2 are missing; the file ends after line 8"},
+      {"title only", QStringLiteral("t"), 62,
+       "bad.RXW, line 2: the comment is missing; the file ends after line 1"},
+      {"no count", QStringLiteral("t\r\nc\r\n"), 62,
+       "bad.RXW, line 3: the number of questions is missing; the file ends after line 2"},
+      {"empty file", QString(), 62, "bad.RXW, line 1: the title is missing; the file is empty"},
+      {"LF-only line ends", QStringLiteral("t\nc\n2\n1\nw\nk\n2\nw\nk\n"), 62,
+       QStringLiteral("bad.RXW, line 2: the comment is missing; the file ends after line 1\n") +
+           QString::fromLatin1(lf)},
+      // The word takes the keys line, and everything after moves up a line.
+      {"one line end LF alone", QStringLiteral("t\r\nc\r\n2\r\n1\r\nw\nk\r\n2\r\nw\r\nk\r\n"),
+       13,
+       QStringLiteral("bad.RXW, line 7: the question number 2 was expected, found \"w\"\n") +
+           QString::fromLatin1(lf)},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(LoadError(c.text), c.error) << c.name;
+    SCOPED_TRACE(c.name);
+    const std::optional<RuntimeError> error = LoadFailure(c.text);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(NumberOf(error->Number()), c.error);
+    EXPECT_EQ(RuntimeErrorReport(*error).toStdString(),
+              (RuntimeErrorReport(error->Number()) + QLatin1Char('\n') + c.place).toStdString());
+  }
+}
+
+TEST_F(LoadQuestionTest, TheReportExplainsASetSavedAsUtf8) {
+  const QString utf8 = QStringLiteral(
+      "The file looks like UTF-8 text, but a question set is read as code page 932 (Shift_JIS): "
+      "make it from a UTF-8 source with \"romaflux-sets make SOURCE -o NAME.RXW\", or convert "
+      "it with \"iconv -f UTF-8 -t CP932\".");
+  const struct {
+    const char* name;
+    std::string bytes;
+    QString place;
+  } cases[] = {
+      // CR LF line ends: the count is read, the number line is garbled.
+      {"CrLf", "果物\r\n甘い\r\n2\r\n１\r\n苺\r\nitigo\r\n",
+       QStringLiteral("Food.RXW, line 4: the question number 1 was expected, found \"%1\"\n")
+               .arg(DecodeCp932("１")) +
+           utf8},
+      {"Lf", "果物\n甘い\n2\n",
+       QStringLiteral("Food.RXW, line 2: the comment is missing; the file ends after line 1\n") +
+           utf8 + QStringLiteral("\nThe file has lines ending in LF alone, which do not end a "
+                                 "line in a question set: save it with CR LF line ends, or make "
+                                 "it with \"romaflux-sets make SOURCE -o NAME.RXW\".")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.Write(QStringLiteral("Food.RXW"), c.bytes);
+    std::optional<RuntimeError> error;
+    try {
+      LoadQuestion(game, folder.File(QStringLiteral("Food.RXW")), services, window);
+    } catch (const RuntimeError& e) {
+      error = e;
+    }
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->Place().File, QStringLiteral("Food.RXW"));
+    EXPECT_EQ(RuntimeErrorReport(*error).toStdString(),
+              (RuntimeErrorReport(error->Number()) + QLatin1Char('\n') + c.place).toStdString());
+  }
+}
+
+TEST_F(LoadQuestionTest, ASetThatLoadsNeedsNoHintAndAParsedTextNamesNoFile) {
+  try {
+    ParseQuestionSet(u"t\r\nc\r\n");
+    FAIL() << "no error";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(ErrorPlaceLine(error.Place()),
+              QStringLiteral("line 3: the number of questions is missing; the file ends after "
+                             "line 2"));
+    EXPECT_TRUE(error.Place().Hint.isEmpty());
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -175,22 +176,39 @@ struct DamageCase {
   const char* name;
   std::string bytes;  // the content of RX3.LK
   ErrorNumber error;
+  const char* place;  // the line the report adds
 };
 
 const DamageCase kDamageCases[] = {
-    {"EmptyFile", "", ErrorNumber::kInputPastEnd},
-    {"NameOnly", "n", ErrorNumber::kInputPastEnd},
-    {"TwoLines", "n\r\n 5 \r\n", ErrorNumber::kInputPastEnd},
-    {"EmptyScoreLine", "n\r\n\r\n 5 \r\n", ErrorNumber::kTypeMismatch},
-    {"BlankScoreLine", "n\r\n   \r\n 5 \r\n", ErrorNumber::kTypeMismatch},
-    {"EmptyComboLine", "n\r\n 5 \r\n\r\n", ErrorNumber::kTypeMismatch},
-    {"TextInPlaceOfANumber", "n\r\nabc\r\n 5 \r\n", ErrorNumber::kTypeMismatch},
-    {"GroupSeparator", "n\r\n1,000\r\n 5 \r\n", ErrorNumber::kTypeMismatch},
-    {"TwoNumbersOnALine", "n\r\n1 2\r\n 5 \r\n", ErrorNumber::kTypeMismatch},
-    {"AboveTheRange", "n\r\n2147483648\r\n 5 \r\n", ErrorNumber::kOverflow},
-    {"BelowTheRange", "n\r\n-2147483649\r\n 5 \r\n", ErrorNumber::kOverflow},
-    {"RoundsAboveTheRange", "n\r\n 5 \r\n2147483647.5\r\n", ErrorNumber::kOverflow},
-    {"HugeExponent", "n\r\n1e999\r\n 5 \r\n", ErrorNumber::kOverflow},
+    {"EmptyFile", "", ErrorNumber::kInputPastEnd,
+     "RX3.LK, line 1: the name is missing; the file is empty"},
+    {"NameOnly", "n", ErrorNumber::kInputPastEnd,
+     "RX3.LK, line 2: the score is missing; the file ends after line 1"},
+    {"TwoLines", "n\r\n 5 \r\n", ErrorNumber::kInputPastEnd,
+     "RX3.LK, line 3: the best combo is missing; the file ends after line 2"},
+    {"EmptyScoreLine", "n\r\n\r\n 5 \r\n", ErrorNumber::kTypeMismatch,
+     "RX3.LK, line 2: the score was expected as a number, found \"\""},
+    {"BlankScoreLine", "n\r\n   \r\n 5 \r\n", ErrorNumber::kTypeMismatch,
+     "RX3.LK, line 2: the score was expected as a number, found \"   \""},
+    {"EmptyComboLine", "n\r\n 5 \r\n\r\n", ErrorNumber::kTypeMismatch,
+     "RX3.LK, line 3: the best combo was expected as a number, found \"\""},
+    {"TextInPlaceOfANumber", "n\r\nabc\r\n 5 \r\n", ErrorNumber::kTypeMismatch,
+     "RX3.LK, line 2: the score was expected as a number, found \"abc\""},
+    {"GroupSeparator", "n\r\n1,000\r\n 5 \r\n", ErrorNumber::kTypeMismatch,
+     "RX3.LK, line 2: the score was expected as a number, found \"1,000\""},
+    {"TwoNumbersOnALine", "n\r\n1 2\r\n 5 \r\n", ErrorNumber::kTypeMismatch,
+     "RX3.LK, line 2: the score was expected as a number, found \"1 2\""},
+    {"AboveTheRange", "n\r\n2147483648\r\n 5 \r\n", ErrorNumber::kOverflow,
+     "RX3.LK, line 2: the score \"2147483648\" lies outside -2147483648 to 2147483647"},
+    {"BelowTheRange", "n\r\n-2147483649\r\n 5 \r\n", ErrorNumber::kOverflow,
+     "RX3.LK, line 2: the score \"-2147483649\" lies outside -2147483648 to 2147483647"},
+    {"RoundsAboveTheRange", "n\r\n 5 \r\n2147483647.5\r\n", ErrorNumber::kOverflow,
+     "RX3.LK, line 3: the best combo \"2147483647.5\" lies outside -2147483648 to 2147483647"},
+    {"HugeExponent", "n\r\n1e999\r\n 5 \r\n", ErrorNumber::kOverflow,
+     "RX3.LK, line 2: the score \"1e999\" lies outside -2147483648 to 2147483647"},
+    // LF alone ends a line in the ranking files, so the line numbers follow it.
+    {"LfLineEnds", "n\nx\n 5 \n", ErrorNumber::kTypeMismatch,
+     "RX3.LK, line 2: the score was expected as a number, found \"x\""},
 };
 
 class LoadRankingRejects : public ::testing::TestWithParam<DamageCase> {};
@@ -202,7 +220,15 @@ TEST_P(LoadRankingRejects, ADamagedThirdPlaceWithItsErrorNumber) {
   files.Write(1, kDefaultBlock);
   files.Write(2, GetParam().bytes);
   GameState game;
-  EXPECT_EQ(ErrorOf([&] { LoadRanking(game, folder.Path()); }), GetParam().error);
+  std::optional<RuntimeError> error;
+  try {
+    LoadRanking(game, folder.Path());
+  } catch (const RuntimeError& e) {
+    error = e;
+  }
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->Number(), GetParam().error);
+  EXPECT_EQ(ErrorPlaceLine(error->Place()).toStdString(), GetParam().place);
   EXPECT_EQ(files.Read(2), GetParam().bytes) << "reading must not touch the file";
 }
 

@@ -17,11 +17,13 @@ TEST(Install, MakesASelfContainedProgramFolder) {
   ASSERT_TRUE(install.waitForFinished(60000));
   ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
 
-  for (const char* name : {"romaflux", "Words", "Food.RXW", "Travel.RXW", "Computer.RXW",
-                           "romaflux.desktop", "romaflux.svg", "romaflux-256.png"}) {
-    EXPECT_TRUE(folder.Exists(QString::fromLatin1(name))) << name;
+  for (const char* name : {"romaflux", "romaflux-sets", "Words", "Food.RXW", "Travel.RXW",
+                           "Computer.RXW", "01-あ行.RXW", "20-短い文.RXW", "romaflux.desktop",
+                           "romaflux.svg", "romaflux-256.png"}) {
+    EXPECT_TRUE(folder.Exists(QString::fromUtf8(name))) << name;
   }
   EXPECT_TRUE(QFileInfo(folder.File(QStringLiteral("romaflux"))).isExecutable());
+  EXPECT_TRUE(QFileInfo(folder.File(QStringLiteral("romaflux-sets"))).isExecutable());
   const QString entry = QString::fromUtf8(folder.Read(QStringLiteral("romaflux.desktop")));
   EXPECT_TRUE(entry.contains(QStringLiteral("Exec=\"%1/romaflux\"").arg(folder.Path())));
   EXPECT_TRUE(entry.contains(QStringLiteral("Path=%1\n").arg(folder.Path())));

@@ -43,9 +43,29 @@ const Case kCases[] = {
     {"SmallTsuBeforeFe", u"ビュッフェ", "byuffye", "byuffe"},
     {"LongVowelMark", u"コーヒー", "ko-hi-", "ko-hi-"},
     {"LongMarkBeforeChi", u"ビーチ", "bi-ti", "bi-chi"},
-    {"SmallKanaAloneFollowTheXSmallChoice", u"ウィンドウ", "ulindou", "uxindou"},
+    {"SmallKanaAloneFollowTheXSmallChoice", u"いやぁ", "iyala", "iyaxa"},
     {"SmallYaAlone", u"いゃ", "ilya", "ixya"},
-    {"SmallVowelAfterTsu", u"ツァ", "tula", "tsuxa"},
+    {"SmallKanaAfterALongMarkIsAlone", u"すごーぃ", "sugo-li", "sugo-xi"},
+    // Syllables outside the preference groups are one syllable each, spelled
+    // as input methods take them, and the same in every setting.
+    {"Wi", u"ウィンドウ", "windou", "windou"},
+    {"We", u"ウェブ", "webu", "webu"},
+    {"Who", u"ウォーキング", "who-kingu", "who-kingu"},
+    {"Twu", u"タトゥー", "tatwu-", "tatwu-"},
+    {"Dwu", u"ドゥ", "dwu", "dwu"},
+    {"Tsa", u"ツァー", "tsa-", "tsa-"},
+    {"Tse", u"カンツォーネ", "kantso-ne", "kantso-ne"},
+    {"Ye", u"イェール", "ye-ru", "ye-ru"},
+    {"Kwa", u"クァルテット", "kwarutetto", "kwarutetto"},
+    {"Gwa", u"グァム", "gwamu", "gwamu"},
+    {"Syi", u"しぃ", "syi", "syi"},
+    {"Thu", u"テューバ", "thu-ba", "thu-ba"},
+    {"Dhu", u"デュエット", "dhuetto", "dhuetto"},
+    {"Vya", u"ヴャ", "vya", "vya"},
+    {"SmallTsuBeforeWi", u"ウィッウィ", "wiwwi", "wiwwi"},
+    {"SmallTsuBeforeThi", u"ペッティ", "petthi", "petthi"},
+    {"NBeforeWi", u"ダーウィン", "da-winn", "da-winn"},
+    {"NBeforeYe", u"ンイェ", "nnye", "nnye"},
     {"DiAndDu", u"ちぢむつづく", "tidimutuduku", "chidimutsuduku"},
     {"DiAndDuInKatakana", u"ヂヅ", "didu", "didu"},
     {"Vu", u"ヴァイオリン", "vaiorinn", "vaiorinn"},
@@ -59,6 +79,30 @@ const Case kCases[] = {
 
 TEST(KanaToRomaji, SpellsTrickyReadingsInBothSpellings) {
   for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Romaji(c.reading, kBaseSpelling), c.base);
+    EXPECT_EQ(Romaji(c.reading, AllTrue()), c.allTrue);
+  }
+}
+
+// A small っ doubles the first letter of whatever follows, in each group.
+const Case kSmallTsuCases[] = {
+    {"K", u"がっこう", "gakkou", "gakkou"},       {"G", u"バッグ", "baggu", "baggu"},
+    {"S", u"あっさり", "assari", "assari"},       {"Shi", u"ざっし", "zassi", "zasshi"},
+    {"Sho", u"いっしょ", "issyo", "issho"},       {"Z", u"ぐっず", "guzzu", "guzzu"},
+    {"Ji", u"ジャッジ", "zyazzi", "jajji"},        {"T", u"ずっと", "zutto", "zutto"},
+    {"Chi", u"ぼっち", "botti", "bocchi"},        {"Cha", u"まっちゃ", "mattya", "maccha"},
+    {"Tsu", u"みっつ", "mittu", "mittsu"},        {"D", u"ベッド", "beddo", "beddo"},
+    {"H", u"やっほー", "yahho-", "yahho-"},       {"Fu", u"スタッフ", "sutahhu", "sutaffu"},
+    {"Fe", u"カッフェ", "kaffye", "kaffe"},       {"B", u"ばっば", "babba", "babba"},
+    {"P", u"きっぷ", "kippu", "kippu"},           {"M", u"うっま", "umma", "umma"},
+    {"Y", u"あっよ", "ayyo", "ayyo"},             {"R", u"あっら", "arra", "arra"},
+    {"W", u"あっわ", "awwa", "awwa"},             {"V", u"バッヴ", "bavvu", "bavvu"},
+    {"Kya", u"ひゃっきゃ", "hyakkya", "hyakkya"}, {"Thi", u"ペッティ", "petthi", "petthi"},
+};
+
+TEST(KanaToRomaji, SmallTsuDoublesTheNextConsonantInEveryGroup) {
+  for (const Case& c : kSmallTsuCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Romaji(c.reading, kBaseSpelling), c.base);
     EXPECT_EQ(Romaji(c.reading, AllTrue()), c.allTrue);
@@ -98,6 +142,66 @@ TEST(KanaToRomaji, RefusesReadingsThatCannotBeTypedUnambiguously) {
     QString error;
     EXPECT_FALSE(KanaToRomaji(c.reading, kBaseSpelling, &error).has_value());
     EXPECT_FALSE(error.isEmpty());
+  }
+}
+
+// Key strings as an input method reads them.
+TEST(RomajiToKana, ReadsEverySpellingTheGameWritesAndTheCommonOthers) {
+  const struct {
+    const char* keys;
+    const char16_t* kana;
+  } kReadings[] = {
+      {"sushi", u"すし"},         {"susi", u"すし"},           {"tyuusya", u"ちゅうしゃ"},
+      {"chuusha", u"ちゅうしゃ"}, {"cyuusya", u"ちゅうしゃ"},  {"jisho", u"じしょ"},
+      {"zisyo", u"じしょ"},       {"jyisho", u"じぃしょ"},     {"kanji", u"かんじ"},
+      {"konnnichiha", u"こんにちは"}, {"kinnenn", u"きんえん"}, {"kin'enn", u"きんえん"},
+      {"konnya", u"こんや"},      {"nyanko", u"にゃんこ"},     {"maccha", u"まっちゃ"},
+      {"mattya", u"まっちゃ"},    {"ko-hi-", u"こーひー"},     {"windou", u"うぃんどう"},
+      {"who-kingu", u"うぉーきんぐ"}, {"tatwu-", u"たとぅー"}, {"thi-", u"てぃー"},
+      {"ulindou", u"うぃんどう"}, {"uxindou", u"うぃんどう"},  {"xtu", u"っ"},
+      {"ltsu", u"っ"},            {"caco", u"かこ"},           {"fairu", u"ふぁいる"},
+      {"huxairu", u"ふぁいる"},   {"fyi", u"ふぃ"},            {"fi", u"ふぃ"},
+  };
+  for (const auto& c : kReadings) {
+    SCOPED_TRACE(c.keys);
+    const auto kana = RomajiToKana(QString::fromLatin1(c.keys));
+    ASSERT_TRUE(kana.has_value());
+    EXPECT_EQ(*kana, QString::fromUtf16(c.kana));
+  }
+}
+
+TEST(RomajiToKana, StopsAtTheFirstKeyThatContinuesNoSyllable) {
+  const struct {
+    const char* keys;
+    qsizetype stop;
+  } kReadings[] = {
+      {"hon", 2},     // an input method still waits for the second n
+      {"Apple", 0},   // capitals are no romaji
+      {"q", 0},       // no syllable starts with q here
+      {"xyz", 0},
+      {"sakur", 4},   // a consonant at the end
+      {"ka ki", 2},   // a blank
+      {"", 0},
+  };
+  for (const auto& c : kReadings) {
+    SCOPED_TRACE(c.keys);
+    qsizetype stop = -1;
+    EXPECT_FALSE(RomajiToKana(QString::fromLatin1(c.keys), &stop).has_value());
+    EXPECT_EQ(stop, c.stop);
+  }
+}
+
+TEST(RomajiToKana, ReadsBackEveryReadingTheConverterSpellsInEverySetting) {
+  const char16_t* const kReadings[] = {u"しゅくだい", u"ちゃっと", u"じぇっとき", u"ふぃんらんど",
+                                       u"ういんどう", u"うぃんどう", u"てぃっしゅ", u"こんやく",
+                                       u"きんえん", u"ぎゅうにゅう", u"ゔぁいおりん", u"つぁー"};
+  for (const char16_t* reading : kReadings) {
+    for (const KeyPrefs& prefs : {kBaseSpelling, AllTrue()}) {
+      const auto keys = KanaToRomaji(reading, prefs);
+      ASSERT_TRUE(keys.has_value());
+      SCOPED_TRACE(keys->toStdString());
+      EXPECT_EQ(RomajiToKana(*keys), QString::fromUtf16(reading));
+    }
   }
 }
 

@@ -1,150 +1,187 @@
+// romaflux-sets make: sources, the keys worked out from their readings, every
+// error with its line, and the made file as the game loads it.
 #include "tools/kana/set_source.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/cp932.h"
+#include "tests/tools/load_set.h"
 #include "tools/kana/kana_romaji.h"
-#include "tools/kana/spelling_coverage.h"
 
 namespace romaflux {
 namespace {
 
-std::string ReadData(const std::string& name) {
-  std::ifstream in(std::string(ROMAFLUX_DATA_DIR) + "/" + name, std::ios::binary);
-  EXPECT_TRUE(in.good()) << name;
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+using testing::AllPrefs;
+
+std::string Describe(const std::vector<Finding>& findings) {
+  std::string text;
+  for (const Finding& f : findings) text += FormatFinding(QStringLiteral("src"), f).toStdString() + "\n";
+  return text;
 }
 
-SetSource Parse(const QString& text) {
-  QStringList problems;
-  SetSource source = ParseSetSource(text, &problems);
-  EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+SetSource ParseGood(const std::string& utf8) {
+  std::vector<Finding> findings;
+  SetSource source = ParseSetSource(utf8, &findings);
+  EXPECT_FALSE(HasError(findings)) << Describe(findings);
   return source;
 }
 
-struct ShippedSet {
-  const char* source;
-  const char* file;
-  std::size_t minQuestions;
-};
+TEST(SetSource, TakesTitleCommentAndOneQuestionALineSkippingNotes) {
+  const SetSource source = ParseGood(
+      "\xEF\xBB\xBF果物  \r\n"  // a byte order mark is dropped, blanks are kept
+      "\r\n"                     // an empty comment
+      "# a note\n"
+      "\n"
+      "苺\tいちご\r\n"
+      "林檎\tringo\n"
+      "Apple\tE:Apple");  // no line end after the last line
+  EXPECT_EQ(source.title, QStringLiteral("果物  "));
+  EXPECT_EQ(source.comment, QString());
+  ASSERT_EQ(source.questions.size(), 3u);
+  EXPECT_EQ(source.questions[0].line, 5);
+  EXPECT_EQ(source.questions[1].line, 6);
+  EXPECT_EQ(source.questions[2].line, 7);
+  EXPECT_EQ(source.questions[1].word, QStringLiteral("林檎"));
+  EXPECT_EQ(source.questions[1].kana, QStringLiteral("りんご"));
+}
 
-const ShippedSet kShipped[] = {
-    {"words.tsv", "Words", 400},
-    {"food.tsv", "Food.RXW", 30},
-    {"travel.tsv", "Travel.RXW", 30},
-    {"computer.tsv", "Computer.RXW", 30},
-};
-
-TEST(ShippedSets, CommittedFilesAreExactlyWhatTheirSourcesGenerate) {
-  for (const ShippedSet& set : kShipped) {
-    SCOPED_TRACE(set.file);
-    const SetSource source = Parse(QString::fromStdString(ReadData(set.source)));
-    const std::string committed = ReadData(set.file);
-    EXPECT_EQ(committed, BuildSetFile(source))
-        << "run: cmake --build build --target romaflux_regenerate_sets";
-    EXPECT_EQ(CheckSetFile(source, committed), QStringList());
-    EXPECT_GE(source.questions.size(), set.minQuestions);
+// Each reading with the keys make writes for it: the base spelling, every
+// preference False, or the keys as written after "E:".
+TEST(SetSource, SpellsTrickyReadingsInTheBaseSpelling) {
+  const struct {
+    const char* reading;
+    const char* keys;
+    bool exact;
+  } kCases[] = {
+      {"いちご", "itigo", false},
+      {"ichigo", "itigo", false},  // romaji in another spelling
+      {"chuusha", "tyuusya", false},
+      {"まっちゃ", "mattya", false},
+      {"みっつ", "mittu", false},
+      {"ざっし", "zassi", false},
+      {"スタッフ", "sutahhu", false},
+      {"きんえん", "kinnenn", false},
+      {"こんや", "konnya", false},
+      {"こんにちは", "konnnitiha", false},
+      {"ほん", "honn", false},
+      {"hon'ya", "honnya", false},
+      {"かんじ", "kanzi", false},
+      {"ラーメン", "ra-menn", false},
+      {"ぎゅうにゅう", "gyuunyuu", false},
+      {"ジェットき", "zyettoki", false},
+      {"カタカナ", "katakana", false},
+      {"ウィンドウ", "windou", false},
+      {"ulindou", "windou", false},  // a kana and a small kana become one syllable
+      {"ウォッチ", "whotti", false},
+      {"タトゥー", "tatwu-", false},
+      {"ディナー", "dhina-", false},
+      {"いやぁ", "iyala", false},
+      {"ヴァイオリン", "vaiorinn", false},
+      {"E:Apple", "Apple", true},
+      {"E:a si", "a si", true},  // blanks are keys too
+      {"E:shift_JIS ", "shift_JIS ", true},
+  };
+  std::string text = "t\nc\n";
+  for (const auto& c : kCases) text += std::string("w\t") + c.reading + "\n";
+  const SetSource source = ParseGood(text);
+  ASSERT_EQ(source.questions.size(), std::size(kCases));
+  for (std::size_t i = 0; i < std::size(kCases); ++i) {
+    SCOPED_TRACE(kCases[i].reading);
+    EXPECT_EQ(source.questions[i].keys.toStdString(), kCases[i].keys);
+    EXPECT_EQ(source.questions[i].keepSpelling, kCases[i].exact);
   }
 }
 
-TEST(ShippedSets, WordsStaysShortEnoughForThePlayWindow) {
-  const SetSource words = Parse(QString::fromStdString(ReadData("words.tsv")));
-  for (const SourceQuestion& q : words.questions) {
-    EXPECT_LE(q.word.size(), 20) << q.word.toStdString();
-    EXPECT_FALSE(q.keepSpelling) << "ranking mode plays every question in the player's spelling";
+TEST(SetSource, ReportsEveryErrorAtItsLine) {
+  const struct {
+    const char* name;
+    std::string text;
+    int line;
+    const char* says;
+  } kCases[] = {
+      {"Empty", "", 1, "the source is empty"},
+      {"NoComment", "t", 2, "the comment line is missing"},
+      {"EmptyTitle", "\nc\na\tあ\ni\tい\n", 1, "the title is empty"},
+      {"TitleOutsideTheCodePage", "caf\xC3\xA9\nc\na\tあ\ni\tい\n", 1,
+       "\"\xC3\xA9\" cannot be written in code page 932"},
+      {"NoTab", "t\nc\na\tあ\nいい\n", 4, "no tab between the word and its reading"},
+      {"TwoTabs", "t\nc\na\tあ\ti\ni\tい\n", 3, "more than one tab"},
+      {"EmptyWord", "t\nc\n\tあ\ni\tい\n", 3, "the word before the tab is empty"},
+      {"WordOutsideTheCodePage", "t\nc\na\tあ\n\xE2\x82\xAC\tゆーろ\n", 4,
+       "\"\xE2\x82\xAC\" cannot be written in code page 932"},
+      {"EmptyReading", "t\nc\na\tあ\ni\t\n", 4, "the reading after the tab is empty"},
+      {"KanjiInTheReading", "t\nc\n水\t水\ni\tい\n", 3, "\"水\" in the reading cannot be spelled"},
+      {"KanaAndLatin", "t\nc\na\tあa\ni\tい\n", 3, "\"a\" in the reading cannot be spelled"},
+      {"SmallWa", "t\nc\na\tゎ\ni\tい\n", 3, "\"ゎ\" in the reading cannot be spelled"},
+      {"Capitals", "t\nc\na\tApple\ni\tい\n", 3, "neither kana nor lowercase romaji"},
+      {"RomajiThatDoesNotRead", "t\nc\na\tあ\ni\tsakur\n", 4,
+       "the romaji \"sakur\" do not read as kana from \"r\" on"},
+      {"RomajiEndingInALoneN", "t\nc\na\tあ\ni\tpan\n", 4, "from \"n\" on"},
+      {"SmallTsuAtTheEnd", "t\nc\na\tあっ\ni\tい\n", 3, "the small っ in \"あっ\" must come"},
+      {"SmallTsuBeforeAVowel", "t\nc\na\tあ\ni\tあっあ\n", 4, "the small っ"},
+      {"SmallTsuBeforeN", "t\nc\na\tあっな\ni\tい\n", 3, "the small っ"},
+      {"NothingAfterE", "t\nc\na\tE:\ni\tい\n", 3, "nothing follows \"E:\""},
+      {"ExactKeysNotOnTheKeyboard", "t\nc\na\tE:あ\ni\tい\n", 3, "not a key on the keyboard"},
+      {"OneQuestion", "t\nc\na\tあ\n# note\n", 4, "at least 2 questions, this source has 1"},
+      {"NotUtf8", "t\nc\n\x82\xA0\t\x82\xA0\ni\tい\n", 3, "not UTF-8 text"},
+      {"LoneCr", "t\nc\na\tあ\ri\tい\n", 3, "a carriage return in the middle of the line"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Finding> findings;
+    ParseSetSource(c.text, &findings);
+    ASSERT_TRUE(HasError(findings)) << Describe(findings);
+    bool found = false;
+    for (const Finding& f : findings) {
+      found = found || (f.kind == Finding::Kind::Error && f.line == c.line &&
+                        f.message.contains(QString::fromUtf8(c.says)));
+    }
+    EXPECT_TRUE(found) << "wanted line " << c.line << ": " << c.says << "\n" << Describe(findings);
   }
 }
 
-TEST(ShippedSets, WordsExercisesEverySpellingGroup) {
-  const SetSource words = Parse(QString::fromStdString(ReadData("words.tsv")));
-  for (const GroupCoverage& g : SpellingCoverage(words)) {
-    SCOPED_TRACE(g.name);
-    // ジィ and チィ hardly occur in Japanese words; the rest occur often.
-    const std::string name = g.name;
-    EXPECT_GE(g.questions, name == "Jyi" || name == "Cyi" ? 2 : 4);
-    if (name == "XSmall") continue;
-    EXPECT_GE(g.atStart, 1);
-    if (name != "Jyi" && name != "Cyi") {
-      EXPECT_GE(g.afterVowel, 1);
+TEST(SetFile, IsCodePage932WithCrLfAndMarkedNumbers) {
+  const SetSource source = ParseGood("果物\n甘い\n苺\tいちご\nWi-Fi\tE:Wi-Fi\n抹茶\tmaccha\n");
+  EXPECT_EQ(BuildSetFile(source), EncodeCp932(QStringLiteral(u"果物\r\n甘い\r\n3\r\n"
+                                                             u"1\r\n苺\r\nitigo\r\n"
+                                                             u"2E\r\nWi-Fi\r\nWi-Fi\r\n"
+                                                             u"3\r\n抹茶\r\nmattya\r\n")));
+}
+
+// A made set, loaded by the game in the two extreme settings, shows each
+// question in exactly the spelling the converter gives for that setting.
+TEST(SetFile, LoadsWithEveryPreferenceTrueOrFalseInThatSpelling) {
+  const SetSource source = ParseGood(
+      "読み\nいろいろな読み\n"
+      "宿題\tしゅくだい\n抹茶\tまっちゃ\n三つ\tみっつ\n禁煙\tきんえん\n今夜\tこんや\n"
+      "本\tほん\nコーヒー\tこーひー\nウェブ\tうぇぶ\nフィルム\tふぃるむ\nカフェ\tcafe\n"
+      "ジャム\tじゃむ\n小さい\tちいさい\nいやぁ\tいやぁ\nチェック\tchekku\nPC\tE:PC\n");
+  const std::string bytes = BuildSetFile(source);
+  for (Bool16 value : {kTrue, kFalse}) {
+    SCOPED_TRACE(value ? "all True" : "all False");
+    const GameState game = testing::LoadSetBytes(bytes, AllPrefs(value));
+    ASSERT_EQ(game.Set.Questions.size(), source.questions.size());
+    for (std::size_t i = 0; i < source.questions.size(); ++i) {
+      const SourceQuestion& q = source.questions[i];
+      const QString wanted = q.keepSpelling ? q.keys : KanaToRomaji(q.kana, AllPrefs(value)).value();
+      EXPECT_EQ(game.Set.Questions[i].Keys, wanted) << q.word.toStdString();
+      EXPECT_EQ(IsTrue(game.Set.Questions[i].NoRewrite), q.keepSpelling);
     }
   }
 }
 
-TEST(ShippedSets, OneSampleSetKeepsSomeSpellings) {
-  const SetSource set = Parse(QString::fromStdString(ReadData("computer.tsv")));
-  int kept = 0;
-  for (const SourceQuestion& q : set.questions) kept += q.keepSpelling;
-  EXPECT_GE(kept, 5);
-}
-
-const char* const kTinySource =
-    "@title\t果物\n"
-    "@comment\t甘い\n"
-    "# a note\n"
-    "\n"
-    "苺\tいちご\n"
-    "Wi-Fi\tWi-Fi\tE\n"
-    "抹茶\tまっちゃ\n";
-
-TEST(SetFile, IsCodePage932WithCrLfAndMarkedNumbers) {
-  const SetSource source = Parse(QString::fromUtf8(kTinySource));
-  EXPECT_EQ(DecodeCp932(BuildSetFile(source)), QStringLiteral(u"果物\r\n甘い\r\n3\r\n"
-                                                              u"1\r\n苺\r\nitigo\r\n"
-                                                              u"2E\r\nWi-Fi\r\nWi-Fi\r\n"
-                                                              u"3\r\n抹茶\r\nmattya\r\n"));
-}
-
-TEST(SetFile, CheckRejectsEveryKindOfDifference) {
-  const SetSource source = Parse(QString::fromUtf8(kTinySource));
-  const QString good = DecodeCp932(BuildSetFile(source));
-  ASSERT_TRUE(CheckSetFile(source, EncodeCp932(good)).isEmpty());
-  const struct {
-    const char* name;
-    QString from;
-    QString to;
-  } kDamage[] = {
-      {"KeysNotTheRomajiOfTheReading", "itigo", "ichigo"},
-      {"KeysOfAKeptQuestionChanged", "Wi-Fi\r\nWi-Fi", "Wi-Fi\r\nwi-fi"},
-      {"MarkerMissing", "2E\r\n", "2\r\n"},
-      {"NumberWrong", "3\r\n抹茶", "4\r\n抹茶"},
-      {"WordChanged", "抹茶", "お茶"},
-      {"TitleChanged", "果物\r\n", "野菜\r\n"},
-      {"LfLineEnd", "甘い\r\n", "甘い\n"},
-      {"QuestionMissing", "3\r\n抹茶\r\nmattya\r\n", ""},
-      {"TrailingBlankInKeys", "mattya", "mattya "},
-  };
-  for (const auto& d : kDamage) {
-    SCOPED_TRACE(d.name);
-    QString bad = good;
-    bad.replace(d.from, d.to);
-    ASSERT_NE(bad, good);
-    EXPECT_FALSE(CheckSetFile(source, EncodeCp932(bad)).isEmpty());
-  }
-}
-
-TEST(SetSource, ListsEveryBadRow) {
-  const struct {
-    const char* name;
-    const char16_t* text;
-  } kBad[] = {
-      {"KanjiInTheReading", u"@title\tt\n@comment\tc\n水\t水\n空\tそら\n"},
-      {"SmallTsuAtTheEnd", u"@title\tt\n@comment\tc\nあっ\tあっ\n空\tそら\n"},
-      {"NoReading", u"@title\tt\n@comment\tc\n水\n空\tそら\n"},
-      {"KeptKeysNotAscii", u"@title\tt\n@comment\tc\n水\tみず\tE\n空\tそら\n"},
-      {"WordOutsideTheCodePage", u"@title\tt\n@comment\tc\n\u00e9\tえ\n空\tそら\n"},
-      {"NoTitle", u"@comment\tc\n水\tみず\n空\tそら\n"},
-      {"OneQuestionOnly", u"@title\tt\n@comment\tc\n空\tそら\n"},
-  };
-  for (const auto& c : kBad) {
-    SCOPED_TRACE(c.name);
-    QStringList problems;
-    ParseSetSource(QString::fromUtf16(c.text), &problems);
-    EXPECT_FALSE(problems.isEmpty());
-  }
+TEST(SetSource, WarnsWhereTheGamesRewriteCannotFollowTheReading) {
+  // いしし: the rewrite turns "isisi" into "ishisi" with Shi True, since the
+  // second し follows the い that the first one's row consumed.
+  const SetSource source = ParseGood("t\nc\n獅子\tいしし\n寿司\tすし\n");
+  const std::vector<Finding> warnings = RewriteWarnings(source);
+  ASSERT_EQ(warnings.size(), 1u) << Describe(warnings);
+  EXPECT_EQ(warnings[0].line, 3);
+  EXPECT_TRUE(warnings[0].message.contains(QStringLiteral("\"ishisi\", not \"ishishi\"")))
+      << warnings[0].message.toStdString();
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 // The shipped sets against the spelling follower: whatever the preferences
 // show, that line and every spelling another choice of preferences would have
-// shown are accepted key by key, and the question ends on the last key.
+// shown are accepted key by key, and the question ends on the last key; after
+// half of any of them, the line shown types to the end as well.
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <QStringList>
+#include <QDir>
 
 #include "core/game_state.h"
 #include "core/spelling_follower.h"
@@ -18,14 +19,21 @@
 namespace romaflux {
 namespace {
 
-const char* const kSources[] = {"words.tsv", "food.tsv", "travel.tsv", "computer.tsv"};
+// The shipped sources and the course's.
+std::vector<std::string> Sources() {
+  std::vector<std::string> names = {"words.txt", "food.txt", "travel.txt", "computer.txt"};
+  const QDir course(QStringLiteral(ROMAFLUX_DATA_DIR "/course"));
+  for (const QString& name : course.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
+    names.push_back("course/" + name.toStdString());
+  return names;
+}
 
-SetSource ReadSource(const char* name) {
+SetSource ReadSource(const std::string& name) {
   std::ifstream in(std::string(ROMAFLUX_DATA_DIR) + "/" + name, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  QStringList problems;
-  SetSource source = ParseSetSource(QString::fromStdString(bytes), &problems);
-  EXPECT_TRUE(problems.isEmpty()) << name;
+  std::vector<Finding> findings;
+  SetSource source = ParseSetSource(bytes, &findings);
+  EXPECT_TRUE(findings.empty()) << name;
   return source;
 }
 
@@ -73,7 +81,7 @@ TEST(ShippedSetsAnySpelling, EverySpellingThePreferencesCanProduceIsAccepted) {
   const std::vector<KeyPrefs> shown = Settings(false, 2);
   const std::vector<KeyPrefs> typed = Settings(true, 8);
   int checked = 0;
-  for (const char* name : kSources) {
+  for (const std::string& name : Sources()) {
     SCOPED_TRACE(name);
     for (const SourceQuestion& q : ReadSource(name).questions) {
       if (q.keepSpelling) continue;
@@ -85,11 +93,20 @@ TEST(ShippedSetsAnySpelling, EverySpellingThePreferencesCanProduceIsAccepted) {
         ASSERT_TRUE(follower.Start(line)) << line.toStdString();
         ASSERT_EQ(FirstFault(follower, line), -1) << line.toStdString();
         for (const KeyPrefs& other : typed) {
-          const auto keys = KanaToRomaji(q.reading, other);
+          const auto keys = KanaToRomaji(q.kana, other);
           ASSERT_TRUE(keys.has_value());
           ASSERT_TRUE(follower.Start(line));
           ASSERT_EQ(FirstFault(follower, *keys), -1)
               << keys->toStdString() << " against " << line.toStdString();
+          // Switching halfway: after half of this spelling, the line then
+          // shown must itself type to the end.
+          ASSERT_TRUE(follower.Start(line));
+          const QString half = keys->left(keys->size() / 2);
+          for (const QChar key : half) ASSERT_TRUE(follower.Accept(key.unicode()));
+          const QString rest = follower.Remaining();
+          ASSERT_EQ(FirstFault(follower, rest), -1)
+              << half.toStdString() << " then " << rest.toStdString() << " against "
+              << line.toStdString();
           ++checked;
         }
       }

@@ -1,46 +1,91 @@
-// The shipped sets against the game's own rewriter and loader: every key
-// string must come out in exactly the spelling the player chose, however
-// often the preferences change, and every file must load.
+// The shipped sets and the course: made by romaflux-sets from their sources,
+// clean under the strict check, and right in every spelling the game offers.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QProcess>
 
 #include "core/game_state.h"
 #include "questions/key_rewrite.h"
-#include "questions/question_loader.h"
-#include "tests/support/scripted_services.h"
-#include "tests/support/temp_folder.h"
+#include "tests/tools/load_set.h"
 #include "tools/kana/kana_romaji.h"
 #include "tools/kana/set_source.h"
+#include "tools/kana/spelling_coverage.h"
 
 namespace romaflux {
 namespace {
 
-const char* const kSources[] = {"words.tsv", "food.tsv", "travel.tsv", "computer.tsv"};
-const char* const kFiles[] = {"Words", "Food.RXW", "Travel.RXW", "Computer.RXW"};
+using testing::AllPrefs;
 
-SetSource ReadSource(const char* name) {
-  std::ifstream in(std::string(ROMAFLUX_DATA_DIR) + "/" + name, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  QStringList problems;
-  SetSource source = ParseSetSource(QString::fromStdString(bytes), &problems);
-  EXPECT_TRUE(problems.isEmpty()) << name;
+std::string ReadData(const QString& name) {
+  std::ifstream in((QStringLiteral(ROMAFLUX_DATA_DIR "/") + name).toStdString(), std::ios::binary);
+  EXPECT_TRUE(in.good()) << name.toStdString();
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Shipped {
+  QString source;  // under data/
+  QString file;
+  std::size_t minQuestions;
+};
+
+// The course's sets, in file name order, which is the order of the course.
+std::vector<Shipped> CourseSets() {
+  std::vector<Shipped> sets;
+  const QDir course(QStringLiteral(ROMAFLUX_DATA_DIR "/course"));
+  for (const QString& name : course.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
+    QString file = name;
+    file.replace(QStringLiteral(".txt"), QStringLiteral(".RXW"));
+    sets.push_back({QStringLiteral("course/") + name, QStringLiteral("course/") + file, 30});
+  }
+  return sets;
+}
+
+std::vector<Shipped> AllSets() {
+  std::vector<Shipped> sets = {
+      {QStringLiteral("words.txt"), QStringLiteral("Words"), 400},
+      {QStringLiteral("food.txt"), QStringLiteral("Food.RXW"), 30},
+      {QStringLiteral("travel.txt"), QStringLiteral("Travel.RXW"), 30},
+      {QStringLiteral("computer.txt"), QStringLiteral("Computer.RXW"), 30},
+  };
+  for (const Shipped& s : CourseSets()) sets.push_back(s);
+  return sets;
+}
+
+SetSource ReadSource(const QString& name) {
+  std::vector<Finding> findings;
+  SetSource source = ParseSetSource(ReadData(name), &findings);
+  for (const Finding& f : findings) ADD_FAILURE() << FormatFinding(name, f).toStdString();
   return source;
 }
 
-KeyPrefs AllPrefs(Bool16 value) {
-  KeyPrefs prefs;
-  for (auto field : kKeyPrefFields) prefs.*field = value;
-  return prefs;
+TEST(ShippedSets, CommittedFilesAreExactlyWhatMakeWritesFromTheirSources) {
+  for (const Shipped& set : AllSets()) {
+    SCOPED_TRACE(set.file.toStdString());
+    const SetSource source = ReadSource(set.source);
+    // Compared whole, not shown: the files are large.
+    EXPECT_TRUE(ReadData(set.file) == BuildSetFile(source))
+        << "run: cmake --build build --target romaflux_regenerate_sets";
+    EXPECT_GE(source.questions.size(), set.minQuestions);
+    for (const Finding& f : RewriteWarnings(source))
+      ADD_FAILURE() << FormatFinding(set.source, f).toStdString();
+  }
 }
 
-std::string Describe(const KeyPrefs& prefs) {
-  std::string text;
-  for (auto field : kKeyPrefFields) text += IsTrue(prefs.*field) ? 'T' : 'F';
-  return text;
+TEST(ShippedSets, EveryOnePassesTheStrictCheck) {
+  QStringList args = {QStringLiteral("check"), QStringLiteral("--strict")};
+  for (const Shipped& set : AllSets()) args.append(QStringLiteral(ROMAFLUX_DATA_DIR "/") + set.file);
+  ASSERT_GT(args.size(), 10);
+  QProcess check;
+  check.start(QStringLiteral(ROMAFLUX_SETS_TOOL), args);
+  ASSERT_TRUE(check.waitForFinished(60000));
+  EXPECT_EQ(QString::fromUtf8(check.readAllStandardOutput()).toStdString(), "");
+  EXPECT_EQ(check.exitCode(), 0);
 }
 
 // All False, all True, each preference alone either way, and a few mixed
@@ -68,18 +113,24 @@ std::vector<KeyPrefs> PreferenceSettings() {
   return settings;
 }
 
+std::string Describe(const KeyPrefs& prefs) {
+  std::string text;
+  for (auto field : kKeyPrefFields) text += IsTrue(prefs.*field) ? 'T' : 'F';
+  return text;
+}
+
 TEST(ShippedSetsRewrite, EveryKeyStringFollowsEveryChangeOfPreferences) {
   const std::vector<KeyPrefs> settings = PreferenceSettings();
-  for (const char* name : kSources) {
-    SCOPED_TRACE(name);
-    for (const SourceQuestion& q : ReadSource(name).questions) {
+  for (const Shipped& set : AllSets()) {
+    SCOPED_TRACE(set.source.toStdString());
+    for (const SourceQuestion& q : ReadSource(set.source).questions) {
       if (q.keepSpelling) continue;
       // As in the game: the set starts in its file's spelling and is
       // rewritten in place each time the preferences change.
       QString keys = q.keys;
       for (const KeyPrefs& prefs : settings) {
         RewriteKeys(keys, prefs);
-        const auto wanted = KanaToRomaji(q.reading, prefs);
+        const auto wanted = KanaToRomaji(q.kana, prefs);
         ASSERT_TRUE(wanted.has_value());
         ASSERT_EQ(keys.toStdString(), wanted->toStdString())
             << q.word.toStdString() << " with " << Describe(prefs);
@@ -98,72 +149,79 @@ TEST(ShippedSetsRewrite, TheCheckCatchesAReadingTheRewriterCannotFollow) {
   EXPECT_NE(keys, KanaToRomaji(u"いしし", AllPrefs(kTrue)));
 }
 
-class NoCaptionWindow final : public LoadWindow {
- public:
-  QString Caption() const override { return caption_; }
-  void SetCaption(const QString& caption) override { caption_ = caption; }
-
- private:
-  QString caption_ = kSelModeCaption.toString();
-};
-
 TEST(ShippedSetsLoad, EveryFileLoadsWithEveryPreferenceTrueOrFalse) {
-  for (std::size_t f = 0; f < std::size(kFiles); ++f) {
-    const SetSource source = ReadSource(kSources[f]);
+  for (const Shipped& set : AllSets()) {
+    const SetSource source = ReadSource(set.source);
+    const std::string bytes = ReadData(set.file);
     for (Bool16 value : {kTrue, kFalse}) {
-      SCOPED_TRACE(std::string(kFiles[f]) + (value ? " all True" : " all False"));
-      GameState game;
-      game.Prefs = AllPrefs(value);
-      testing::ScriptedServices services;
-      NoCaptionWindow window;
-      const QString path = QStringLiteral(ROMAFLUX_DATA_DIR "/") + QString::fromLatin1(kFiles[f]);
-      ASSERT_EQ(LoadQuestion(game, path, services, window), 0);
+      SCOPED_TRACE(set.file.toStdString() + (value ? " all True" : " all False"));
+      const GameState game = testing::LoadSetBytes(bytes, AllPrefs(value));
       EXPECT_EQ(game.Set.QuestionTitle, source.title);
       EXPECT_EQ(game.Set.QuestionComment, source.comment);
       ASSERT_EQ(game.Set.Questions.size(), source.questions.size());
-      EXPECT_EQ(game.Set.QuestionUpper(), static_cast<int>(source.questions.size()) - 1);
       for (std::size_t i = 0; i < game.Set.Questions.size(); ++i) {
         const QuestionEntry& entry = game.Set.Questions[i];
         const SourceQuestion& q = source.questions[i];
-        EXPECT_FALSE(entry.Keys.isEmpty());
         EXPECT_EQ(entry.Word, q.word);
         EXPECT_EQ(IsTrue(entry.NoRewrite), q.keepSpelling);
         EXPECT_EQ(entry.Keys,
-                  q.keepSpelling ? q.keys : KanaToRomaji(q.reading, game.Prefs).value_or(""));
+                  q.keepSpelling ? q.keys : KanaToRomaji(q.kana, game.Prefs).value_or(""));
       }
     }
   }
 }
 
-TEST(ShippedSetsLoad, TheReadmeExampleLoadsAsDescribed) {
-  // The indented block under "## Writing a question set" in README.md.
-  std::ifstream in(std::string(ROMAFLUX_DATA_DIR) + "/../README.md", std::ios::binary);
-  const QString readme = QString::fromStdString(
-      std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
-  const qsizetype section = readme.indexOf(QStringLiteral("## Writing a question set"));
-  ASSERT_GE(section, 0);
-  QString text;
-  bool inBlock = false;
-  for (const QString& line : readme.mid(section).split(u'\n')) {
-    if (line.startsWith(QStringLiteral("    "))) {
-      inBlock = true;
-      text += line.mid(4) + QStringLiteral("\r\n");
-    } else if (inBlock && !line.isEmpty()) {
-      break;
-    }
+TEST(ShippedSets, WordsStaysForRankingModeInThePlayersSpelling) {
+  const SetSource words = ReadSource(QStringLiteral("words.txt"));
+  for (const SourceQuestion& q : words.questions) {
+    EXPECT_LE(q.word.size(), 20) << q.word.toStdString();
+    EXPECT_FALSE(q.keepSpelling) << "ranking mode plays every question in the player's spelling";
   }
-  testing::TempFolder folder;
-  folder.WriteCp932(QStringLiteral("Example.RXW"), text);
-  GameState game;
-  game.Prefs = AllPrefs(kTrue);
-  testing::ScriptedServices services;
-  NoCaptionWindow window;
-  ASSERT_EQ(LoadQuestion(game, folder.File(QStringLiteral("Example.RXW")), services, window), 0);
-  ASSERT_EQ(game.Set.Questions.size(), 3u);
-  EXPECT_EQ(game.Set.Questions[0].Keys, QStringLiteral("ichigo"));
-  EXPECT_EQ(game.Set.Questions[1].Keys, QStringLiteral("maccha"));
-  EXPECT_EQ(game.Set.Questions[2].Keys, QStringLiteral("Apple"));
-  EXPECT_TRUE(IsTrue(game.Set.Questions[2].NoRewrite));
+}
+
+TEST(ShippedSets, WordsExercisesTheSpellingGroupsOfEverydayWords) {
+  const SetSource words = ReadSource(QStringLiteral("words.txt"));
+  for (const GroupCoverage& g : SpellingCoverage(words)) {
+    SCOPED_TRACE(g.name);
+    // ジィ and チィ occur in no everyday word, and a small kana stands alone
+    // only in a few interjections; the course's drills have them all.
+    const std::string name = g.name;
+    if (name == "Jyi" || name == "Cyi") continue;
+    EXPECT_GE(g.questions, name == "XSmall" ? 3 : 4);
+    if (name == "XSmall") continue;
+    EXPECT_GE(g.atStart, 1);
+    EXPECT_GE(g.afterVowel, 1);
+  }
+}
+
+TEST(ShippedSets, TheCourseDrillsEverySpellingGroup) {
+  SetSource all;
+  for (const Shipped& set : CourseSets()) {
+    for (const SourceQuestion& q : ReadSource(set.source).questions) all.questions.push_back(q);
+  }
+  for (const GroupCoverage& g : SpellingCoverage(all)) {
+    SCOPED_TRACE(g.name);
+    EXPECT_GE(g.questions, 3);
+  }
+}
+
+TEST(ShippedSets, TheCourseIsInOrderWithJapaneseTitles) {
+  const std::vector<Shipped> course = CourseSets();
+  ASSERT_GE(course.size(), 10u);
+  QStringList titles;
+  for (std::size_t i = 0; i < course.size(); ++i) {
+    SCOPED_TRACE(course[i].file.toStdString());
+    // "01-", "02-", ...: the file list sorts the sets in course order.
+    EXPECT_TRUE(course[i].file.startsWith(
+        QStringLiteral("course/%1-").arg(static_cast<int>(i + 1), 2, 10, QLatin1Char('0'))));
+    const SetSource source = ReadSource(course[i].source);
+    for (const QString& text : {source.title, source.comment}) {
+      EXPECT_TRUE(std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x3040; }))
+          << text.toStdString();
+    }
+    EXPECT_FALSE(titles.contains(source.title));
+    titles.append(source.title);
+  }
 }
 
 }  // namespace

@@ -55,9 +55,24 @@ const std::map<QString, Spelling>& SpellingTable() {
         {u"ひゃ", "hya"}, {u"ひゅ", "hyu"}, {u"ひょ", "hyo"}, {u"びゃ", "bya"}, {u"びゅ", "byu"},
         {u"びょ", "byo"}, {u"ぴゃ", "pya"}, {u"ぴゅ", "pyu"}, {u"ぴょ", "pyo"}, {u"みゃ", "mya"},
         {u"みゅ", "myu"}, {u"みょ", "myo"}, {u"りゃ", "rya"}, {u"りゅ", "ryu"}, {u"りょ", "ryo"},
-        {u"ぢゃ", "dya"}, {u"ぢゅ", "dyu"}, {u"ぢょ", "dyo"}, {u"ふぁ", "fa"},  {u"ふぉ", "fo"},
-        {u"ふゅ", "fyu"}, {u"てぃ", "thi"}, {u"てゅ", "thu"}, {u"でぃ", "dhi"}, {u"でゅ", "dhu"},
-        {u"ゔぁ", "va"},  {u"ゔぃ", "vi"},  {u"ゔぇ", "ve"},  {u"ゔぉ", "vo"},
+        {u"ぢゃ", "dya"}, {u"ぢゅ", "dyu"}, {u"ぢょ", "dyo"},
+        // Syllables outside the 22 preference groups, spelled as input methods
+        // take them in one go rather than as a kana and a small kana.
+        {u"いぇ", "ye"},  {u"うぃ", "wi"},  {u"うぇ", "we"},  {u"うぉ", "who"}, {u"きぃ", "kyi"},
+        {u"きぇ", "kye"}, {u"ぎぃ", "gyi"}, {u"ぎぇ", "gye"}, {u"くぁ", "kwa"}, {u"くぃ", "kwi"},
+        {u"くぇ", "kwe"}, {u"くぉ", "kwo"}, {u"ぐぁ", "gwa"}, {u"ぐぃ", "gwi"}, {u"ぐぇ", "gwe"},
+        {u"ぐぉ", "gwo"}, {u"しぃ", "syi"}, {u"すぁ", "swa"}, {u"すぃ", "swi"}, {u"すぇ", "swe"},
+        {u"すぉ", "swo"}, {u"つぁ", "tsa"}, {u"つぃ", "tsi"}, {u"つぇ", "tse"}, {u"つぉ", "tso"},
+        {u"てゃ", "tha"}, {u"てぃ", "thi"}, {u"てゅ", "thu"}, {u"てぇ", "the"}, {u"てょ", "tho"},
+        {u"でゃ", "dha"}, {u"でぃ", "dhi"}, {u"でゅ", "dhu"}, {u"でぇ", "dhe"}, {u"でょ", "dho"},
+        {u"とぁ", "twa"}, {u"とぃ", "twi"}, {u"とぅ", "twu"}, {u"とぇ", "twe"}, {u"とぉ", "two"},
+        {u"どぁ", "dwa"}, {u"どぃ", "dwi"}, {u"どぅ", "dwu"}, {u"どぇ", "dwe"}, {u"どぉ", "dwo"},
+        {u"にぃ", "nyi"}, {u"にぇ", "nye"}, {u"ひぃ", "hyi"}, {u"ひぇ", "hye"}, {u"びぃ", "byi"},
+        {u"びぇ", "bye"}, {u"ぴぃ", "pyi"}, {u"ぴぇ", "pye"}, {u"みぃ", "myi"}, {u"みぇ", "mye"},
+        {u"りぃ", "ryi"}, {u"りぇ", "rye"}, {u"ぢぃ", "dyi"}, {u"ぢぇ", "dye"}, {u"ふぁ", "fa"},
+        {u"ふぉ", "fo"},  {u"ふゃ", "fya"}, {u"ふゅ", "fyu"}, {u"ふょ", "fyo"}, {u"ゔぁ", "va"},
+        {u"ゔぃ", "vi"},  {u"ゔぇ", "ve"},  {u"ゔぉ", "vo"},  {u"ゔゃ", "vya"}, {u"ゔゅ", "vyu"},
+        {u"ゔょ", "vyo"},
     };
     for (const auto& p : plain) add(p.kana, Fixed(p.romaji));
 
@@ -121,7 +136,84 @@ void SetError(QString* error, const QString& text) {
   if (error != nullptr) *error = text;
 }
 
+// Romaji to hiragana: every spelling of the table above in both settings,
+// and the other common spellings an input method takes.
+const std::map<QString, QString>& ReadingTable() {
+  static const std::map<QString, QString> table = [] {
+    std::map<QString, QString> t;
+    for (const auto& [kana, spelling] : SpellingTable()) {
+      for (const char* text : {spelling.fixed, spelling.whenTrue, spelling.whenFalse}) {
+        if (text != nullptr) t.emplace(QString::fromLatin1(text), kana);
+      }
+    }
+    const struct {
+      const char* romaji;
+      const char16_t* kana;
+    } extra[] = {
+        {"ca", u"か"},    {"ci", u"し"},    {"cu", u"く"},    {"ce", u"せ"},    {"co", u"こ"},
+        {"jya", u"じゃ"}, {"jyu", u"じゅ"}, {"jye", u"じぇ"}, {"jyo", u"じょ"}, {"cya", u"ちゃ"},
+        {"cyu", u"ちゅ"}, {"cye", u"ちぇ"}, {"cyo", u"ちょ"}, {"fi", u"ふぃ"},  {"fe", u"ふぇ"},
+        {"wu", u"う"},    {"yi", u"い"},    {"whi", u"うぃ"}, {"whe", u"うぇ"}, {"wha", u"うぁ"},
+        {"xtu", u"っ"},   {"ltu", u"っ"},   {"xtsu", u"っ"},  {"ltsu", u"っ"},  {"xwa", u"ゎ"},
+        {"lwa", u"ゎ"},   {"xka", u"ヵ"},   {"lka", u"ヵ"},   {"xke", u"ヶ"},   {"lke", u"ヶ"},
+    };
+    for (const auto& e : extra) t.emplace(QString::fromLatin1(e.romaji), QString::fromUtf16(e.kana));
+    return t;
+  }();
+  return table;
+}
+
 }  // namespace
+
+std::optional<QString> RomajiToKana(QStringView keys, qsizetype* stoppedAt) {
+  const auto& table = ReadingTable();
+  QString kana;
+  auto fail = [&](qsizetype at) -> std::optional<QString> {
+    if (stoppedAt != nullptr) *stoppedAt = at;
+    return std::nullopt;
+  };
+  for (qsizetype i = 0; i < keys.size();) {
+    const QChar c = keys.at(i);
+    const QChar next = i + 1 < keys.size() ? keys.at(i + 1) : QChar();
+    if (c == QLatin1Char('-')) {
+      kana += kLongMark;
+      ++i;
+      continue;
+    }
+    if (c == QLatin1Char('n')) {
+      if (next == QLatin1Char('n') || next == QLatin1Char('\'')) {
+        kana += kN;
+        i += 2;
+        continue;
+      }
+      // A lone n is ん before a consonant; at the end an input method still
+      // waits for the second n.
+      if (!next.isNull() && IsConsonant(next) && next != QLatin1Char('y')) {
+        kana += kN;
+        ++i;
+        continue;
+      }
+      if (next.isNull()) return fail(i);
+    }
+    if (IsConsonant(c) && next == c) {
+      kana += kSmallTsu;
+      ++i;
+      continue;
+    }
+    bool found = false;
+    for (qsizetype length = 4; length >= 1 && !found; --length) {
+      if (i + length > keys.size()) continue;
+      const auto hit = table.find(keys.mid(i, length).toString());
+      if (hit == table.end()) continue;
+      kana += hit->second;
+      i += length;
+      found = true;
+    }
+    if (!found) return fail(i);
+  }
+  if (kana.isEmpty()) return fail(0);
+  return kana;
+}
 
 std::optional<QString> KanaToRomaji(QStringView reading, const KeyPrefs& spelling, QString* error) {
   QString kana;
@@ -147,7 +239,9 @@ std::optional<QString> KanaToRomaji(QStringView reading, const KeyPrefs& spellin
     }
     const auto single = table.find(kana.mid(i, 1));
     if (single == table.end()) {
-      SetError(error, QStringLiteral("%1 is not a kana the converter knows").arg(reading.at(i)));
+      SetError(error, QStringLiteral("\"%1\" in the reading cannot be spelled in romaji keys; "
+                                     "write the reading in kana, or \"E:\" and the keys")
+                          .arg(reading.at(i)));
       return std::nullopt;
     }
     units.push_back({Kind::Syllable, single->second.For(spelling)});
@@ -179,8 +273,10 @@ std::optional<QString> KanaToRomaji(QStringView reading, const KeyPrefs& spellin
         if (!nextIsSyllable || !IsConsonant(next->spelling.at(0)) ||
             next->spelling.at(0) == QLatin1Char('n') || next->spelling.at(0) == QLatin1Char('l') ||
             next->spelling.at(0) == QLatin1Char('x')) {
-          SetError(error, QStringLiteral("small tsu in %1 is not followed by a consonant that "
-                                         "can be doubled")
+          SetError(error, QStringLiteral("the small っ in \"%1\" must come before a syllable "
+                                         "that starts with a consonant other than n, which it "
+                                         "doubles; write \"E:\" and the keys to type it another "
+                                         "way")
                               .arg(reading));
           return std::nullopt;
         }
@@ -190,7 +286,7 @@ std::optional<QString> KanaToRomaji(QStringView reading, const KeyPrefs& spellin
     }
   }
   if (keys.isEmpty()) {
-    SetError(error, QStringLiteral("empty reading"));
+    SetError(error, QStringLiteral("the reading is empty"));
     return std::nullopt;
   }
   return keys;

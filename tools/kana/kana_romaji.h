@@ -7,8 +7,10 @@
 // ん is "n" before a consonant other than n and y, and "nn" before a vowel,
 // y, n, "-", and at the end; small っ doubles the first letter of the next
 // syllable and must be followed by one that starts with a consonant other than
-// n; ー is "-"; a small kana that does not form a syllable with the kana
-// before it (ウィ, ツァ, いやぁ) is written alone, "li" or "xi".
+// n; ー is "-"; a small kana that forms a syllable with the kana before it
+// is spelled as one, the way input methods take it (ウィ "wi", ウォ "who",
+// ティ "thi", トゥ "twu"), and one that does not (いやぁ) is written alone,
+// "la" or "xa".
 #pragma once
 
 #include <optional>
@@ -28,5 +30,12 @@ inline constexpr KeyPrefs kBaseSpelling{};
 // unambiguously (a small っ at the end, before a vowel or before n).
 std::optional<QString> KanaToRomaji(QStringView reading, const KeyPrefs& spelling,
                                     QString* error = nullptr);
+
+// Reads a key string as an input method would: the hiragana it types, or
+// nullopt with *stoppedAt at the first key that does not continue a syllable.
+// Every spelling the key settings offer reads, and so do the common others
+// (ca, jya, cyu, wu, xtu...); a lone n reads as ん only before a consonant
+// other than y.
+std::optional<QString> RomajiToKana(QStringView keys, qsizetype* stoppedAt = nullptr);
 
 }  // namespace romaflux

@@ -1,84 +1,238 @@
-// romaflux_sets: makes the shipped question sets from their UTF-8 sources.
-//   romaflux_sets generate SOURCE.tsv OUTPUT   write the code page 932 set file
-//   romaflux_sets check SOURCE.tsv FILE        exit 1 when FILE differs from SOURCE
-//   romaflux_sets stats SOURCE.tsv             how often each spelling group occurs
-//   romaflux_sets spell SOURCE.tsv PREFS       every key string in the spelling PREFS,
-//                                              22 letters T or F in KeyPrefs order
+// romaflux-sets: checks question-set files as the game reads them, and makes
+// them from UTF-8 sources. Run "romaflux-sets --help" for the commands.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QString>
-#include <QStringList>
 
-#include "tools/kana/kana_romaji.h"
+#include "core/errors.h"
+#include "core/files.h"
+#include "tools/kana/finding.h"
+#include "tools/kana/set_check.h"
 #include "tools/kana/set_source.h"
 #include "tools/kana/spelling_coverage.h"
 
 namespace {
 
-bool ReadAll(const char* path, std::string* bytes) {
+using namespace romaflux;
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+const char* const kHelp =
+    "Usage: romaflux-sets COMMAND ...\n"
+    "\n"
+    "Commands:\n"
+    "  check [--strict] FILE...      read each question-set file exactly as the game\n"
+    "                                does and report every problem as FILE:LINE: ...\n"
+    "  make SOURCE -o NAME.RXW       make a question set from a UTF-8 source\n"
+    "  stats SOURCE                  how often each spelling group of the key\n"
+    "                                settings occurs in a source\n"
+    "  --help, COMMAND --help        this text, or the help of one command\n";
+
+const char* const kCheckHelp =
+    "Usage: romaflux-sets check [--strict] FILE...\n"
+    "\n"
+    "Reads each question-set file (Words or a *.RXW file) exactly as the game does\n"
+    "and prints one line per problem, FILE:LINE: followed by the message:\n"
+    "  error NN   the numbered error the game ends with when it loads the file;\n"
+    "  warning    what loads but plays badly: lines ending in LF alone or in a lone\n"
+    "             CR, text that looks like UTF-8, keys that do not read as romaji\n"
+    "             and are not marked E, keys longer than the play window's key line\n"
+    "             shows, repeated questions, an empty title, an empty keys line,\n"
+    "             text after the last question.\n"
+    "\n"
+    "Exit status: 1 when a file has an error (with --strict: any problem at all),\n"
+    "0 otherwise, 2 for a wrong command line.\n";
+
+const char* const kMakeHelp =
+    "Usage: romaflux-sets make SOURCE -o NAME.RXW\n"
+    "\n"
+    "SOURCE is UTF-8 text with LF or CR LF line ends:\n"
+    "  line 1   the title of the set\n"
+    "  line 2   its comment\n"
+    "  then one question a line: the word shown, a tab, and its reading.\n"
+    "Empty lines and lines starting with # after line 2 are notes.\n"
+    "\n"
+    "The reading is one of\n"
+    "  kana          hiragana or katakana, with ー for a long vowel: にほんご\n"
+    "  romaji        lowercase keys in any spelling: nihongo, konnnichiha\n"
+    "  E:keys        keys typed exactly as written and never respelled: E:Apple\n"
+    "\n"
+    "The set is written in code page 932 with CR LF line ends, its questions\n"
+    "numbered, every key string in the base spelling (si, ti, tu, hu, zya, la ...)\n"
+    "that the game turns into each player's chosen spellings. Problems are shown as\n"
+    "SOURCE:LINE: ...; after an error nothing is written and the exit status is 1.\n"
+    "A made set always passes \"romaflux-sets check\".\n";
+
+bool ReadSource(const char* path, std::string* bytes) {
+  // A folder opens as a stream on some systems and reads as empty.
+  if (!QFileInfo(QString::fromLocal8Bit(path)).isFile()) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  return !in.bad();
 }
 
-int Fail(const QStringList& problems) {
-  for (const QString& p : problems) std::fprintf(stderr, "%s\n", p.toUtf8().constData());
-  return 1;
+void Print(std::FILE* to, const QString& line) {
+  std::fprintf(to, "%s\n", line.toUtf8().constData());
+}
+
+bool IsHelp(const char* arg) {
+  return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0;
+}
+
+int Usage(const char* help, const QString& problem) {
+  Print(stderr, QStringLiteral("romaflux-sets: ") + problem);
+  std::fputs(help, stderr);
+  return kUsage;
+}
+
+int Check(const std::vector<const char*>& args) {
+  bool strict = false;
+  std::vector<QString> files;
+  for (const char* arg : args) {
+    if (IsHelp(arg)) {
+      std::fputs(kCheckHelp, stdout);
+      return kOk;
+    }
+    if (std::strcmp(arg, "--strict") == 0) {
+      strict = true;
+    } else if (arg[0] == '-' && arg[1] != '\0') {
+      return Usage(kCheckHelp, QStringLiteral("unknown option ") + QString::fromLocal8Bit(arg));
+    } else {
+      files.push_back(QString::fromLocal8Bit(arg));
+    }
+  }
+  if (files.empty()) return Usage(kCheckHelp, QStringLiteral("no FILE to check"));
+  bool failed = false;
+  for (const QString& file : files) {
+    std::vector<Finding> findings;
+    try {
+      findings = CheckSetFile(ReadFileBytes(file), QFileInfo(file).fileName());
+    } catch (const RuntimeError& error) {
+      findings.push_back({0, Finding::Kind::Error, error.Place().What, NumberOf(error.Number())});
+    }
+    for (const Finding& f : findings) Print(stdout, FormatFinding(file, f));
+    failed = failed || HasError(findings) || (strict && !findings.empty());
+  }
+  return failed ? kFailed : kOk;
+}
+
+// The source line that a line of the made set comes from.
+int SourceLine(const SetSource& source, int fileLine) {
+  if (fileLine == 1 || fileLine == 2) return fileLine;
+  const int index = (fileLine - 4) / 3;
+  if (fileLine < 4 || index >= static_cast<int>(source.questions.size())) return 0;
+  return source.questions[static_cast<std::size_t>(index)].line;
+}
+
+int Make(const std::vector<const char*>& args) {
+  const char* sourcePath = nullptr;
+  const char* outputPath = nullptr;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (IsHelp(args[i])) {
+      std::fputs(kMakeHelp, stdout);
+      return kOk;
+    }
+    if (std::strcmp(args[i], "-o") == 0) {
+      if (i + 1 == args.size()) return Usage(kMakeHelp, QStringLiteral("-o needs a file name"));
+      outputPath = args[++i];
+    } else if (args[i][0] == '-' && args[i][1] != '\0') {
+      return Usage(kMakeHelp, QStringLiteral("unknown option ") + QString::fromLocal8Bit(args[i]));
+    } else if (sourcePath == nullptr) {
+      sourcePath = args[i];
+    } else {
+      return Usage(kMakeHelp, QStringLiteral("one SOURCE only"));
+    }
+  }
+  if (sourcePath == nullptr) return Usage(kMakeHelp, QStringLiteral("no SOURCE given"));
+  if (outputPath == nullptr) return Usage(kMakeHelp, QStringLiteral("no -o NAME.RXW given"));
+  const QString sourceName = QString::fromLocal8Bit(sourcePath);
+  const QString outputName = QString::fromLocal8Bit(outputPath);
+
+  std::string utf8;
+  if (!ReadSource(sourcePath, &utf8)) {
+    Print(stderr, sourceName + QStringLiteral(": error: the source cannot be read"));
+    return kFailed;
+  }
+  std::vector<Finding> findings;
+  const SetSource source = ParseSetSource(utf8, &findings);
+  if (!HasError(findings)) {
+    const std::string bytes = BuildSetFile(source);
+    for (Finding f : CheckSetFile(bytes, QFileInfo(outputName).fileName())) {
+      f.line = SourceLine(source, f.line);
+      if (f.kind == Finding::Kind::Error) {
+        // The parser above refuses whatever the game would; this is a fault here.
+        f.message = QStringLiteral("the made set fails to load: ") + f.message;
+      }
+      findings.push_back(f);
+    }
+    for (const Finding& f : RewriteWarnings(source)) findings.push_back(f);
+    const QString base = QFileInfo(outputName).fileName();
+    if (!base.endsWith(QStringLiteral(".RXW")) && base != QStringLiteral("Words")) {
+      Print(stderr, outputName + QStringLiteral(": warning: the game lists only the sets whose "
+                                                "names end in .RXW"));
+    }
+  }
+  std::stable_sort(findings.begin(), findings.end(),
+                   [](const Finding& a, const Finding& b) { return a.line < b.line; });
+  for (const Finding& f : findings) Print(stderr, FormatFinding(sourceName, f));
+  if (HasError(findings)) return kFailed;
+
+  QSaveFile out(outputName);
+  const std::string bytes = BuildSetFile(source);
+  if (!out.open(QIODevice::WriteOnly) ||
+      out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+          static_cast<qint64>(bytes.size()) ||
+      !out.commit()) {
+    Print(stderr, outputName + QStringLiteral(": error: cannot write: ") + out.errorString());
+    return kFailed;
+  }
+  return kOk;
+}
+
+int Stats(const std::vector<const char*>& args) {
+  if (args.size() != 1 || IsHelp(args[0])) {
+    return Usage(kHelp, QStringLiteral("stats takes one SOURCE"));
+  }
+  std::string utf8;
+  if (!ReadSource(args[0], &utf8)) {
+    Print(stderr, QString::fromLocal8Bit(args[0]) + QStringLiteral(": error: cannot be read"));
+    return kFailed;
+  }
+  std::vector<Finding> findings;
+  const SetSource source = ParseSetSource(utf8, &findings);
+  for (const Finding& f : findings) Print(stderr, FormatFinding(QString::fromLocal8Bit(args[0]), f));
+  if (HasError(findings)) return kFailed;
+  std::printf("%zu questions\n", source.questions.size());
+  for (const GroupCoverage& g : SpellingCoverage(source)) {
+    std::printf("%-6s questions %3d  vowel %3d  n %3d  double %3d  long %3d  start %3d\n", g.name,
+                g.questions, g.afterVowel, g.afterN, g.doubled, g.afterLong, g.atStart);
+  }
+  return kOk;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace romaflux;
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: romaflux_sets generate|check|stats SOURCE [FILE]\n");
-    return 2;
-  }
+  if (argc < 2) return Usage(kHelp, QStringLiteral("no COMMAND given"));
   const std::string command = argv[1];
-  std::string sourceBytes;
-  if (!ReadAll(argv[2], &sourceBytes)) return Fail({QStringLiteral("cannot read ") + argv[2]});
-  QStringList problems;
-  const SetSource source = ParseSetSource(QString::fromUtf8(sourceBytes), &problems);
-  if (!problems.isEmpty()) return Fail(problems);
-
-  if (command == "stats") {
-    std::printf("%zu questions\n", source.questions.size());
-    for (const GroupCoverage& g : SpellingCoverage(source)) {
-      std::printf("%-6s questions %3d  vowel %3d  n %3d  double %3d  long %3d  start %3d\n", g.name,
-                  g.questions, g.afterVowel, g.afterN, g.doubled, g.afterLong, g.atStart);
-    }
-    return 0;
+  const std::vector<const char*> args(argv + 2, argv + argc);
+  if (IsHelp(argv[1]) || command == "help") {
+    std::fputs(kHelp, stdout);
+    return kOk;
   }
-  if (argc != 4) return Fail({QStringLiteral("missing FILE")});
-  if (command == "spell") {
-    const std::string letters = argv[3];
-    if (letters.size() != kKeyPrefFields.size()) return Fail({QStringLiteral("PREFS: 22 letters")});
-    KeyPrefs prefs;
-    for (std::size_t i = 0; i < letters.size(); ++i)
-      prefs.*kKeyPrefFields[i] = ToBool16(letters[i] == 'T');
-    for (const SourceQuestion& q : source.questions) {
-      const QString keys =
-          q.keepSpelling ? q.keys : KanaToRomaji(q.reading, prefs).value_or(QString());
-      std::printf("%s\n", keys.toUtf8().constData());
-    }
-    return 0;
-  }
-  if (command == "generate") {
-    const std::string bytes = BuildSetFile(source);
-    std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return Fail({QStringLiteral("cannot write ") + argv[3]});
-    return 0;
-  }
-  if (command == "check") {
-    std::string fileBytes;
-    if (!ReadAll(argv[3], &fileBytes)) return Fail({QStringLiteral("cannot read ") + argv[3]});
-    const QStringList differences = CheckSetFile(source, fileBytes);
-    return differences.isEmpty() ? 0 : Fail(differences);
-  }
-  return Fail({QStringLiteral("unknown command")});
+  if (command == "check") return Check(args);
+  if (command == "make") return Make(args);
+  if (command == "stats") return Stats(args);
+  return Usage(kHelp, QStringLiteral("unknown command ") + QString::fromLocal8Bit(argv[1]));
 }

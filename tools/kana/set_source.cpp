@@ -1,83 +1,200 @@
 #include "tools/kana/set_source.h"
 
+#include <QStringDecoder>
+
 #include "core/cp932.h"
+#include "questions/key_rewrite.h"
 #include "tools/kana/kana_romaji.h"
 
 namespace romaflux {
 namespace {
 
-// Text the code page cannot hold would reach the player as "?".
-bool FitsCodePage(const QString& text) {
-  return DecodeCp932(EncodeCp932(text)) == text;
+constexpr int kMaxQuestions = 32767;
+
+// The first character the code page cannot hold, or null when all fit; such a
+// character would reach the player as "?".
+QChar OutsideCodePage(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    const QString one = text.mid(i, width);
+    if (DecodeCp932(EncodeCp932(one)) != one) return text.at(i);
+    i += width - 1;
+  }
+  return {};
 }
 
-QString Where(int line) {
-  return QStringLiteral("line %1: ").arg(line);
+QString Quoted(const QString& text) {
+  return QLatin1Char('"') + text + QLatin1Char('"');
 }
+
+bool IsRomajiKey(QChar c) {
+  return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c == QLatin1Char('-') ||
+         c == QLatin1Char('\'');
+}
+
+KeyPrefs AllPrefs(Bool16 value) {
+  KeyPrefs prefs;
+  for (auto field : kKeyPrefFields) prefs.*field = value;
+  return prefs;
+}
+
+class Parser {
+ public:
+  explicit Parser(std::vector<Finding>* findings) : findings_(findings) {}
+
+  void Error(int line, const QString& message) {
+    findings_->push_back({line, Finding::Kind::Error, message});
+  }
+
+  // Works out the keys of one question from its reading; false after an error.
+  bool Spell(int line, SourceQuestion& q) {
+    const QString& reading = q.reading;
+    if (reading.startsWith(QStringLiteral("E:"))) {
+      q.keys = reading.mid(2);
+      q.keepSpelling = true;
+      if (q.keys.isEmpty()) {
+        Error(line, QStringLiteral("nothing follows \"E:\"; write the keys to type after it"));
+        return false;
+      }
+      for (QChar c : q.keys) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e) {
+          Error(line, QStringLiteral("the keys after \"E:\" hold \"%1\", which is not a key on "
+                                     "the keyboard; only ASCII letters, digits, blanks and "
+                                     "punctuation can be typed")
+                          .arg(c));
+          return false;
+        }
+      }
+      return true;
+    }
+    if (reading.isEmpty()) {
+      Error(line, QStringLiteral("the reading after the tab is empty"));
+      return false;
+    }
+    // Anything beyond ASCII is taken for kana, so that the converter names
+    // the character it cannot spell.
+    bool beyondAscii = false;
+    bool allRomaji = true;
+    for (QChar c : reading) {
+      beyondAscii = beyondAscii || c.unicode() >= 0x80;
+      allRomaji = allRomaji && IsRomajiKey(c);
+    }
+    if (beyondAscii) {
+      q.kana = reading;
+    } else if (allRomaji) {
+      qsizetype stop = 0;
+      const auto kana = RomajiToKana(reading, &stop);
+      if (!kana) {
+        Error(line, QStringLiteral("the romaji %1 do not read as kana from \"%2\" on; check the "
+                                   "spelling, or write \"E:\" before keys to be typed exactly")
+                        .arg(Quoted(reading), reading.mid(stop)));
+        return false;
+      }
+      q.kana = *kana;
+    } else {
+      Error(line, QStringLiteral("the reading %1 is neither kana nor lowercase romaji; write "
+                                 "\"E:%1\" to have it typed exactly as written")
+                      .arg(reading));
+      return false;
+    }
+    QString why;
+    const auto keys = KanaToRomaji(q.kana, kBaseSpelling, &why);
+    if (!keys) {
+      Error(line, why);
+      return false;
+    }
+    q.keys = *keys;
+    return true;
+  }
+
+ private:
+  std::vector<Finding>* findings_;
+};
 
 }  // namespace
 
-SetSource ParseSetSource(QStringView text, QStringList* problems) {
+SetSource ParseSetSource(std::string_view utf8, std::vector<Finding>* findings) {
+  Parser parser(findings);
   SetSource source;
-  bool haveTitle = false;
-  bool haveComment = false;
-  const auto lines = text.split(u'\n');
-  for (qsizetype n = 0; n < lines.size(); ++n) {
+  if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
+
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0; start < utf8.size();) {
+    const std::size_t end = utf8.find('\n', start);
+    if (end == std::string_view::npos) {
+      lines.push_back(utf8.substr(start));
+      break;
+    }
+    lines.push_back(utf8.substr(start, end - start));
+    start = end + 1;
+  }
+
+  int questionLines = 0;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
     const int lineNo = static_cast<int>(n + 1);
-    QStringView line = lines[n];
-    if (line.endsWith(u'\r')) line.chop(1);
-    if (line.isEmpty() || line.startsWith(u'#')) continue;
-    const auto fields = line.split(u'\t');
-    if (fields[0] == u"@title" || fields[0] == u"@comment") {
-      if (fields.size() != 2) {
-        problems->append(Where(lineNo) + QStringLiteral("expected one tab"));
-        continue;
+    std::string_view bytes = lines[n];
+    if (!bytes.empty() && bytes.back() == '\r') bytes.remove_suffix(1);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString line = decoder.decode(QByteArrayView(bytes.data(), bytes.size()));
+    if (decoder.hasError()) {
+      parser.Error(lineNo, QStringLiteral("the line is not UTF-8 text; save the source as UTF-8"));
+      continue;
+    }
+    if (line.contains(u'\r')) {
+      parser.Error(lineNo, QStringLiteral("a carriage return in the middle of the line"));
+      continue;
+    }
+    if (n < 2) {
+      const bool title = n == 0;
+      if (title && line.isEmpty()) {
+        parser.Error(lineNo, QStringLiteral("the title is empty; the game takes a set with an "
+                                            "empty title for no set chosen"));
       }
-      const bool title = fields[0] == u"@title";
-      (title ? source.title : source.comment) = fields[1].toString();
-      (title ? haveTitle : haveComment) = true;
-      if (!FitsCodePage(fields[1].toString()))
-        problems->append(Where(lineNo) + QStringLiteral("not in code page 932"));
+      if (const QChar bad = OutsideCodePage(line); !bad.isNull()) {
+        parser.Error(lineNo, QStringLiteral("\"%1\" cannot be written in code page 932").arg(bad));
+      }
+      (title ? source.title : source.comment) = line;
+      continue;
+    }
+    if (line.isEmpty() || line.startsWith(u'#')) continue;
+    ++questionLines;
+    const qsizetype tab = line.indexOf(u'\t');
+    if (tab < 0 || line.indexOf(u'\t', tab + 1) >= 0) {
+      parser.Error(lineNo, tab < 0 ? QStringLiteral("no tab between the word and its reading")
+                                   : QStringLiteral("more than one tab; write the word, one tab "
+                                                    "and the reading"));
       continue;
     }
     SourceQuestion q;
     q.line = lineNo;
-    if (fields.size() == 2) {
-      q.word = fields[0].toString();
-      q.reading = fields[1].toString();
-      QString error;
-      const auto keys = KanaToRomaji(q.reading, kBaseSpelling, &error);
-      if (!keys) {
-        problems->append(Where(lineNo) + error);
-        continue;
-      }
-      q.keys = *keys;
-    } else if (fields.size() == 3 && fields[2] == u"E") {
-      q.word = fields[0].toString();
-      q.keys = fields[1].toString();
-      q.keepSpelling = true;
-      if (q.keys.isEmpty()) problems->append(Where(lineNo) + QStringLiteral("empty keys"));
-      for (QChar c : q.keys) {
-        if (c.unicode() < 0x20 || c.unicode() > 0x7e) {
-          problems->append(Where(lineNo) + QStringLiteral("keys must be printable ASCII"));
-          break;
-        }
-      }
-    } else {
-      problems->append(Where(lineNo) + QStringLiteral("expected word<TAB>reading or "
-                                                      "word<TAB>keys<TAB>E"));
-      continue;
+    q.word = line.left(tab);
+    q.reading = line.mid(tab + 1);
+    bool good = true;
+    if (q.word.isEmpty()) {
+      parser.Error(lineNo, QStringLiteral("the word before the tab is empty"));
+      good = false;
+    } else if (const QChar bad = OutsideCodePage(q.word); !bad.isNull()) {
+      parser.Error(lineNo, QStringLiteral("\"%1\" cannot be written in code page 932").arg(bad));
+      good = false;
     }
-    if (q.word.isEmpty()) problems->append(Where(lineNo) + QStringLiteral("empty word"));
-    if (!FitsCodePage(q.word))
-      problems->append(Where(lineNo) + QStringLiteral("not in code page 932"));
-    source.questions.push_back(q);
+    good = parser.Spell(lineNo, q) && good;
+    if (good) source.questions.push_back(q);
   }
-  if (!haveTitle) problems->append(QStringLiteral("no @title line"));
-  if (!haveComment) problems->append(QStringLiteral("no @comment line"));
-  // The loader needs 2 to 32767 questions.
-  if (source.questions.size() < 2 || source.questions.size() > 32767)
-    problems->append(QStringLiteral("a set holds 2 to 32767 questions"));
+  if (lines.size() < 2) {
+    parser.Error(static_cast<int>(lines.size()) + 1,
+                 lines.empty() ? QStringLiteral("the source is empty; line 1 is the title, line 2 "
+                                                "the comment, then one question a line")
+                               : QStringLiteral("the comment line is missing"));
+  } else if (questionLines < 2) {
+    parser.Error(static_cast<int>(lines.size()),
+                 QStringLiteral("a set needs at least 2 questions, this source has %1")
+                     .arg(questionLines));
+  } else if (questionLines > kMaxQuestions) {
+    parser.Error(static_cast<int>(lines.size()),
+                 QStringLiteral("a set holds at most %1 questions, this source has %2")
+                     .arg(kMaxQuestions)
+                     .arg(questionLines));
+  }
   return source;
 }
 
@@ -96,50 +213,37 @@ std::string BuildSetFile(const SetSource& source) {
   return EncodeCp932(text);
 }
 
-QStringList CheckSetFile(const SetSource& source, std::string_view fileBytes) {
-  QStringList problems;
-  const QString text = DecodeCp932(fileBytes);
-  if (!text.endsWith(QStringLiteral("\r\n")))
-    problems.append(QStringLiteral("no CR LF at the end"));
-  QStringList lines = text.split(QStringLiteral("\r\n"));
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    if (lines[i].contains(u'\r') || lines[i].contains(u'\n'))
-      problems.append(QStringLiteral("file line %1: a lone CR or LF").arg(i + 1));
+std::vector<Finding> RewriteWarnings(const SetSource& source) {
+  // Every preference True, then each one alone: as the game loads a set, from
+  // the file's base spelling in one run of the rewrite.
+  std::vector<std::pair<KeyPrefs, QString>> settings = {
+      {AllPrefs(kTrue), QStringLiteral("every preference True")}};
+  static const char* const kNames[] = {"Shi", "Sha", "Shu", "She", "Sho", "Ji",  "Ja",  "Jyi",
+                                       "Ju",  "Je",  "Jo",  "Chi", "Cha", "Cyi", "Chu", "Che",
+                                       "Cho", "Tsu", "Fu",  "Fi",  "Fe",  "XSmall"};
+  for (std::size_t i = 0; i < kKeyPrefFields.size(); ++i) {
+    KeyPrefs one;
+    one.*kKeyPrefFields[i] = kTrue;
+    settings.push_back({one, QStringLiteral("only %1 True").arg(QLatin1String(kNames[i]))});
   }
-  const qsizetype expected = 3 + 3 * static_cast<qsizetype>(source.questions.size());
-  if (lines.size() != expected) {
-    problems.append(QStringLiteral("%1 lines, expected %2").arg(lines.size()).arg(expected));
-    return problems;
-  }
-  auto expect = [&](qsizetype index, const QString& want, const QString& what) {
-    if (lines[index] != want)
-      problems.append(QStringLiteral("file line %1: %2 is \"%3\", expected \"%4\"")
-                          .arg(index + 1)
-                          .arg(what, lines[index], want));
-  };
-  expect(0, source.title, QStringLiteral("title"));
-  expect(1, source.comment, QStringLiteral("comment"));
-  expect(2, QString::number(source.questions.size()), QStringLiteral("count"));
-  for (std::size_t k = 0; k < source.questions.size(); ++k) {
-    const SourceQuestion& q = source.questions[k];
-    const qsizetype at = 3 + 3 * static_cast<qsizetype>(k);
-    expect(at, QString::number(k + 1) + (q.keepSpelling ? QStringLiteral("E") : QString()),
-           QStringLiteral("number"));
-    expect(at + 1, q.word, QStringLiteral("word"));
-    if (q.keepSpelling) {
-      expect(at + 2, q.keys, QStringLiteral("keys"));
-      continue;
+  std::vector<Finding> warnings;
+  for (const SourceQuestion& q : source.questions) {
+    if (q.keepSpelling) continue;
+    for (const auto& [prefs, name] : settings) {
+      QString shown = q.keys;
+      RewriteKeys(shown, prefs);
+      const auto wanted = KanaToRomaji(q.kana, prefs);
+      if (wanted && shown != *wanted) {
+        warnings.push_back(
+            {q.line, Finding::Kind::Warning,
+             QStringLiteral("with %1 the game shows the keys %2, not %3: its spelling rewrite "
+                            "cannot follow this reading; consider another word")
+                 .arg(name, Quoted(shown), Quoted(*wanted))});
+        break;
+      }
     }
-    // Worked out afresh from the reading, so a key string edited by hand in
-    // the file or in memory cannot pass.
-    const auto romaji = KanaToRomaji(q.reading, kBaseSpelling);
-    if (!romaji || lines[at + 2] != *romaji)
-      problems.append(QStringLiteral("file line %1: keys \"%2\" of %3 are not the romaji of %4")
-                          .arg(at + 3)
-                          .arg(lines[at + 2], q.word, q.reading));
   }
-  return problems;
+  return warnings;
 }
 
 }  // namespace romaflux

@@ -1,12 +1,13 @@
-// The reviewable sources of the shipped question sets and the code page 932
-// files made from them.
+// The source of a question set, as `romaflux-sets make` reads it, and the
+// code page 932 set file made from it.
 //
-// A source is UTF-8 text, one entry a line, fields separated by a tab:
-//   @title<TAB>text          line 1 of the set file
-//   @comment<TAB>text        line 2 of the set file
-//   word<TAB>reading         a question; its keys are the romaji of the reading
-//   word<TAB>keys<TAB>E      a question typed exactly as written, never rewritten
-// Empty lines and lines starting with "#" are notes.
+// A source is UTF-8 text with LF or CR LF line ends:
+//   line 1                the title
+//   line 2                the comment
+//   then one question a line: word<TAB>reading
+// The reading is kana (hiragana or katakana, ー allowed), or romaji keys in
+// any spelling, or "E:" followed by keys to be typed exactly as written.
+// Empty lines and lines starting with "#" after the comment are notes.
 #pragma once
 
 #include <string>
@@ -14,15 +15,17 @@
 #include <vector>
 
 #include <QString>
-#include <QStringList>
+
+#include "tools/kana/finding.h"
 
 namespace romaflux {
 
 struct SourceQuestion {
-  int line = 0;  // in the source, for messages
+  int line = 0;  // in the source
   QString word;
-  QString reading;  // empty for a question marked E
-  QString keys;
+  QString reading;  // as written, "E:" and all
+  QString kana;     // what the reading types; empty for an exact question
+  QString keys;     // in the base spelling, or exactly as written
   bool keepSpelling = false;
 };
 
@@ -33,17 +36,16 @@ struct SetSource {
 };
 
 // Parses a source and works out every question's keys in the base spelling.
-// Everything wrong is listed in *problems (one line each); the result is
-// usable only when that list stays empty.
-SetSource ParseSetSource(QStringView text, QStringList* problems);
+// Errors and warnings go to *findings, each with its source line; the result
+// is usable only when none of them is an error.
+SetSource ParseSetSource(std::string_view utf8, std::vector<Finding>* findings);
 
 // The set file: code page 932, CR LF after every line, questions numbered
 // from 1 with "E" after the number of a question that keeps its spelling.
 std::string BuildSetFile(const SetSource& source);
 
-// Reads a set file independently of the game's loader and lists every place
-// where it differs from what its source says: a key string that is not the
-// romaji of its word's reading, a wrong word, number, marker or line end.
-QStringList CheckSetFile(const SetSource& source, std::string_view fileBytes);
+// Warnings about a reading that the game's rewrite cannot turn into every
+// spelling of the key settings (two し in a row after い, for example).
+std::vector<Finding> RewriteWarnings(const SetSource& source);
 
 }  // namespace romaflux

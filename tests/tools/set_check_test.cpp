@@ -1,0 +1,128 @@
+// romaflux-sets check: the error the game raises with its line, and the
+// warnings about sets that load but play badly.
+#include "tools/kana/set_check.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/cp932.h"
+
+namespace romaflux {
+namespace {
+
+std::string Describe(const std::vector<Finding>& findings) {
+  std::string text;
+  for (const Finding& f : findings) text += FormatFinding(QStringLiteral("F.RXW"), f).toStdString() + "\n";
+  return text;
+}
+
+// Code page 932 bytes of lines each ended by CR LF.
+std::string Cp932(const char16_t* text) {
+  return EncodeCp932(QString::fromUtf16(text));
+}
+
+const char16_t* const kGood = u"果物\r\n甘い\r\n2\r\n1\r\n苺\r\nitigo\r\n2E\r\nApple\r\nApple\r\n";
+
+TEST(CheckSetFile, FindsNothingInAGoodSet) {
+  EXPECT_EQ(Describe(CheckSetFile(Cp932(kGood), QStringLiteral("F.RXW"))), "");
+}
+
+// Each problem alone, as the line check prints it.
+TEST(CheckSetFile, ReportsEachProblemAtItsLine) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* report;
+  } kCases[] = {
+      {"CountNotANumber", Cp932(u"t\r\nc\r\nzwei\r\n"),
+       "F.RXW:3: error 13: the number of questions was expected, found \"zwei\"\n"},
+      {"CountTooSmall", Cp932(u"t\r\nc\r\n1\r\n1\r\na\r\na\r\n"),
+       "F.RXW:3: error 13: a set needs at least 2 questions, found \"1\"\n"},
+      {"CountTooLarge", Cp932(u"t\r\nc\r\n40000\r\n"),
+       "F.RXW:3: error 6: a set holds at most 32767 questions, found \"40000\"\n"},
+      {"NumberOutOfOrder", Cp932(u"t\r\nc\r\n2\r\n1\r\na\r\na\r\n3\r\ni\r\ni\r\n"),
+       "F.RXW:7: error 62: the question number 2 was expected, found \"3\"\n"},
+      {"NumberOutOfRange", Cp932(u"t\r\nc\r\n2\r\n1\r\na\r\na\r\n99999\r\ni\r\ni\r\n"),
+       "F.RXW:7: error 6: the question number 2 was expected, found \"99999\"\n"},
+      {"LoneE", Cp932(u"t\r\nc\r\n2\r\nE\r\na\r\na\r\n"),
+       "F.RXW:4: error 13: the question number 1 was expected, found \"E\"\n"},
+      {"KeysMissing", Cp932(u"t\r\nc\r\n2\r\n1\r\na\r\na\r\n2\r\ni"),
+       "F.RXW:9: error 62: the keys of question 2 are missing; the file ends after line 8\n"},
+      {"CountTooLargeForTheQuestions", Cp932(u"t\r\nc\r\n3\r\n1\r\na\r\na\r\n2\r\ni\r\ni\r\n"),
+       "F.RXW:10: error 62: the number of question 3 is missing; the file ends after line 9\n"},
+      {"EmptyFile", "", "F.RXW:1: error 62: the title is missing; the file is empty\n"},
+      {"KeysNotRomaji", Cp932(u"t\r\nc\r\n2\r\n1\r\na\r\nApple\r\n2\r\ni\r\ni\r\n"),
+       "F.RXW:6: warning: the keys \"Apple\" do not read as romaji from \"Apple\" on; if they "
+       "are to be typed as written, put \"E\" after the number on line 4\n"},
+      {"KeysTooLong", Cp932(u"t\r\nc\r\n2\r\n1\r\na\r\nsiturei\r\n2\r\ni\r\nsitureisimasu\r\n"),
+       "F.RXW:9: warning: the keys take 16 characters in some spellings "
+       "(\"shitsureishimasu\"), but the key line shows 11 at once\n"},
+      {"ExactKeysTooLong", Cp932(u"t\r\nc\r\n2\r\n1E\r\na\r\nABCDEFGHIJKL\r\n2\r\ni\r\ni\r\n"),
+       "F.RXW:6: warning: the keys take 12 characters, but the key line shows 11 at once\n"},
+      {"Repeated", Cp932(u"t\r\nc\r\n3\r\n1\r\na\r\na\r\n2\r\ni\r\ni\r\n3\r\na\r\na\r\n"),
+       "F.RXW:10: warning: question 3 repeats question 1 (a)\n"},
+      {"EmptyTitle", Cp932(u"\r\nc\r\n2\r\n1\r\na\r\na\r\n2\r\ni\r\ni\r\n"),
+       "F.RXW:1: warning: the title is empty: the game then takes the set for no set chosen "
+       "and will not start it\n"},
+      {"EmptyKeys", Cp932(u"t\r\nc\r\n2\r\n1\r\na\r\n\r\n2\r\ni\r\ni\r\n"),
+       "F.RXW:6: warning: the keys line is empty, so the question cannot be typed\n"},
+      {"TextAfterTheLastQuestion", Cp932(u"t\r\nc\r\n2\r\n1\r\na\r\na\r\n2\r\ni\r\ni\r\n3\r\nu\r\n"),
+       "F.RXW:10: warning: the file goes on after question 2, the last one that line 3 counts; "
+       "the game never reads this line or the ones after it\n"},
+      {"LoneCr", Cp932(u"t\rc\r\n2\r\n1\r\na\r\na\r\n2\r\ni\r\ni\r\n"),
+       "F.RXW:1: warning: a CR without an LF after it ends this line in the game, though most "
+       "editors do not show a line end there (1 in the file, the first here); end every line "
+       "with CR LF\n"},
+      {"SomeLfAlone", Cp932(u"t\r\nc\r\n2\r\n1\r\na\r\na\n\r\n2\r\ni\r\ni\r\n"),
+       "F.RXW:6: warning: an LF without a CR before it does not end a line in the game but "
+       "becomes part of this line (1 in the file, the first here); end every line with CR LF\n"
+       "F.RXW:6: warning: the keys \"a\\n\" do not read as romaji from \"\\n\" on; if they are "
+       "to be typed as written, put \"E\" after the number on line 4\n"},
+      {"NotCodePage932", std::string("t\r\nc\r\n2\r\n1\r\na\xFF\r\na\r\n2\r\ni\r\ni\r\n"),
+       "F.RXW:5: warning: the line holds bytes that are not code page 932 text; the game shows "
+       "them as \"\xEF\xBF\xBD\"\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Describe(CheckSetFile(c.bytes, QStringLiteral("F.RXW"))), c.report);
+  }
+}
+
+TEST(CheckSetFile, ExplainsASetSavedAsUtf8WithLfLineEnds) {
+  const std::string utf8 = "果物\n甘い\n2\n1\n苺\nitigo\n2\nりんご\nringo\n";
+  const std::vector<Finding> findings = CheckSetFile(utf8, QStringLiteral("F.RXW"));
+  ASSERT_EQ(findings.size(), 3u) << Describe(findings);
+  EXPECT_EQ(findings[0].line, 1);
+  EXPECT_TRUE(findings[0].message.startsWith(QStringLiteral("the lines end with LF alone (9 of them)")));
+  EXPECT_EQ(findings[1].line, 1);
+  EXPECT_TRUE(findings[1].message.startsWith(QStringLiteral("the file looks like UTF-8 text")));
+  EXPECT_EQ(findings[2].kind, Finding::Kind::Error);
+  EXPECT_EQ(findings[2].number, 62);
+  EXPECT_EQ(findings[2].line, 2);
+  EXPECT_EQ(findings[2].message, QStringLiteral("the comment is missing; the file ends after line 1"));
+}
+
+TEST(CheckSetFile, WarnsOfUtf8EvenWhenTheSetLoads) {
+  const std::string utf8 = "果物\r\n甘い\r\n2\r\n1\r\n苺\r\nitigo\r\n2\r\nりんご\r\nringo\r\n";
+  const std::vector<Finding> findings = CheckSetFile(utf8, QStringLiteral("F.RXW"));
+  ASSERT_EQ(findings.size(), 1u) << Describe(findings);
+  EXPECT_EQ(findings[0].kind, Finding::Kind::Warning);
+  EXPECT_TRUE(findings[0].message.contains(QStringLiteral("looks like UTF-8")));
+}
+
+TEST(CheckSetFile, CountsTheLongestSpellingOfEachKeyString) {
+  // 11 keys in every spelling fit; "tyuusyazyou" is 11 as written but
+  // "chuushajou" is shorter and "tyuusyazyou" stays the longest.
+  const std::string fits = Cp932(u"t\r\nc\r\n2\r\n1\r\na\r\ntyuusyazyou\r\n2\r\ni\r\nsusisusi\r\n");
+  EXPECT_EQ(Describe(CheckSetFile(fits, QStringLiteral("F.RXW"))), "");
+  // "sisisisisi" is 10 keys as written, 15 as "shishishishishi".
+  const std::string grows = Cp932(u"t\r\nc\r\n2\r\n1\r\na\r\nsisisisisi\r\n2\r\ni\r\ni\r\n");
+  const std::vector<Finding> findings = CheckSetFile(grows, QStringLiteral("F.RXW"));
+  ASSERT_EQ(findings.size(), 1u) << Describe(findings);
+  EXPECT_EQ(findings[0].line, 6);
+}
+
+}  // namespace
+}  // namespace romaflux

@@ -1,0 +1,229 @@
+#include "tools/kana/set_check.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "core/cp932.h"
+#include "core/errors.h"
+#include "core/files.h"
+#include "questions/key_rewrite.h"
+#include "questions/question_loader.h"
+#include "tools/kana/kana_romaji.h"
+
+namespace romaflux {
+namespace {
+
+// Line ends and tabs written as \r, \n and \t, so that every finding
+// stays on one output line.
+QString OneLine(const QString& text) {
+  QString shown = text;
+  shown.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+  shown.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+  shown.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+  return shown;
+}
+
+QString Quoted(const QString& text) {
+  return QLatin1Char('"') + OneLine(text) + QLatin1Char('"');
+}
+
+Finding Warning(int line, const QString& message) {
+  return {line, Finding::Kind::Warning, message};
+}
+
+// Line ends as the game takes them: CR LF or a lone CR ends a line, an LF
+// alone is part of it.
+void CheckLineEnds(std::string_view bytes, std::vector<Finding>* findings) {
+  int line = 1;
+  int bareLf = 0;
+  int loneCr = 0;
+  int firstBareLf = 0;
+  int firstLoneCr = 0;
+  bool anyCr = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r') {
+      anyCr = true;
+      const bool withLf = i + 1 < bytes.size() && bytes[i + 1] == '\n';
+      if (!withLf) {
+        if (++loneCr == 1) firstLoneCr = line;
+      } else {
+        ++i;
+      }
+      ++line;
+    } else if (bytes[i] == '\n') {
+      if (++bareLf == 1) firstBareLf = line;
+    }
+  }
+  if (bareLf > 0 && !anyCr) {
+    findings->push_back(Warning(
+        firstBareLf, QStringLiteral("the lines end with LF alone (%1 of them), which the game does "
+                                    "not take as line ends, so it reads the whole file as one "
+                                    "line; save it with CR LF line ends, or make it with "
+                                    "\"romaflux-sets make\"")
+                         .arg(bareLf)));
+  } else if (bareLf > 0) {
+    findings->push_back(Warning(
+        firstBareLf,
+        QStringLiteral("an LF without a CR before it does not end a line in the game but becomes "
+                       "part of this line (%1 in the file, the first here); end every line "
+                       "with CR LF")
+            .arg(bareLf)));
+  }
+  if (loneCr > 0) {
+    findings->push_back(Warning(
+        firstLoneCr,
+        QStringLiteral("a CR without an LF after it ends this line in the game, though most "
+                       "editors do not show a line end there (%1 in the file, the first here); "
+                       "end every line with CR LF")
+            .arg(loneCr)));
+  }
+}
+
+// The game's lines of the decoded text, however many there are.
+std::vector<QString> GameLines(const QString& text) {
+  std::vector<QString> lines;
+  LineReader reader(text, LineEnds::kCr);
+  while (!reader.AtEnd()) lines.push_back(reader.ReadLine());
+  return lines;
+}
+
+bool HasBeyondAscii(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x80; });
+}
+
+void CheckEncoding(std::string_view bytes, const std::vector<QString>& lines,
+                   std::vector<Finding>* findings) {
+  if (LooksLikeUtf8(bytes)) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (!HasBeyondAscii(lines[i])) continue;
+      const QString shown = lines[i].left(12);
+      findings->push_back(Warning(
+          static_cast<int>(i + 1),
+          QStringLiteral("the file looks like UTF-8 text, but the game reads code page 932 "
+                         "(Shift_JIS), so this line shows as %1; make the set from a UTF-8 "
+                         "source with \"romaflux-sets make\", or convert it with \"iconv -f "
+                         "UTF-8 -t CP932\"")
+              .arg(Quoted(shown))));
+      return;
+    }
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].contains(QChar(0xFFFD))) {
+      findings->push_back(Warning(static_cast<int>(i + 1),
+                                  QStringLiteral("the line holds bytes that are not code page "
+                                                 "932 text; the game shows them as \"\uFFFD\"")));
+    }
+  }
+}
+
+KeyPrefs AllPrefs(Bool16 value) {
+  KeyPrefs prefs;
+  for (auto field : kKeyPrefFields) prefs.*field = value;
+  return prefs;
+}
+
+// The spellings in which a key string grows longest: shi, chi, tsu, fu take a
+// letter more than si, ti, tu, hu, and zya, zyu, zye, zyo, fyi, fye one more
+// than ja, ju, je, jo, fi, fe.
+KeyPrefs LongestPrefs() {
+  KeyPrefs prefs;
+  prefs.Shi = prefs.Chi = prefs.Tsu = prefs.Fu = kTrue;
+  return prefs;
+}
+
+// The key string the player sees at its longest, over the spellings.
+QString LongestSpelling(const QuestionEntry& q) {
+  if (IsTrue(q.NoRewrite)) return q.Keys;
+  QString longest = q.Keys;
+  for (const KeyPrefs& prefs : {AllPrefs(kFalse), AllPrefs(kTrue), LongestPrefs()}) {
+    QString keys = q.Keys;
+    RewriteKeys(keys, prefs);
+    if (keys.size() > longest.size()) longest = keys;
+  }
+  return longest;
+}
+
+void CheckQuestions(const QuestionSet& set, const std::vector<QString>& lines,
+                    std::vector<Finding>* findings) {
+  if (set.QuestionTitle.isEmpty()) {
+    findings->push_back(Warning(1, QStringLiteral("the title is empty: the game then takes the set "
+                                                  "for no set chosen and will not start it")));
+  }
+  std::map<std::pair<QString, QString>, int> seen;
+  for (std::size_t i = 0; i < set.Questions.size(); ++i) {
+    const QuestionEntry& q = set.Questions[i];
+    const int number = static_cast<int>(i + 1);
+    const int numberLine = 3 * number + 1;
+    const int keysLine = numberLine + 2;
+    const auto [at, fresh] = seen.emplace(std::make_pair(q.Word, q.Keys), number);
+    if (!fresh) {
+      findings->push_back(Warning(numberLine, QStringLiteral("question %1 repeats question %2 (%3)")
+                                                  .arg(number)
+                                                  .arg(at->second)
+                                                  .arg(OneLine(q.Word))));
+    }
+    if (q.Keys.isEmpty()) {
+      findings->push_back(Warning(keysLine, QStringLiteral("the keys line is empty, so the "
+                                                           "question cannot be typed")));
+      continue;
+    }
+    if (!IsTrue(q.NoRewrite)) {
+      qsizetype stop = 0;
+      if (!RomajiToKana(q.Keys, &stop)) {
+        findings->push_back(Warning(
+            keysLine, QStringLiteral("the keys %1 do not read as romaji from %2 on; if they are "
+                                     "to be typed as written, put \"E\" after the number on "
+                                     "line %3")
+                          .arg(Quoted(q.Keys), Quoted(q.Keys.mid(stop)))
+                          .arg(numberLine)));
+      }
+    }
+    const QString longest = LongestSpelling(q);
+    if (longest.size() > kKeyLineChars) {
+      findings->push_back(Warning(
+          keysLine, QStringLiteral("the keys take %1 characters%2, but the key line shows %3 at "
+                                   "once")
+                        .arg(longest.size())
+                        .arg(IsTrue(q.NoRewrite) || longest == q.Keys
+                                 ? QString()
+                                 : QStringLiteral(" in some spellings (%1)").arg(Quoted(longest)))
+                        .arg(kKeyLineChars)));
+    }
+  }
+  // Blank lines at the end are harmless; text after the last question
+  // usually means that the count on line 3 is too small.
+  const std::size_t used = 3 + 3 * set.Questions.size();
+  for (std::size_t k = used; k < lines.size(); ++k) {
+    if (lines[k].isEmpty()) continue;
+    findings->push_back(Warning(
+        static_cast<int>(k + 1),
+        QStringLiteral("the file goes on after question %1, the last one that line 3 counts; "
+                       "the game never reads this line or the ones after it")
+            .arg(set.Questions.size())));
+    break;
+  }
+}
+
+}  // namespace
+
+std::vector<Finding> CheckSetFile(std::string_view bytes, const QString& fileName) {
+  std::vector<Finding> findings;
+  CheckLineEnds(bytes, &findings);
+  const QString text = DecodeCp932(bytes);
+  const std::vector<QString> lines = GameLines(text);
+  CheckEncoding(bytes, lines, &findings);
+  try {
+    const QuestionSet set = ParseQuestionFile(bytes, fileName);
+    CheckQuestions(set, lines, &findings);
+  } catch (const RuntimeError& error) {
+    Finding f{error.Place().Line, Finding::Kind::Error, error.Place().What,
+              NumberOf(error.Number())};
+    findings.push_back(f);
+  }
+  std::stable_sort(findings.begin(), findings.end(),
+                   [](const Finding& a, const Finding& b) { return a.line < b.line; });
+  return findings;
+}
+
+}  // namespace romaflux
