@@ -66,6 +66,9 @@ void Session::OnSessionStart() {
   view_.ComboCounter = QStringLiteral("0");
   view_.ScoreShower = QStringLiteral("00000000");
   view_.MouiiEnabled = false;
+  // The chart opens with every key white until this session's first
+  // question; it must not light the last session's next key meanwhile.
+  view_.ChartKey.clear();
 
   gameTimer_->Stop();
   comboTimer_->Stop();
@@ -97,22 +100,32 @@ void Session::OnGameTimer() {
     clock.Anchored = true;
   }
   clock.Latest = reading;
+  // Every tick that is due counts in this one event. Counted one per event,
+  // the ticks missed during a hold-up (the close question, a busy machine)
+  // would follow at the timer's rate, and the session would run on for
+  // seconds after its time was up, still scoring keys.
+  bool ticked = false;
   // Unsigned difference: the counter's wrap is harmless.
-  if (static_cast<std::uint32_t>(clock.Latest - clock.Anchor) <= kMsPerTick) return;
-
-  game_.Counters.TicksLeft = CheckedNarrow<std::int16_t>(game_.Counters.TicksLeft - 1);
-  view_.TimeProgress = ProgressOf(game_.Counters.TicksLeft);
-  Push();
-  if (game_.Counters.TicksLeft <= 0) {
-    // Stopped first, so ticks cannot finish the session again while the
-    // finish's boxes run their event loops.
-    gameTimer_->Stop();
-    clock.Anchor = 0;
-    clock.Anchored = false;
-    host_.FinishSession();
-    return;
+  while (static_cast<std::uint32_t>(clock.Latest - clock.Anchor) > kMsPerTick) {
+    ticked = true;
+    game_.Counters.TicksLeft = CheckedNarrow<std::int16_t>(game_.Counters.TicksLeft - 1);
+    if (game_.Counters.TicksLeft <= 0) {
+      view_.TimeProgress = ProgressOf(game_.Counters.TicksLeft);
+      Push();
+      // Stopped first, so ticks cannot finish the session again while the
+      // finish's boxes run their event loops.
+      gameTimer_->Stop();
+      clock.Anchor = 0;
+      clock.Anchored = false;
+      host_.FinishSession();
+      return;
+    }
+    clock.Anchor += kMsPerTick;
   }
-  clock.Anchor += kMsPerTick;
+  if (ticked) {
+    view_.TimeProgress = ProgressOf(game_.Counters.TicksLeft);
+    Push();
+  }
 }
 
 void Session::OnComboTimer() {

@@ -336,21 +336,17 @@ TEST_F(SessionTest, AFullSessionEndsOnTheFirstEventPastTwoMinutesAndFinishesOnce
   EXPECT_EQ(game.Counters.TicksLeft, 0);
 }
 
-TEST_F(SessionTest, HeldUpTimerEventsCatchUpOneTickPerEvent) {
+TEST_F(SessionTest, HeldUpTimerEventsCatchUpInTheNextEvent) {
   services.SetClock(1000);
   StartPlaying();
   TickAfter(0);            // the first tick event anchors at 1000
   services.Advance(1000);  // then a second without events
-  int ticksInARow = 0;
-  while (true) {
-    const std::int16_t before = game.Counters.TicksLeft;
-    timers.GameTimer().Fire();
-    if (game.Counters.TicksLeft == before) break;
-    EXPECT_EQ(game.Counters.TicksLeft, before - 1);  // at most one tick per event
-    ++ticksInARow;
-  }
+  timers.GameTimer().Fire();
   // 19 ticks lie wholly within the second; the 20th is due 1 ms later.
-  EXPECT_EQ(ticksInARow, 19);
+  EXPECT_EQ(game.Counters.TicksLeft, 2400 - 19);
+  EXPECT_EQ(host.Progress(), (2400 - 19) / 20);
+  timers.GameTimer().Fire();  // nothing more is due
+  EXPECT_EQ(game.Counters.TicksLeft, 2400 - 19);
   TickAfter(1);
   EXPECT_EQ(game.Counters.TicksLeft, 2400 - 20);
   // No tick lost nor counted early: still two minutes from the first event.
@@ -366,14 +362,42 @@ TEST_F(SessionTest, NoTickCountsWhilePausedAndTheClockCatchesUpAfter) {
   EXPECT_EQ(game.Counters.TicksLeft, 2400);
   EXPECT_EQ(host.Progress(), 120);
   session.Resume();
-  int caughtUp = 0;
-  for (std::int16_t before = game.Counters.TicksLeft;; before = game.Counters.TicksLeft) {
-    timers.GameTimer().Fire();
-    if (game.Counters.TicksLeft == before) break;
-    ++caughtUp;
-  }
-  EXPECT_EQ(caughtUp, 39);  // the 40th tick is due 1 ms after the clock
+  timers.GameTimer().Fire();
+  EXPECT_EQ(game.Counters.TicksLeft, 2400 - 39);  // the 40th tick is due 1 ms after the clock
   EXPECT_EQ(host.Progress(), (2400 - 39) / 20);
+}
+
+TEST_F(SessionTest, ASessionWhoseTimeRanOutDuringAPauseFinishesOnTheFirstEventAfter) {
+  services.SetClock(1000);
+  StartPlaying();
+  TickAfter(0);
+  Type(u"a");
+  session.Pause();
+  services.Advance(kFullSessionMs + 5000);
+  for (int i = 0; i < 10; ++i) timers.GameTimer().Fire();
+  ASSERT_EQ(host.Finishes(), 0);
+  session.Resume();
+  timers.GameTimer().Fire();
+  EXPECT_EQ(host.Finishes(), 1);
+  EXPECT_EQ(game.Counters.TicksLeft, 0);
+  EXPECT_FALSE(timers.GameTimer().IsRunning());
+  const std::int32_t typed = game.Counters.TypedKeys;
+  Type(u"k");  // no key scores after the end
+  EXPECT_EQ(game.Counters.TypedKeys, typed);
+}
+
+TEST_F(SessionTest, ANewSessionTellsTheChartNoKeyUntilItsFirstQuestion) {
+  StartPlaying();
+  ASSERT_FALSE(host.ChartKey().isEmpty());
+  session.Stop();
+  session.OnSessionStart();  // the play window opens again
+  EXPECT_TRUE(host.ChartKey().isEmpty());
+  for (int i = 0; i < 3; ++i) {
+    timers.CountDown().Fire();
+    EXPECT_TRUE(host.ChartKey().isEmpty()) << "countdown step " << i;
+  }
+  timers.CountDown().Fire();
+  EXPECT_EQ(host.ChartKey(), game.CurrentQuestion.Keys.left(1));
 }
 
 TEST_F(SessionTest, StopHaltsEveryTimerInEveryState) {

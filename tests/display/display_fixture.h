@@ -8,14 +8,18 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <QKeyEvent>
 #include <QPoint>
+#include <QTimer>
 #include <QWidget>
 #include <QtTest/QTest>
 
 #include "core/services.h"
+#include "core/session.h"
 #include "tests/support/scripted_services.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/x_display.h"
@@ -31,9 +35,17 @@ class DisplayServices final : public Services {
     return real_.MessageBox(text, buttons, icon);
   }
   std::unique_ptr<Timer> CreateTimer(int intervalMs, std::function<void()> onFire) override {
+    if (intervalMs == kGameTimerIntervalMs) {
+      // Counted, so a test can tell which tick event did what.
+      onFire = [this, fire = std::move(onFire)] {
+        ++gameTimerEvents_;
+        fire();
+      };
+    }
+    if (intervalMs == kCountDownIntervalMs && countDownMs_ > 0) intervalMs = countDownMs_;
     return real_.CreateTimer(intervalMs, std::move(onFire));
   }
-  std::uint32_t TickCount() override { return real_.TickCount(); }
+  std::uint32_t TickCount() override { return real_.TickCount() + clockAhead_; }
   void Randomize() override { real_.Randomize(); }
   double Rnd() override { return real_.Rnd(); }
   void Beep() override { ++beeps_; }
@@ -46,10 +58,21 @@ class DisplayServices final : public Services {
   const TempFolder& Folder() const { return folder_; }
   int Beeps() const { return beeps_; }
 
+  // The countdown's steps come this often (ms) in play windows made after;
+  // only the wait before play is shortened, nothing the player times.
+  void ShortenCountDown(int ms) { countDownMs_ = ms; }
+  // The clock jumps ahead, as if that much time had passed without events.
+  void ClockAhead(std::uint32_t ms) { clockAhead_ += ms; }
+  // GameTimer events delivered so far.
+  int GameTimerEvents() const { return gameTimerEvents_; }
+
  private:
   QtServices real_;
   TempFolder folder_;
   int beeps_ = 0;
+  int countDownMs_ = 0;
+  std::uint32_t clockAhead_ = 0;
+  int gameTimerEvents_ = 0;
 };
 
 // Things the X server and the window manager do arrive in their own time;
@@ -67,6 +90,54 @@ inline std::string Show(const std::optional<XRect>& rect) {
   return std::to_string(rect->x) + "," + std::to_string(rect->y) + " " +
          std::to_string(rect->width) + "x" + std::to_string(rect->height);
 }
+
+// Steps run one after another from a timer, each once its condition holds.
+// Timers fire inside the nested event loops of message boxes too, where a
+// test waiting in a loop of its own further down the stack could not act.
+class Steps final : public QObject {
+ public:
+  Steps() {
+    timer_.setInterval(10);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+      while (next_ < steps_.size() && steps_[next_].first()) {
+        steps_[next_].second();
+        ++next_;
+      }
+      if (next_ == steps_.size()) timer_.stop();
+    });
+  }
+  Steps& Then(std::function<bool()> when, std::function<void()> act) {
+    steps_.emplace_back(std::move(when), std::move(act));
+    return *this;
+  }
+  void Start() { timer_.start(); }
+  bool Done() const { return next_ == steps_.size(); }
+  std::size_t Reached() const { return next_; }
+
+ private:
+  QTimer timer_;
+  std::vector<std::pair<std::function<bool()>, std::function<void()>>> steps_;
+  std::size_t next_ = 0;
+};
+
+// Runs an action when a watched object gets an event of one type.
+class OnEvent final : public QObject {
+ public:
+  OnEvent(QObject* watched, QEvent::Type type, std::function<void()> action)
+      : type_(type), action_(std::move(action)) {
+    watched->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == type_) action_();
+    return false;
+  }
+
+ private:
+  QEvent::Type type_;
+  std::function<void()> action_;
+};
 
 // Counts the key releases of one key that reach the application.
 class ReleaseSeen final : public QObject {
