@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Start-up time and memory of the game beside a bare Qt Widgets window with
 # one Japanese label, on one private X display (Xvfb + openbox), runs
-# alternating: the time from the exec to the first window mapped, and the
-# resident memory once that window has been shown for a moment.
+# alternating: the time from the exec to the first window mapped, the CPU
+# time used until then, and the resident memory once that window has been
+# shown for a moment.
 #   bash bench/startup.sh [build-folder] [runs]   default build, 15 runs each
 # The game runs from a copy of its program folder, so build/bin stays as built.
 set -euo pipefail
@@ -48,9 +49,13 @@ bare_ms=$(median 1 "$work/bare.txt")
 game_ms=$(median 1 "$work/game.txt")
 bare_kib=$(median 2 "$work/bare.txt")
 game_kib=$(median 2 "$work/game.txt")
-printf '%-12s %12s %12s\n' "" "start-up ms" "resident MB"
-printf '%-12s %12.1f %12.1f\n' "bare window" "$bare_ms" "$(echo "$bare_kib / 1024" | bc -l)"
-printf '%-12s %12.1f %12.1f\n' "romaflux" "$game_ms" "$(echo "$game_kib / 1024" | bc -l)"
-printf '%-12s %12.2f %12.2f\n' "ratio" "$(echo "$game_ms / $bare_ms" | bc -l)" \
-  "$(echo "$game_kib / $bare_kib" | bc -l)"
-echo "(medians of $runs runs each, alternating)"
+bare_cpu=$(median 3 "$work/bare.txt")
+game_cpu=$(median 3 "$work/game.txt")
+ratio() { echo "$1 / $2" | bc -l; }
+printf '%-12s %12s %12s %12s\n' "" "start-up ms" "CPU ms" "resident MB"
+printf '%-12s %12.1f %12.1f %12.1f\n' "bare window" "$bare_ms" "$bare_cpu" "$(ratio "$bare_kib" 1024)"
+printf '%-12s %12.1f %12.1f %12.1f\n' "romaflux" "$game_ms" "$game_cpu" "$(ratio "$game_kib" 1024)"
+printf '%-12s %12.2f %12.2f %12.2f\n' "ratio" "$(ratio "$game_ms" "$bare_ms")" \
+  "$(ratio "$game_cpu" "$bare_cpu")" "$(ratio "$game_kib" "$bare_kib")"
+echo "(medians of $runs runs each, alternating; CPU ms is the CPU time used until the window"
+echo " was mapped, which a busy machine disturbs less than the wall time)"

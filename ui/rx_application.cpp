@@ -1,7 +1,10 @@
 #include "ui/rx_application.h"
 
+#include <exception>
+
 #include "core/errors.h"
 #include "core/services.h"
+#include "ui/look.h"
 
 namespace romaflux {
 
@@ -10,14 +13,22 @@ RxApplication::RxApplication(int& argc, char** argv, Services& services)
   // Names the player's data folder (~/.local/share/romaflux), whatever the
   // executable is called.
   setApplicationName(QStringLiteral("romaflux"));
+  // One Japanese face for every text no window names a font for (message
+  // boxes, hints), so that no line mixes a Latin face with a Japanese one.
+  setFont(DefaultWindowFont());
 }
 
 bool RxApplication::notify(QObject* receiver, QEvent* event) {
+  // Every exception, not only the numbered ones: Qt cannot pass one on
+  // through its event loop, and one left to escape would abort the program
+  // without a word.
+  std::exception_ptr thrown;
   try {
     return QApplication::notify(receiver, event);
-  } catch (const RuntimeError& error) {
-    ReportRuntimeErrorAndEnd(services_, error);
+  } catch (...) {
+    thrown = std::current_exception();
   }
+  ReportExceptionAndEnd(services_, thrown);
 }
 
 }  // namespace romaflux

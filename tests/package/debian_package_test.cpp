@@ -107,6 +107,10 @@ TEST_F(DebianPackage, FilesGoWhereASystemLooksForThem) {
     const QString icon = root.File(QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/romaflux.png").arg(size));
     EXPECT_EQ(PngSize(icon), std::make_pair(size, size)) << icon.toStdString();
   }
+  EXPECT_EQ(QDir(In("usr")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+            (QStringList{QStringLiteral("bin"), QStringLiteral("lib"), QStringLiteral("share")}));
+  EXPECT_EQ(QDir(root.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("usr")});
   // Nothing of the build's tests or tools rides along.
   const QStringList bin = QDir(In("usr/bin")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
   for (const QString& name : bin) {
@@ -114,6 +118,22 @@ TEST_F(DebianPackage, FilesGoWhereASystemLooksForThem) {
         << name.toStdString();
   }
   EXPECT_FALSE(QFileInfo::exists(In("usr/lib/romaflux/romaflux.desktop")));
+
+  // The set tool is a command of its own; the course's Japanese file names
+  // arrive intact.
+  EXPECT_TRUE(QFileInfo(In("usr/bin/romaflux-sets")).isExecutable());
+  EXPECT_FALSE(QFileInfo(In("usr/bin/romaflux-sets")).isSymLink());
+  EXPECT_TRUE(QFileInfo(root.File(QStringLiteral(u"usr/lib/romaflux/01-あ行.RXW"))).isFile());
+}
+
+TEST_F(DebianPackage, TheUnpackedSetToolChecksThePackagedSets) {
+  const QStringList sets = QDir(In("usr/lib/romaflux")).entryList({QStringLiteral("*.RXW")});
+  ASSERT_GE(sets.size(), 4);
+  QStringList arguments{QStringLiteral("check")};
+  for (const QString& name : sets) arguments << In("usr/lib/romaflux") + QLatin1Char('/') + name;
+  arguments << In("usr/lib/romaflux/Words");
+  const Ran check = RunTool(In("usr/bin/romaflux-sets"), arguments);
+  EXPECT_EQ(check.status, 0) << check.out.toStdString();
 }
 
 TEST_F(DebianPackage, DesktopEntryAndMetainfoPassTheirValidators) {
