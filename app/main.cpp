@@ -1,10 +1,12 @@
 #include <cstdio>
+#include <exception>
 #include <string_view>
 #include <vector>
 
 #include <QTimer>
 
 #include "core/command_line.h"
+#include "core/services.h"
 #include "core/game_state.h"
 #include "core/startup.h"
 #include "ui/game_windows.h"
@@ -28,10 +30,18 @@ int main(int argc, char** argv) {
   // The run ends when its last window closes, or when a window ends it at once.
   romaflux::RxApplication::setQuitOnLastWindowClosed(true);
   romaflux::GameState game;
-  romaflux::GameWindows windows(game, services);
+  // Inside the event loop RxApplication::notify reports what is thrown;
+  // this reports what the windows' construction might throw before it.
+  std::exception_ptr thrown;
+  try {
+    romaflux::GameWindows windows(game, services);
 
-  // Start-up runs inside the event loop so that its errors reach the one
-  // place that reports them.
-  QTimer::singleShot(0, [&] { romaflux::Main(services, windows.Startup()); });
-  return app.exec();
+    // Start-up runs inside the event loop so that its errors reach the one
+    // place that reports them.
+    QTimer::singleShot(0, [&] { romaflux::Main(services, windows.Startup()); });
+    return app.exec();
+  } catch (...) {
+    thrown = std::current_exception();
+  }
+  romaflux::ReportExceptionAndEnd(services, thrown);
 }

@@ -6,9 +6,9 @@
 #include <iconv.h>
 #endif
 
-#include <cerrno>
 #include <cstring>
-#include <stdexcept>
+
+#include "core/errors.h"
 
 namespace romaflux {
 
@@ -19,14 +19,16 @@ namespace {
 // "CP932", never "SHIFT_JIS": the latter maps 0x5C to the yen sign.
 class Converter {
  public:
+  // Only an installation without glibc's converter modules lacks CP932; the
+  // program cannot read or write a data file then, and says so.
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv: no CP932 support");
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) throw RuntimeError(ErrorNumber::kInternal);
   }
   ~Converter() { iconv_close(cd_); }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  // Converts as much as it can; returns false with errno set where it stopped.
+  // Converts as much as it can; returns false where it stopped early.
   bool Run(char*& in, size_t& inLeft, char*& out, size_t& outLeft) {
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     return iconv(cd_, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1);
@@ -57,10 +59,12 @@ QString DecodeCp932(std::string_view bytes) {
   char* out = outStart;
   size_t outLeft = bytes.size() * 2;
   while (inLeft > 0) {
+    // The output has room for a unit per input byte, and no code page 932
+    // sequence makes more, so iconv never runs out of room (E2BIG): each stop
+    // is a bad lead byte or a lead byte without its trail (EILSEQ, EINVAL).
     if (Decoder().Run(in, inLeft, out, outLeft)) break;
-    if (errno != EILSEQ && errno != EINVAL) throw std::runtime_error("iconv: decode failed");
-    // A bad lead byte or a lead byte without its trail: one replacement, then
-    // resynchronise on the next byte so a following CR or letter survives.
+    // One replacement, then resynchronise on the next byte so a following CR
+    // or letter survives.
     const char16_t replacement = u'\uFFFD';
     std::memcpy(out, &replacement, 2);
     out += 2;
@@ -107,10 +111,10 @@ std::string EncodeCp932(QStringView original) {
   char* out = result.data();
   size_t outLeft = result.size();
   while (inLeft > 0) {
+    // Two bytes per UTF-16 unit is room for any code page 932 text, so each
+    // stop is a character without a code (a lone surrogate counts too): "?"
+    // for the whole character, a surrogate pair included.
     if (Encoder().Run(in, inLeft, out, outLeft)) break;
-    if (errno != EILSEQ && errno != EINVAL) throw std::runtime_error("iconv: encode failed");
-    // No code for this character (a lone surrogate counts too): "?" for the
-    // whole character, a surrogate pair included.
     const char16_t unit = static_cast<char16_t>(static_cast<unsigned char>(in[0]) |
                                                 (static_cast<unsigned char>(in[1]) << 8));
     size_t skip = 2;

@@ -13,8 +13,12 @@ QString Description(ErrorNumber number) {
   switch (number) {
     case ErrorNumber::kOverflow:
       return QStringLiteral(u"オーバーフローしました。");
+    case ErrorNumber::kOutOfMemory:
+      return QStringLiteral(u"メモリが不足しています。");
     case ErrorNumber::kTypeMismatch:
       return QStringLiteral(u"型が一致しません。");
+    case ErrorNumber::kInternal:
+      return QStringLiteral(u"内部エラーです。");
     case ErrorNumber::kFileNotFound:
       return QStringLiteral(u"ファイルが見つかりません。");
     case ErrorNumber::kBadFileMode:

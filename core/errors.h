@@ -19,7 +19,9 @@ namespace romaflux {
 // Every number the program can report; the value is the number shown.
 enum class ErrorNumber : int {
   kOverflow = 6,
+  kOutOfMemory = 7,  // an allocation failed
   kTypeMismatch = 13,
+  kInternal = 51,  // a fault of the program itself: an exception of no other kind
   kFileNotFound = 53,
   kBadFileMode = 54,
   kDeviceIo = 57,

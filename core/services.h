@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -70,5 +71,10 @@ class Services {
 // The plain error report: the numbered line on stderr and in a critical
 // message box, then the end of the program with a non-zero status.
 [[noreturn]] void ReportRuntimeErrorAndEnd(Services& services, const RuntimeError& error);
+
+// The same for whatever was thrown: a RuntimeError as itself, a failed
+// allocation as error 7, anything else as error 51, so that no exception
+// ends the program without a report.
+[[noreturn]] void ReportExceptionAndEnd(Services& services, std::exception_ptr thrown);
 
 }  // namespace romaflux

@@ -1,7 +1,5 @@
 #include "core/spelling_follower.h"
 
-#include <QStringList>
-
 #include <algorithm>
 #include <array>
 #include <string>
@@ -23,7 +21,7 @@ struct KanaRow {
 
 constexpr KanaRow kKanaRows[] = {
     {u"あ", "a"},
-    {u"い", "i"},
+    {u"い", "i|yi"},
     {u"う", "u|wu|whu"},
     {u"え", "e"},
     {u"お", "o"},
@@ -201,6 +199,21 @@ constexpr KanaRow kKanaRows[] = {
     {u"くぇ", "qe|kwe"},
     {u"くぉ", "qo|kwo"},
     {u"ぐぁ", "gwa"},
+    {u"ぐぃ", "gwi"},
+    {u"ぐぇ", "gwe"},
+    {u"ぐぉ", "gwo"},
+    {u"すぁ", "swa"},
+    {u"すぃ", "swi"},
+    {u"すぇ", "swe"},
+    {u"すぉ", "swo"},
+    {u"とぁ", "twa"},
+    {u"とぃ", "twi"},
+    {u"とぇ", "twe"},
+    {u"とぉ", "two"},
+    {u"どぁ", "dwa"},
+    {u"どぃ", "dwi"},
+    {u"どぇ", "dwe"},
+    {u"どぉ", "dwo"},
     {u"つぁ", "tsa"},
     {u"つぃ", "tsi"},
     {u"つぇ", "tse"},
@@ -252,7 +265,6 @@ struct KanaTable {
   std::unordered_map<std::u16string, int> byKana;
   // (SpellingKey, entry) of every spelling, by its first letter, longest first.
   std::array<std::vector<std::pair<std::uint32_t, int>>, 26> byFirstLetter;
-  std::size_t longestSpelling = 0;
   int syllabicN = -1;
   int smallTsu = -1;
 };
@@ -270,7 +282,6 @@ const KanaTable& Table() {
         std::u16string spelling(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(bar));
         t.byFirstLetter[static_cast<std::size_t>(spelling[0] - u'a')].emplace_back(
             SpellingKey(spelling), index);
-        t.longestSpelling = std::max(t.longestSpelling, spelling.size());
         entry.spellings.push_back(std::move(spelling));
         rest.remove_prefix(std::min(bar + 1, rest.size()));
       }
@@ -304,9 +315,10 @@ bool IsVowel(char16_t c) {
 bool IsDoublable(char16_t c) {
   return IsLowerLetter(c) && !IsVowel(c) && c != u'n';
 }
-// What may follow a lone "n" for ん without joining it into another kana.
+// What may follow a lone "n" for ん without joining it into another kana
+// ("n'" is ん by itself).
 bool FollowsLoneN(char16_t c) {
-  return !IsVowel(c) && c != u'y' && c != u'n';
+  return !IsVowel(c) && c != u'y' && c != u'n' && c != u'\'';
 }
 
 std::u16string_view View(QStringView text) {
@@ -685,8 +697,11 @@ void SpellingFollower::Complete(QString& out, std::size_t unitIndex, NextRule ru
     }
     const Spelling* chosen = nullptr;
     char16_t first = 0;
-    for (std::size_t a = 1; a < unit.SpellingCount && chosen == nullptr; ++a) {
+    // The written spelling is refused here, unless it is a doubled consonant,
+    // which may double another key than the one written.
+    for (std::size_t a = 0; a < unit.SpellingCount && chosen == nullptr; ++a) {
       const Spelling& s = SpellingOf(unit, a);
+      if (a == 0 && !s.Doubles) continue;
       if (!s.Doubles) {
         first = s.At(0);
         if (Allows(rule, need, first) && CanFollow(j, s, first)) chosen = &s;

@@ -30,12 +30,14 @@ extra_args() {
     key_rewrite) echo -max_len=128 ;;
   esac
 }
-# The file-level ranking target spends nearly all its time in system calls
-# (some sixty a run), so it runs as four processes sharing one corpus
-# (libFuzzer reloads the corpus folder); their runs add up.
+# The slow targets run as several processes sharing one corpus (libFuzzer
+# reloads the corpus folder), and their runs add up: the file-level targets
+# spend nearly all their time in system calls (the ranking one some sixty a
+# run), the rewriter's in the plain rewrite it is compared with.
 processes() {
   case $1 in
     ranking_files) echo 4 ;;
+    key_rewrite | key_prefs_file) echo 2 ;;
     *) echo 1 ;;
   esac
 }

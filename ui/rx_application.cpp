@@ -1,5 +1,7 @@
 #include "ui/rx_application.h"
 
+#include <exception>
+
 #include "core/errors.h"
 #include "core/services.h"
 
@@ -13,11 +15,16 @@ RxApplication::RxApplication(int& argc, char** argv, Services& services)
 }
 
 bool RxApplication::notify(QObject* receiver, QEvent* event) {
+  // Every exception, not only the numbered ones: Qt cannot pass one on
+  // through its event loop, and one left to escape would abort the program
+  // without a word.
+  std::exception_ptr thrown;
   try {
     return QApplication::notify(receiver, event);
-  } catch (const RuntimeError& error) {
-    ReportRuntimeErrorAndEnd(services_, error);
+  } catch (...) {
+    thrown = std::current_exception();
   }
+  ReportExceptionAndEnd(services_, thrown);
 }
 
 }  // namespace romaflux

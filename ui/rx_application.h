@@ -1,5 +1,6 @@
-// The application object: the one place where a numbered run-time error is
-// caught, reported and turned into the end of the program.
+// The application object: the one place where a numbered run-time error, or
+// any other exception, is caught, reported and turned into the end of the
+// program.
 #pragma once
 
 #include <QApplication>

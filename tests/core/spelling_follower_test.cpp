@@ -45,6 +45,7 @@ const ReadingRow kReadings[] = {
     {"small kana that combines with nothing", u"iyala", u"い/i や/ya ぁ/la"},
     {"direct spellings of the foreign syllables", u"wiwewhotwudwuthidhi",
      u"うぃ/wi うぇ/we うぉ/who とぅ/twu どぅ/dwu てぃ/thi でぃ/dhi"},
+    {"w and small kana", u"swiyitulitwo", u"すぃ/swi い/yi つぃ/tuli とぉ/two"},
     {"capitals, blanks and digits stand as they are", u"CDwo 2mai",
      u"[C] [D] を/wo [ ] [2] ま/ma い/i"},
     {"letters that are not romaji", u"windows xp", nullptr},
@@ -61,7 +62,7 @@ TEST(KanaUnits, KeyStringsReadBackAsAnInputMethodReadsThem) {
       continue;
     }
     ASSERT_TRUE(units.has_value());
-    EXPECT_EQ(Describe(*units), QString::fromUtf16(row.units));
+    EXPECT_EQ(Describe(*units).toStdString(), QString::fromUtf16(row.units).toStdString());
   }
 }
 
@@ -116,6 +117,7 @@ const FollowRow kRows[] = {
     {"written lone n at the end finishes", u"nihon", u"nihon", ".....", u"ihon|hon|on|n|", true},
     {"n' for nn", u"kanni", u"kan'i", ".....", u"anni|nni|ni|i|", true},
     {"nn for n'", u"kan'i", u"kanni", ".....", u"an'i|n'i|'i|i|", true},
+    {"an apostrophe after n belongs to it", u"kan''", u"kan''", ".....", u"an''|n''|''|'|", true},
     {"nn for a written lone n", u"kanji", u"kannji", "......", u"anji|nji|ji|ji|i|", true},
     // っ.
     {"doubling another consonant", u"kitte", u"kiktte", "..x...", u"itte|tte|tte|te|e|", true},
@@ -128,6 +130,7 @@ const FollowRow kRows[] = {
     {"doubled s before a composed kana", u"kossyou", u"kosshixyou", "..........",
      u"ossyou|ssyou|syou|you|ou|xyou|you|ou|u|", true},
     {"doubled j before ja", u"mazzya", u"majja", ".....", u"azzya|zzya|ja|a|", true},
+    {"two small tsu doubled otherwise", u"kkka", u"ccca", "....", u"cca|ca|a|", true},
     {"doubled f before fu", u"ohhu", u"offu", "....", u"hhu|fu|u|", true},
     {"doubled p", u"ippai", u"ippai", ".....", u"ppai|pai|ai|i|", true},
     {"doubling refused before a vowel", u"ltua", u"aa", "xx", u"ltua|ltua", false},

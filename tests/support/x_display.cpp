@@ -1,6 +1,8 @@
 #include "tests/support/x_display.h"
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -170,6 +172,15 @@ std::string XSession::Title(XWindowId window) {
   return title;
 }
 
+std::vector<XWindowId> XSession::Clients() {
+  return impl_->Longs(impl_->root, "_NET_CLIENT_LIST", XA_WINDOW);
+}
+
+long XSession::Pid(XWindowId window) {
+  const auto values = impl_->Longs(window, "_NET_WM_PID", XA_CARDINAL);
+  return values.empty() ? 0 : static_cast<long>(values[0]);
+}
+
 std::vector<XWindowId> XSession::ClientsTitled(const std::string& utf8Title) {
   std::vector<XWindowId> found;
   for (unsigned long window : impl_->Longs(impl_->root, "_NET_CLIENT_LIST", XA_WINDOW)) {
@@ -189,6 +200,65 @@ void XSession::RequestClose(XWindowId window) {
   XSendEvent(impl_->display, impl_->root, False, SubstructureRedirectMask | SubstructureNotifyMask,
              &event);
   Flush();
+}
+
+bool XSession::Ping(XWindowId window, int timeoutMs) {
+  Display* display = impl_->display;
+  // The answer goes to the root window; Qt sends it to those who listen for
+  // the root's own structure changes (or redirect its children's).
+  XSelectInput(display, impl_->root, StructureNotifyMask);
+  const Atom protocols = impl_->Intern("WM_PROTOCOLS");
+  const Atom ping = impl_->Intern("_NET_WM_PING");
+  static long serial = 0;
+  const long stamp = ++serial;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = protocols;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(ping);
+  event.xclient.data.l[1] = stamp;
+  event.xclient.data.l[2] = static_cast<long>(window);
+  XSendEvent(display, window, False, NoEventMask, &event);
+  Flush();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    while (XPending(display) > 0) {
+      XEvent got{};
+      XNextEvent(display, &got);
+      if (got.type == ClientMessage && got.xclient.message_type == protocols &&
+          static_cast<Atom>(got.xclient.data.l[0]) == ping && got.xclient.data.l[1] == stamp) {
+        return true;
+      }
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+void XSession::IgnoreErrors() {
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+}
+
+void XSession::EnsureKeyFor(unsigned long keysym) {
+  Display* display = impl_->display;
+  if (XKeysymToKeycode(display, keysym) != 0) return;
+  int low = 0;
+  int high = 0;
+  XDisplayKeycodes(display, &low, &high);
+  int perCode = 0;
+  KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(low), high - low + 1, &perCode);
+  int spare = 0;
+  for (int code = high; code >= low && spare == 0; --code) {
+    bool empty = true;
+    for (int i = 0; i < perCode; ++i) empty = empty && map[(code - low) * perCode + i] == NoSymbol;
+    if (empty) spare = code;
+  }
+  XFree(map);
+  if (spare == 0) throw std::runtime_error("no spare key to bind keysym " + std::to_string(keysym));
+  KeySym symbols[2] = {keysym, keysym};
+  XChangeKeyboardMapping(display, spare, 2, symbols, 1);
+  XSync(display, False);
 }
 
 }  // namespace romaflux::testing

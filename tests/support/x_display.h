@@ -62,6 +62,10 @@ class XSession {
   XWindowId ActiveWindow();
   // Managed top-level windows (_NET_CLIENT_LIST) whose title is utf8Title.
   std::vector<XWindowId> ClientsTitled(const std::string& utf8Title);
+  // Every managed top-level window, in the order the manager lists them.
+  std::vector<XWindowId> Clients();
+  // The process that owns the window (_NET_WM_PID), 0 when it says none.
+  long Pid(XWindowId window);
   std::string Title(XWindowId window);
   // Asks the window manager to move the window's frame to a root position,
   // as it does at the end of a drag of the title bar.
@@ -69,6 +73,20 @@ class XSession {
   // Asks the window manager to close the window, as a click on the close
   // box of its frame does (_NET_CLOSE_WINDOW).
   void RequestClose(XWindowId window);
+
+  // Whether the window's program answers the window manager's ping
+  // (_NET_WM_PING) within timeoutMs. Its event loop answers, so a program
+  // stuck in one event does not; a nested loop, as under a message box, does.
+  bool Ping(XWindowId window, int timeoutMs);
+
+  // Makes some key type keysym if none does, by binding a key that types
+  // nothing to it (the yen sign on a layout without a yen key, say).
+  void EnsureKeyFor(unsigned long keysym);
+
+  // From now on X errors are ignored in this process instead of ending it,
+  // for a program that asks about windows another process may destroy at
+  // any moment (a BadWindow would otherwise exit through Xlib's handler).
+  static void IgnoreErrors();
 
   void Flush();
 

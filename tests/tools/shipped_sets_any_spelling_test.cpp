@@ -1,6 +1,7 @@
 // The shipped sets against the spelling follower: whatever the preferences
 // show, that line and every spelling another choice of preferences would have
-// shown are accepted key by key, and the question ends on the last key.
+// shown are accepted key by key, and the question ends on the last key; after
+// half of any of them, the line shown types to the end as well.
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -97,6 +98,15 @@ TEST(ShippedSetsAnySpelling, EverySpellingThePreferencesCanProduceIsAccepted) {
           ASSERT_TRUE(follower.Start(line));
           ASSERT_EQ(FirstFault(follower, *keys), -1)
               << keys->toStdString() << " against " << line.toStdString();
+          // Switching halfway: after half of this spelling, the line then
+          // shown must itself type to the end.
+          ASSERT_TRUE(follower.Start(line));
+          const QString half = keys->left(keys->size() / 2);
+          for (const QChar key : half) ASSERT_TRUE(follower.Accept(key.unicode()));
+          const QString rest = follower.Remaining();
+          ASSERT_EQ(FirstFault(follower, rest), -1)
+              << half.toStdString() << " then " << rest.toStdString() << " against "
+              << line.toStdString();
           ++checked;
         }
       }
