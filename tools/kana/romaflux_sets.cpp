@@ -178,7 +178,9 @@ int Make(const std::vector<const char*>& args) {
     }
     for (const Finding& f : RewriteWarnings(source)) findings.push_back(f);
     const QString base = QFileInfo(outputName).fileName();
-    if (!base.endsWith(QStringLiteral(".RXW")) && base != QStringLiteral("Words")) {
+    // The game's list matches *.RXW without regard to case.
+    if (!base.endsWith(QStringLiteral(".RXW"), Qt::CaseInsensitive) &&
+        base != QStringLiteral("Words")) {
       Print(stderr, outputName + QStringLiteral(": warning: the game lists only the sets whose "
                                                 "names end in .RXW"));
     }
