@@ -33,9 +33,27 @@ QLabel* Statistic(QWidget* parent, const char* name, const QString& text, int le
   return label;
 }
 
-void SetStatistic(QLabel* label, const QString& text) {
-  label->setText(text);
-  label->adjustSize();
+// A statistic sizes itself to its text, yet must end before the buttons'
+// column, which starts at 3120 twips.
+constexpr int kStatisticLeft = 1440;
+constexpr int kButtonsLeft = 3120;
+constexpr int kStatisticGap = 60;
+
+// The three statistics in one font, the one in which the widest fits.
+void SetStatistics(const std::array<QLabel*, 3>& labels, const std::array<QString, 3>& texts) {
+  const int room = TwipsToPixelsX(kButtonsLeft - kStatisticGap) - TwipsToPixelsX(kStatisticLeft);
+  const QFont font = MsPGothic(12);
+  const QFontMetrics metrics(font);
+  QString widest;
+  for (const QString& text : texts) {
+    if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest)) widest = text;
+  }
+  const QFont fitting = FittingFont(font, widest, room);
+  for (size_t i = 0; i < labels.size(); ++i) {
+    labels[i]->setFont(fitting);
+    labels[i]->setText(texts[i]);
+    labels[i]->adjustSize();
+  }
 }
 
 }  // namespace
@@ -93,17 +111,18 @@ EndDialog::EndDialog(GameState& game, Services& services, WindowFlow& flow)
   speedHead->setObjectName(QStringLiteral("Label5"));
   speedHead->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   PlaceTwips(speedHead, 120, 2400, 1215, 255);
-  captSpeed_ = Statistic(this, "CaptSpeed", QStringLiteral("#####"), 1440, 2280);
-  captSpeedMin_ = Statistic(this, "CaptSpeedMin", QStringLiteral("#####"), 1440, 2520);
+  captSpeed_ = Statistic(this, "CaptSpeed", QStringLiteral("#####"), kStatisticLeft, 2280);
+  captSpeedMin_ = Statistic(this, "CaptSpeedMin", QStringLiteral("#####"), kStatisticLeft, 2520);
   auto* rateHead = new QLabel(QStringLiteral(u"正確性(％)："), this);
   rateHead->setObjectName(QStringLiteral("Label6"));
   rateHead->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   PlaceTwips(rateHead, 120, 3000, 1215, 255);
-  captSucsessRate_ = Statistic(this, "CaptSucsessRate", QStringLiteral("###%"), 1440, 3000);
+  captSucsessRate_ =
+      Statistic(this, "CaptSucsessRate", QStringLiteral("###%"), kStatisticLeft, 3000);
 
   reBattle_ = new QPushButton(QStringLiteral(u"再戦(&R)"), this);
   reBattle_->setObjectName(QStringLiteral("ReBattle"));
-  PlaceTwips(reBattle_, 3120, 2280, 1695, 375);
+  PlaceTwips(reBattle_, kButtonsLeft, 2280, 1695, 375);
   auto* quitGame = new QPushButton(QStringLiteral(u"終了(&Q)"), this);
   quitGame->setObjectName(QStringLiteral("QuitGame"));
   PlaceTwips(quitGame, 3120, 2880, 1695, 375);
@@ -132,9 +151,8 @@ void EndDialog::Open() {
   for (QWidget* part : fourthRow_) part->setVisible(!placed);
 
   table_->ShowEntries(game_.Ranking);
-  SetStatistic(captSpeed_, KeysPerSecondText(game_));
-  SetStatistic(captSpeedMin_, KeysPerMinuteText(game_));
-  SetStatistic(captSucsessRate_, CorrectRateText(game_));
+  SetStatistics({captSpeed_, captSpeedMin_, captSucsessRate_},
+                {KeysPerSecondText(game_), KeysPerMinuteText(game_), CorrectRateText(game_)});
 
   reBattle_->setFocus();
   show();

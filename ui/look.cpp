@@ -1,7 +1,9 @@
 #include "ui/look.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -72,6 +74,29 @@ QFont MsPGothic(double points, bool bold) {
 }
 QFont DefaultWindowFont() {
   return MsPGothic(9);
+}
+
+QFont FittingFont(const QFont& font, const QString& text, int width) {
+  const auto fits = [&](const QFont& f) {
+    return QFontMetrics(f).horizontalAdvance(text) <= width;
+  };
+  if (fits(font)) return font;
+  QFont tight = font;
+  for (double spacing = -0.25; spacing >= -1.0; spacing -= 0.25) {
+    tight.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    if (fits(tight)) return tight;
+  }
+  // Start near the size the width allows, then step down until it fits.
+  const double points = font.pointSizeF();
+  const int advance = std::max(1, QFontMetrics(tight).horizontalAdvance(text));
+  double size = std::floor(points * width / advance * 4.0) / 4.0;
+  size = std::clamp(size, 1.0, points);
+  QFont smaller = tight;
+  for (; size >= 1.0; size -= 0.25) {
+    smaller.setPointSizeF(size);
+    if (fits(smaller)) return smaller;
+  }
+  return smaller;
 }
 
 QColor ColorFromBgr(std::uint32_t bgr) {

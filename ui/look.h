@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QString>
 
 class QWidget;
 
@@ -26,6 +27,12 @@ QFont MsGothic(double points, bool bold = false);
 QFont MsPGothic(double points, bool bold = false);
 // The font a control has when its window names none.
 QFont DefaultWindowFont();
+
+// The font in which text is at most width pixels wide: font itself when it
+// fits, else with its letters tightened by up to 1 pixel, else also at the
+// largest smaller size (in quarter points) that fits. The substitute Japanese
+// fonts run wider than the ones the windows were laid out for.
+QFont FittingFont(const QFont& font, const QString& text, int width);
 
 // A colour given as 0x00BBGGRR (blue in the high byte).
 QColor ColorFromBgr(std::uint32_t bgr);

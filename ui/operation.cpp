@@ -24,6 +24,7 @@ namespace romaflux {
 namespace {
 
 constexpr int kClientWidth = 3750;
+constexpr double kAssignmentKeyPoints = 32.25;
 constexpr int kClientHeight = 2100;
 constexpr int kShiftBit = 1;
 constexpr char16_t kYenSign = 0x00A5;
@@ -62,16 +63,9 @@ class WrappingButton final : public QPushButton {
 };
 
 // The substitute Japanese fonts run a little wider than the ones the
-// captions were laid out for; tighten the letters until the caption fits.
+// captions were laid out for.
 void FitCaption(QLabel* label) {
-  QFont font = label->font();
-  for (double spacing = -0.25; spacing >= -1.0; spacing -= 0.25) {
-    if (QFontMetrics(font).horizontalAdvance(label->text()) <= label->contentsRect().width()) {
-      break;
-    }
-    font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
-  }
-  label->setFont(font);
+  label->setFont(FittingFont(label->font(), label->text(), label->contentsRect().width()));
 }
 
 void GiveSingleBorder(QLabel* label) {
@@ -118,7 +112,8 @@ void Operation::BuildControls() {
   GiveSingleBorder(assignmentWord_);
   assignmentWord_->setAlignment(Qt::AlignCenter);
 
-  assignmentKey_ = MakeLabel(this, "AssignmentKey", QString(), MsGothic(32.25), 0, 360, 3735, 735);
+  assignmentKey_ = MakeLabel(this, "AssignmentKey", QString(), MsGothic(kAssignmentKeyPoints), 0,
+                             360, 3735, 735);
   GiveSingleBorder(assignmentKey_);
   assignmentKey_->setAutoFillBackground(true);
   QPalette highlight = assignmentKey_->palette();
@@ -196,6 +191,7 @@ void Operation::BuildControls() {
 
 void Operation::ResetControls() {
   assignmentWord_->setText(QStringLiteral(u"お題は最大２０文字程度でお願い"));
+  assignmentKey_->setFont(MsGothic(kAssignmentKeyPoints));
   assignmentKey_->setText(QStringLiteral(u"入力せよ！！"));
   timeProgress_->setValue(0);
   mouii_->setText(QStringLiteral(u"もういい"));
@@ -236,7 +232,13 @@ void Operation::RemoteInput(std::uint16_t charCode) {
 void Operation::Show(const SessionDisplay& view) {
   // Qt skips a label text or progress value that did not change.
   assignmentWord_->setText(view.AssignmentWord);
-  assignmentKey_->setText(view.AssignmentKey);
+  if (assignmentKey_->text() != view.AssignmentKey) {
+    // Keys wider than the label are drawn just small enough to show them
+    // all; never larger than the label's own size.
+    assignmentKey_->setFont(FittingFont(MsGothic(kAssignmentKeyPoints), view.AssignmentKey,
+                                        assignmentKey_->contentsRect().width()));
+    assignmentKey_->setText(view.AssignmentKey);
+  }
   comboCounter_->setText(view.ComboCounter);
   scoreShower_->setText(view.ScoreShower);
   timeProgress_->setValue(view.TimeProgress);

@@ -1,5 +1,8 @@
 #include "ui/option_key.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QButtonGroup>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,6 +42,9 @@ constexpr std::array<FrameRow, kKeyPrefCount> kFrames = {{
 }};
 
 constexpr int kPageOneCount = 11;
+
+// The page-two frame that lies over each page-one frame, by page-one index.
+constexpr std::array<int, kPageOneCount> kCoveredBy = {12, 13, 14, 15, 16, 17, 11, 18, 19, 20, 21};
 
 QString ButtonCaption(const char* name) {
   const QString text = QString::fromLatin1(name);
@@ -95,6 +101,58 @@ OptionKey::OptionKey(GameState& game, Services& services)
 
   connect(changePage, &QPushButton::clicked, this, &OptionKey::OnChangePage);
   connect(closeOption, &QPushButton::clicked, this, &OptionKey::close);
+
+  // Tab runs down the left column, then the right one, then the two
+  // buttons; of each pair of stacked frames only the one in front is a stop.
+  std::array<int, kKeyPrefCount> order{};
+  for (int i = 0; i < kKeyPrefCount; ++i) order[static_cast<size_t>(i)] = i;
+  std::stable_sort(order.begin(), order.end(), [](int a, int b) {
+    const FrameRow& ra = kFrames[static_cast<size_t>(a)];
+    const FrameRow& rb = kFrames[static_cast<size_t>(b)];
+    return std::pair(ra.left, ra.top) < std::pair(rb.left, rb.top);
+  });
+  QWidget* previous = nullptr;
+  for (const int i : order) {
+    for (QWidget* button : {static_cast<QWidget*>(trueButtons_[static_cast<size_t>(i)]),
+                            static_cast<QWidget*>(falseButtons_[static_cast<size_t>(i)])}) {
+      if (previous != nullptr) setTabOrder(previous, button);
+      previous = button;
+      connect(static_cast<QRadioButton*>(button), &QRadioButton::toggled, this,
+              &OptionKey::UpdateFocusStops);
+    }
+  }
+  setTabOrder(previous, changePage);
+  setTabOrder(changePage, closeOption);
+}
+
+bool OptionKey::InFront(int frame) const {
+  if (!frames_[static_cast<size_t>(frame)]->isVisibleTo(this)) return false;
+  if (frame >= kPageOneCount) return true;
+  return !frames_[static_cast<size_t>(kCoveredBy[static_cast<size_t>(frame)])]->isVisibleTo(this);
+}
+
+void OptionKey::UpdateFocusStops() {
+  // As option buttons behave on the desktop: Tab stops on the selected
+  // button of each frame the player sees, the arrow keys move within it.
+  for (int i = 0; i < kKeyPrefCount; ++i) {
+    const bool front = InFront(i);
+    for (QRadioButton* button :
+         {trueButtons_[static_cast<size_t>(i)], falseButtons_[static_cast<size_t>(i)]}) {
+      Qt::FocusPolicy policy = Qt::NoFocus;
+      if (front) policy = button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus;
+      button->setFocusPolicy(policy);
+    }
+  }
+}
+
+void OptionKey::FocusFirstFrame() {
+  for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain()) {
+    auto* button = qobject_cast<QRadioButton*>(widget);
+    if (button != nullptr && button->focusPolicy() == Qt::StrongFocus) {
+      button->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  }
 }
 
 void OptionKey::OpenModal(QWidget& opener) {
@@ -122,6 +180,9 @@ void OptionKey::Load() {
     const bool on = IsTrue(game_.Prefs.*kKeyPrefFields[index]);
     (on ? trueButtons_ : falseButtons_)[index]->setChecked(true);
   }
+  UpdateFocusStops();
+  // On a control the player can see: the page in front.
+  FocusFirstFrame();
 }
 
 void OptionKey::OnChangePage() {
@@ -130,6 +191,7 @@ void OptionKey::OnChangePage() {
   for (int i = 0; i < kKeyPrefCount; ++i) {
     frames_[static_cast<size_t>(i)]->setVisible(i < kPageOneCount ? pageOne : !pageOne);
   }
+  UpdateFocusStops();
 }
 
 void OptionKey::done(int result) {

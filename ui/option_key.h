@@ -33,6 +33,10 @@ class OptionKey final : public FixedWindow {
  private:
   void Load();
   void OnChangePage();
+  // Whether the frame is shown and not covered by a page-two frame.
+  bool InFront(int frame) const;
+  void UpdateFocusStops();
+  void FocusFirstFrame();
 
   GameState& game_;
   Services& services_;

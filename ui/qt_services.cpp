@@ -6,15 +6,19 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
+
+#include "ui/look.h"
 
 namespace romaflux {
 
@@ -35,6 +39,30 @@ class QtTimer final : public Timer {
 
  private:
   QTimer timer_;
+};
+
+// A message box that a Yes/No question can keep open against Escape and the
+// window manager's close box.
+class ButtonsOnlyBox final : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+  bool answeredByButtonsOnly = false;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (answeredByButtonsOnly && event->key() == Qt::Key_Escape) {
+      event->accept();
+      return;
+    }
+    QMessageBox::keyPressEvent(event);
+  }
+  void closeEvent(QCloseEvent* event) override {
+    if (answeredByButtonsOnly) {
+      event->ignore();
+      return;
+    }
+    QMessageBox::closeEvent(event);
+  }
 };
 
 QMessageBox::Icon ToQtIcon(MsgIcon icon) {
@@ -59,15 +87,19 @@ MsgAnswer QtServices::MessageBox(const QString& text, MsgButtons buttons, MsgIco
   // Messages are written with CR LF line ends; a label breaks on LF alone.
   QString shown = text;
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  QMessageBox box(ToQtIcon(icon), QStringLiteral("RX"), shown);
+  ButtonsOnlyBox box(ToQtIcon(icon), QStringLiteral("RX"), shown);
   box.setTextFormat(Qt::PlainText);
+  // One Japanese face for the whole text: digits drawn in a Latin font
+  // beside kana in another would mix two faces in one line.
+  box.setFont(DefaultWindowFont());
   // Every visible text is Japanese, whatever the system locale says.
   if (buttons == MsgButtons::YesNo) {
     QPushButton* yes = box.addButton(QStringLiteral(u"はい"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral(u"いいえ"), QMessageBox::NoRole);
+    box.addButton(QStringLiteral(u"いいえ"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
-    // Escape or the close box answers No, never Yes.
-    box.setEscapeButton(no);
+    // Only the buttons answer: Escape or the close box would answer No,
+    // which throws a placed result away or ends the program.
+    box.answeredByButtonsOnly = true;
     box.exec();
     return box.clickedButton() == yes ? MsgAnswer::Yes : MsgAnswer::No;
   }

@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "core/services.h"
+#include "ui/look.h"
 
 namespace romaflux {
 
@@ -12,6 +13,9 @@ RxApplication::RxApplication(int& argc, char** argv, Services& services)
   // Names the player's data folder (~/.local/share/romaflux), whatever the
   // executable is called.
   setApplicationName(QStringLiteral("romaflux"));
+  // One Japanese face for every text no window names a font for (message
+  // boxes, hints), so that no line mixes a Latin face with a Japanese one.
+  setFont(DefaultWindowFont());
 }
 
 bool RxApplication::notify(QObject* receiver, QEvent* event) {

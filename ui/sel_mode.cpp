@@ -88,7 +88,10 @@ SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
 
   connect(modeL_, &QRadioButton::clicked, this, &SelMode::OnModeL);
   connect(modeC_, &QRadioButton::clicked, this, &SelMode::OnModeC);
-  connect(fileList_, &QListWidget::currentRowChanged, this, &SelMode::OnFilePicked);
+  // A file is picked when the player selects it (a click, the arrow keys);
+  // the focus arriving in the list gives it a current row but selects
+  // nothing, and loads nothing.
+  connect(fileList_, &QListWidget::itemSelectionChanged, this, &SelMode::OnFilePicked);
   connect(ok_, &QPushButton::clicked, this, &SelMode::OnOk);
   connect(quit_, &QPushButton::clicked, this, [this] { services_.EndProgram(0); });
   connect(useKeyAssist_, &QCheckBox::clicked, this, &SelMode::OnUseKeyAssist);
@@ -133,12 +136,14 @@ void SelMode::OnModeC() {
   // No set is chosen now, so no file shows as picked; picking any file,
   // the last one included, loads it.
   const QSignalBlocker quiet(fileList_);
+  fileList_->clearSelection();
   fileList_->setCurrentRow(-1);
 }
 
-void SelMode::OnFilePicked(int row) {
-  if (row < 0) return;
-  Load(fileList_->item(row)->data(Qt::UserRole).toString());
+void SelMode::OnFilePicked() {
+  const QList<QListWidgetItem*> picked = fileList_->selectedItems();
+  if (picked.size() != 1) return;
+  Load(picked.front()->data(Qt::UserRole).toString());
 }
 
 void SelMode::OnOk() {

@@ -34,7 +34,7 @@ class SelMode final : public FixedWindow, public LoadWindow {
  private:
   void OnModeL();
   void OnModeC();
-  void OnFilePicked(int row);
+  void OnFilePicked();
   void OnOk();
   void OnUseKeyAssist(bool ticked);
   void OnAnySpelling(bool ticked);

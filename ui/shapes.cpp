@@ -38,10 +38,31 @@ RuleLine::RuleLine(QWidget* parent, int x1, int y1, int x2, int y2) : QWidget(pa
 CaptionFrame::CaptionFrame(const QString& caption, QWidget* parent)
     : QWidget(parent), caption_(caption) {}
 
+QRect CaptionFrame::CaptionBox() const {
+  if (caption_.isEmpty()) return QRect();
+  const QFontMetrics metrics(font());
+  const QRect ink = metrics.boundingRect(caption_);
+  // The substitute fonts draw some glyphs above their own ascent, so the
+  // baseline sits low enough for the ink to start inside the frame.
+  const int baseline = std::max(metrics.ascent(), -ink.top());
+  const int left = metrics.averageCharWidth();
+  const int width = std::max(metrics.horizontalAdvance(caption_), ink.right() + 1) + 2;
+  return QRect(left, 0, width, baseline + metrics.descent() + 1);
+}
+
+QRect CaptionFrame::CaptionInk() const {
+  if (caption_.isEmpty()) return QRect();
+  const QFontMetrics metrics(font());
+  const QRect box = CaptionBox();
+  const int baseline = box.height() - metrics.descent() - 1;
+  return metrics.boundingRect(caption_).translated(box.left() + 1, baseline);
+}
+
 void CaptionFrame::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QFontMetrics metrics(font());
-  const int lineY = metrics.height() / 2;
+  const QRect caption = CaptionBox();
+  const int lineY = caption.isEmpty() ? metrics.height() / 2 : caption.height() / 2;
   // An etched border: a dark line with a light one inside it.
   const QRect box = rect().adjusted(0, lineY, -2, -2);
   painter.setPen(palette().color(QPalette::Dark));
@@ -49,11 +70,9 @@ void CaptionFrame::paintEvent(QPaintEvent*) {
   painter.setPen(palette().color(QPalette::Light));
   painter.drawRect(box.translated(1, 1));
   if (caption_.isEmpty()) return;
-  const int textLeft = metrics.averageCharWidth();
-  const QRect textRect(textLeft, 0, metrics.horizontalAdvance(caption_) + 2, metrics.height());
-  painter.fillRect(textRect, palette().color(QPalette::Window));
+  painter.fillRect(caption, palette().color(QPalette::Window));
   painter.setPen(palette().color(QPalette::WindowText));
-  painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption_);
+  painter.drawText(QPoint(caption.left() + 1, caption.height() - metrics.descent() - 1), caption_);
 }
 
 }  // namespace romaflux

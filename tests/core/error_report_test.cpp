@@ -55,6 +55,14 @@ TEST(ErrorReport, EveryKindOfExceptionIsReportedWithANumberAndEndsWithStatusOne)
       {"a numbered error as itself",
        ReportOf([] { throw RuntimeError(ErrorNumber::kInputPastEnd); }),
        u"実行時エラー '62': ファイルにこれ以上データがありません。"},
+      {"a numbered error with its place, on a line of its own",
+       ReportOf([] {
+         throw RuntimeError(ErrorNumber::kInputPastEnd,
+                            {"Food.RXW", 7, -1, "the question number 3 was expected, found \"4\"",
+                             ""});
+       }),
+       u"実行時エラー '62': ファイルにこれ以上データがありません。\n"
+       u"Food.RXW, line 7: the question number 3 was expected, found \"4\""},
       {"a failed allocation", ReportOf([] { throw std::bad_alloc(); }),
        u"実行時エラー '7': メモリが不足しています。"},
       {"a standard exception", ReportOf([] { throw std::runtime_error("iconv"); }),

@@ -10,6 +10,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <QKeyEvent>
 #include <QPoint>
 #include <QWidget>
 #include <QtTest/QTest>
@@ -67,6 +68,28 @@ inline std::string Show(const std::optional<XRect>& rect) {
          std::to_string(rect->width) + "x" + std::to_string(rect->height);
 }
 
+// Counts the key releases of one key that reach the application.
+class ReleaseSeen final : public QObject {
+ public:
+  explicit ReleaseSeen(int key) : key_(key) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~ReleaseSeen() override { QCoreApplication::instance()->removeEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == key_ &&
+        !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+      ++count;
+    }
+    return false;
+  }
+
+ private:
+  int key_;
+};
+
 struct DisplayTest : ::testing::Test {
   DisplayTest() { TestApplication(); }
   ~DisplayTest() override {
@@ -86,6 +109,14 @@ struct DisplayTest : ::testing::Test {
     const QPoint at = ScreenPoint(control, control.rect().center());
     x.Click(at.x(), at.y());
   }
+  // Taps a key and waits until the program has handled it: its release
+  // comes after its press has been dealt with.
+  bool TapHandled(unsigned long keysym, int qtKey, const std::vector<unsigned long>& held = {}) {
+    ReleaseSeen seen(qtKey);
+    x.Tap(keysym, held);
+    return WaitUntil([&] { return seen.count > 0; });
+  }
+
   // Waits until the window is the active one of the window manager.
   bool WaitActive(QWidget& window) {
     return WaitUntil([&] { return x.ActiveWindow() == IdOf(window) && window.isActiveWindow(); });

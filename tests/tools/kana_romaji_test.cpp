@@ -65,6 +65,7 @@ const Case kCases[] = {
     {"Thu", u"テューバ", "thu-ba", "thu-ba"},
     {"Dhu", u"デュエット", "dhuetto", "dhuetto"},
     {"Vya", u"ヴャ", "vya", "vya"},
+    {"OldWiAndWe", u"ゐヱ", "wyiwye", "wyiwye"},
     {"SmallTsuBeforeWi", u"ウィッウィ", "wiwwi", "wiwwi"},
     {"SmallTsuBeforeThi", u"ペッティ", "petthi", "petthi"},
     {"NBeforeWi", u"ダーウィン", "da-winn", "da-winn"},

@@ -138,11 +138,11 @@ TEST_F(SetsToolFiles, MakeFromASourceThatCannotBeReadWritesNothing) {
 
 TEST_F(SetsToolFiles, MakeShowsWarningsWithTheirSourceLinesAndStillWrites) {
   const QString source =
-      Write(QStringLiteral("long.txt"), "t\nc\n# a note\n挨拶\tよろしくおねがいします\n獅子\tいしし\n");
+      Write(QStringLiteral("long.txt"), "t\nc\n# a note\n挨拶\tよろしくおねがいいたします\n獅子\tいしし\n");
   const QString output = folder.File(QStringLiteral("Long.RXW"));
   const ToolRun run = Tool({QStringLiteral("make"), source, QStringLiteral("-o"), output});
   EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(run.err.startsWith(source + QStringLiteral(":4: warning: the keys take 22 "
+  EXPECT_TRUE(run.err.startsWith(source + QStringLiteral(":4: warning: the keys take 25 "
                                                         "characters")))
       << run.err.toStdString();
   EXPECT_TRUE(run.err.contains(source + QStringLiteral(":5: warning: with")))

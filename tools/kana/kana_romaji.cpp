@@ -50,6 +50,7 @@ const std::map<QString, Spelling>& SpellingTable() {
         {u"ま", "ma"},    {u"み", "mi"},    {u"む", "mu"},    {u"め", "me"},    {u"も", "mo"},
         {u"や", "ya"},    {u"ゆ", "yu"},    {u"よ", "yo"},    {u"ら", "ra"},    {u"り", "ri"},
         {u"る", "ru"},    {u"れ", "re"},    {u"ろ", "ro"},    {u"わ", "wa"},    {u"を", "wo"},
+        {u"ゐ", "wyi"},   {u"ゑ", "wye"},
         {u"ゔ", "vu"},    {u"きゃ", "kya"}, {u"きゅ", "kyu"}, {u"きょ", "kyo"}, {u"ぎゃ", "gya"},
         {u"ぎゅ", "gyu"}, {u"ぎょ", "gyo"}, {u"にゃ", "nya"}, {u"にゅ", "nyu"}, {u"にょ", "nyo"},
         {u"ひゃ", "hya"}, {u"ひゅ", "hyu"}, {u"ひょ", "hyo"}, {u"びゃ", "bya"}, {u"びゅ", "byu"},
