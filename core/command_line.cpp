@@ -21,9 +21,10 @@ CommandLineAnswer ReadCommandLine(const std::vector<std::string_view>& arguments
                  "  --version  show the version and exit\n"
                  "\n"
                  "The question sets (Words, *.RXW) are read from the program's folder. The\n"
-                 "ranking (RX1.LK-RX3.LK) and the key settings (Keys.RXC) are kept there\n"
-                 "when it is writable, else in the player's data folder\n"
-                 "(~/.local/share/romaflux), whose *.RXW sets are listed too.\n";
+                 "ranking (RX1.LK-RX3.LK), the key settings (Keys.RXC) and the other\n"
+                 "settings (Romaflux.ini) are kept there when it is writable, else in the\n"
+                 "player's data folder (~/.local/share/romaflux), whose *.RXW sets are\n"
+                 "listed too.\n";
     return answer;
   }
   if (arguments.size() == 1 && arguments[0] == "--version") {

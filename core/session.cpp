@@ -245,7 +245,7 @@ void Session::PickQuestion() {
   correctForQuestion_ = 0;
   // Marked questions, and keys that are not romaji, are matched exactly.
   if (game_.Settings.AnySpelling && !IsTrue(game_.CurrentQuestion.NoRewrite)) {
-    follower_.Start(game_.CurrentQuestion.Keys);
+    follower_.Start(game_.CurrentQuestion.Keys, !IsTrue(game_.Prefs.XSmall));
   } else {
     follower_.Stop();
   }

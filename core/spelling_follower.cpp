@@ -432,7 +432,31 @@ void SpellingFollower::AddSpelling(Unit& unit, std::u16string_view head, std::u1
   ++unit.SpellingCount;
 }
 
-bool SpellingFollower::Start(const QString& keys) {
+namespace {
+
+// The spellings of a kana in the order the line prefers them: the table's,
+// except that a small kana (and the small kana a composed kana is typed
+// apart with) puts its "l" spellings first for a player who types them so.
+template <class Add>
+void InPreferredOrder(const KanaEntry& entry, bool smallWithL, Add add) {
+  const bool small = entry.kana.size() == 1 &&
+                     std::u16string_view(u"ぁぃぅぇぉゃゅょゎゕゖっ").find(entry.kana[0]) !=
+                         std::u16string_view::npos;
+  if (!small || !smallWithL) {
+    for (const std::u16string& s : entry.spellings) add(s);
+    return;
+  }
+  for (const std::u16string& s : entry.spellings) {
+    if (s.front() == u'l') add(s);
+  }
+  for (const std::u16string& s : entry.spellings) {
+    if (s.front() != u'l') add(s);
+  }
+}
+
+}  // namespace
+
+bool SpellingFollower::Start(const QString& keys, bool smallWithL) {
   Stop();
   if (keys.isEmpty()) return false;
   static thread_local std::vector<ReadUnit> read;
@@ -466,9 +490,8 @@ bool SpellingFollower::Start(const QString& keys) {
         spellings_.push_back(doubling);
         ++unit.SpellingCount;
       }
-      for (const std::u16string& s : table.entries[static_cast<std::size_t>(r.entry)].spellings) {
-        AddSpelling(unit, s, {}, NextRule::Any);
-      }
+      InPreferredOrder(table.entries[static_cast<std::size_t>(r.entry)], smallWithL,
+                       [&](const std::u16string& s) { AddSpelling(unit, s, {}, NextRule::Any); });
       if (!doubled) {
         spellings_.push_back(doubling);
         ++unit.SpellingCount;
@@ -476,14 +499,13 @@ bool SpellingFollower::Start(const QString& keys) {
     } else {
       const KanaEntry& entry = table.entries[static_cast<std::size_t>(r.entry)];
       AddSpelling(unit, written, {}, NextRule::Any);
-      for (const std::u16string& s : entry.spellings) AddSpelling(unit, s, {}, NextRule::Any);
+      InPreferredOrder(entry, smallWithL,
+                       [&](const std::u16string& s) { AddSpelling(unit, s, {}, NextRule::Any); });
       if (entry.base >= 0) {
         for (const std::u16string& b :
              table.entries[static_cast<std::size_t>(entry.base)].spellings) {
-          for (const std::u16string& t :
-               table.entries[static_cast<std::size_t>(entry.small)].spellings) {
-            AddSpelling(unit, b, t, NextRule::Any);
-          }
+          InPreferredOrder(table.entries[static_cast<std::size_t>(entry.small)], smallWithL,
+                           [&](const std::u16string& t) { AddSpelling(unit, b, t, NextRule::Any); });
         }
       }
     }

@@ -38,8 +38,10 @@ class SpellingFollower {
  public:
   // Starts following the keys of a new question. False, and nothing to
   // follow, when the keys are empty or do not read as romaji: such keys are
-  // matched exactly by the caller.
-  bool Start(const QString& keys);
+  // matched exactly by the caller. smallWithL is the player's small-kana
+  // setting: where the player leaves the written keys and a small kana is
+  // still open, the line shows it with "l" rather than "x".
+  bool Start(const QString& keys, bool smallWithL = false);
   void Stop();
   bool Following() const { return following_; }
 

@@ -1,26 +1,24 @@
 #include "ui/app_icon.h"
 
+#include <QImage>
 #include <QPixmap>
-#include <QString>
 
-// Resources in a static library are dropped by the linker unless something
-// refers to them; Q_INIT_RESOURCE is that reference. It must be called
-// outside any namespace.
-static void InitAppIconResource() {
-  Q_INIT_RESOURCE(app_icon);
-}
+#include "ui/app_icon_pixels.h"
 
 namespace romaflux {
 
 QIcon AppIcon() {
-  static const bool initialised = (InitAppIconResource(), true);
-  (void)initialised;
-  // From pixmaps, not file names: for a file name QIcon first looks through
-  // the icon engine plugins for one that reads its suffix, loading them,
-  // which took longer than building the whole first window.
+  // From pixels compiled in: reading an image file (even from resources)
+  // makes Qt load every image format plugin first, and a file name alone
+  // makes QIcon search the icon engine plugins too; either cost more than
+  // building the whole first window.
   QIcon icon;
-  icon.addPixmap(QPixmap(QStringLiteral(":/romaflux/romaflux-64.png")));
-  icon.addPixmap(QPixmap(QStringLiteral(":/romaflux/romaflux-256.png")));
+  for (int i = 0; i < kAppIconPixelsCount; ++i) {
+    const IconPixels& image = kAppIconPixels[i];
+    icon.addPixmap(QPixmap::fromImage(
+        QImage(reinterpret_cast<const uchar*>(image.pixels), image.width, image.height,
+               image.width * 4, QImage::Format_ARGB32)));
+  }
   return icon;
 }
 

@@ -52,6 +52,11 @@ TEST(CommandLine, VersionAndHelpTexts) {
   const std::string help = ReadCommandLine({"--help"}, "9.8").out;
   EXPECT_EQ(help.rfind("usage: romaflux [--help | --version]\n", 0), 0u) << help;
   EXPECT_NE(help.find("~/.local/share/romaflux"), std::string::npos) << help;
+  // Every file the game writes beside the sets is named, so a player knows
+  // what to copy or delete.
+  for (const char* file : {"RX1.LK", "RX3.LK", "Keys.RXC", "Romaflux.ini"}) {
+    EXPECT_NE(help.find(file), std::string::npos) << file << " in\n" << help;
+  }
   EXPECT_TRUE(ReadCommandLine({}, "9.8").out.empty());
 }
 

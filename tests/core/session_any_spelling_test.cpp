@@ -62,8 +62,9 @@ const Row kRows[] = {
      6 - 10 + 1},
     {"small tsu as xtu, bonus as typed", u"kitte", false, true, u"kixtute", ".......",
      u"itte|tte|tute|ute|te|e|kitte", 28 + 7},
+    // The player's small-kana setting is L- (the default): the open small kana shows with l.
     {"doubled s before a composed kana", u"kossyou", false, true, u"kosshixyou", "..........",
-     u"ossyou|ssyou|syou|you|ou|xyou|you|ou|u|kossyou", 55 + 10},
+     u"ossyou|ssyou|syou|you|ou|lyou|you|ou|u|kossyou", 55 + 10},
     {"capitals and blanks typed as they stand", u"CDwo kau", false, true, u"cCDwo kau", "x........",
      u"CDwo kau|Dwo kau|wo kau|o kau| kau|kau|au|u|CDwo kau", -10 + 36 + 8},
     {"a marked question stays exact", u"si", true, true, u"shi", ".x.", u"i|i|si", 1 - 10 + 1 + 2},
@@ -110,6 +111,21 @@ TEST(SessionAnySpelling, AFollowedKeyScoresTheComboDoubledUnderShiftAndRestartsI
   play.session.OnKeyPress(u'i');
   EXPECT_EQ(play.game.Counters.Combo, 1);
   EXPECT_EQ(play.game.Counters.MaxCombo, 2);
+}
+
+TEST(SessionAnySpelling, AnOpenSmallKanaFollowsThePlayersSmallKanaSetting) {
+  for (const bool withX : {false, true}) {
+    SCOPED_TRACE(withX ? "X-" : "L-");
+    Playing play(QStringLiteral("thi-"), false, true);
+    play.game.Prefs.XSmall = ToBool16(withX);
+    // The setting is read when a question is drawn: finish this one first.
+    for (QChar key : QStringLiteral("thi-")) play.session.OnKeyPress(key.unicode());
+    play.session.OnKeyPress(u't');
+    play.session.OnKeyPress(u'e');
+    EXPECT_EQ(play.services.Beeps(), 0);
+    EXPECT_EQ(play.host.Key(), withX ? QStringLiteral("xi-") : QStringLiteral("li-"));
+    EXPECT_EQ(play.host.ChartKey(), withX ? QStringLiteral("x") : QStringLiteral("l"));
+  }
 }
 
 TEST(SessionAnySpelling, EachNewQuestionIsFollowedAfresh) {

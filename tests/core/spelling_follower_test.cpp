@@ -179,6 +179,43 @@ TEST(SpellingFollower, FollowsEverySpellingKeyByKey) {
   }
 }
 
+TEST(SpellingFollower, AnOpenSmallKanaIsShownWithThePlayersLetter) {
+  // keys, typed, then the line shown with small kana typed with x and with l.
+  const struct {
+    const char16_t* keys;
+    const char16_t* typed;
+    const char16_t* withX;
+    const char16_t* withL;
+  } kLines[] = {
+      {u"thi-", u"te", u"xi-", u"li-"},
+      {u"sya", u"si", u"xya", u"lya"},
+      {u"fa", u"fu", u"xa", u"la"},
+      {u"wi-ku", u"u", u"xi-ku", u"li-ku"},
+      {u"kyaku", u"ki", u"xyaku", u"lyaku"},
+      {u"kitte", u"kil", u"tute", u"tute"},  // only the l spellings are left open
+      {u"kitte", u"kix", u"tute", u"tute"},
+      {u"xa", u"", u"xa", u"xa"},  // the written keys are shown while followed
+      {u"la", u"", u"la", u"la"},
+      {u"sinbunn", u"shi", u"nbunn", u"nbunn"},  // no small kana: the setting does nothing
+  };
+  for (const auto& row : kLines) {
+    for (const bool withL : {false, true}) {
+      SCOPED_TRACE(QString::fromUtf16(row.keys).toStdString() + " typed " +
+                   QString::fromUtf16(row.typed).toStdString() + (withL ? " with l" : " with x"));
+      SpellingFollower follower;
+      ASSERT_TRUE(follower.Start(QString::fromUtf16(row.keys), withL));
+      QString line = QString::fromUtf16(row.keys);
+      for (const QChar key : QString::fromUtf16(row.typed)) {
+        ASSERT_TRUE(follower.Accept(key.unicode()));
+        follower.UpdateRemaining(line);
+      }
+      const QString expected = QString::fromUtf16(withL ? row.withL : row.withX);
+      EXPECT_EQ(follower.Remaining().toStdString(), expected.toStdString());
+      EXPECT_EQ(line.toStdString(), expected.toStdString());
+    }
+  }
+}
+
 // Types keys whole; true when every key is taken and the last one ends them.
 bool TypesWhole(const QString& written, const QString& typed) {
   SpellingFollower follower;

@@ -1,11 +1,9 @@
-// Faults around saving Keys.RXC, through a helper process: killed at random
-// moments, run without write permission, and run under strace with write,
-// sync and rename errors injected. The file must always hold its old or its
+// Faults around saving Keys.RXC, through a helper process: killed at each of
+// its calls, run without write permission, and run under strace with open,
+// write and close errors injected. The file must always hold its old or its
 // new record whole (its bytes after offset 43 kept), a failed save must end in
 // an error, never in success, and the next load must work.
-#include <cstdio>
 #include <ostream>
-#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -67,28 +65,34 @@ class KeyPrefsFaults : public ::testing::Test {
   testing::TempFolder folder;
 };
 
-TEST_F(KeyPrefsFaults, AKillAtAnyMomentLeavesTheOldOrTheNewRecord) {
-  // The save itself takes microseconds; the delays spread the kills from
-  // before it over it to after it.
-  constexpr int kRounds = 200;
-  std::mt19937 random(20240601);
-  unsigned current = 0;
-  int killedEarly = 0;
-  for (int round = 1; round <= kRounds; ++round) {
-    const unsigned next = static_cast<unsigned>(round);
-    HelperProcess helper({}, {"prefs-save", Native(folder.Path()), std::to_string(next)}, true);
-    helper.WaitUntilReady();
-    testing::SleepMicros(std::uniform_int_distribution<long>(0, 300)(random));
-    helper.Kill();
-    const HelperResult result = helper.Wait();
-    ASSERT_TRUE(result.killed || result.Succeeded()) << result.errorText;
-    killedEarly += result.killed && result.operationMicros < 0;
-    ExpectOldOrNew(folder, current, next, result);
-    if (HasFatalFailure()) return;
-    current = folder.Read(kFile) == FileWith(next) ? next : current;
+// The save writes the record in place with one write of 44 bytes, which a
+// kill cannot tear; what a kill can do is stop the save before or after that
+// write. Killed as it enters each of its calls on the file, the save leaves
+// the old record up to the write and the new one from then on.
+TEST_F(KeyPrefsFaults, AKillAtEachCallOfTheSaveLeavesTheRecordWrittenSoFar) {
+  if (!HelperProcess::ToolExists("strace")) GTEST_SKIP() << "strace is not installed";
+  const std::string log = Native(folder.File("strace.log"));
+  const std::vector<std::string> save = {"prefs-save", Native(folder.Path()), "5"};
+  const struct {
+    const char* call;
+    bool written;  // whether the record is written before a kill at this call
+  } moments[] = {{"openat", false}, {"write", false}, {"close", true}};
+  for (const auto& moment : moments) {
+    SCOPED_TRACE(moment.call);
+    folder.Write(kFile, FileWith(0));
+    const std::vector<int> points =
+        testing::CallsOnFolder(moment.call, save, Native(folder.Path()), log);
+    ASSERT_FALSE(points.empty()) << "the save made no such call";
+    for (int when : points) {
+      folder.Write(kFile, FileWith(0));
+      const HelperResult result =
+          testing::RunHelper(testing::KillPrefix(moment.call, when, log), save);
+      ASSERT_TRUE(result.killed) << "call " << when << ": " << result.errorText;
+      EXPECT_EQ(folder.Read(kFile), FileWith(moment.written ? 5 : 0)) << "call " << when;
+      ExpectOldOrNew(folder, 0, 5, result);
+      if (HasFatalFailure()) return;
+    }
   }
-  RecordProperty("killed_before_the_end", killedEarly);
-  std::printf("%d of %d saves killed before they ended\n", killedEarly, kRounds);
 }
 
 TEST_F(KeyPrefsFaults, AFolderTheUserCannotWriteIsPermissionDeniedAndKeepsTheFile) {
@@ -109,7 +113,6 @@ struct InjectedFault {
   const char* name;
   const char* call;
   const char* error;
-  bool met;  // whether a save is bound to make such a call at all
 };
 
 void PrintTo(const InjectedFault& fault, std::ostream* out) {
@@ -117,12 +120,12 @@ void PrintTo(const InjectedFault& fault, std::ostream* out) {
 }
 
 // Each fault is injected into every call of its kind that the save makes on
-// the folder, one run per call.
+// the folder, one run per call. The save writes in place: it makes no sync
+// and no rename, so there are no faults of those to inject.
 const InjectedFault kFaults[] = {
-    {"FullDiskOnWrite", "write", "ENOSPC", true},      {"IoErrorOnWrite", "write", "EIO", true},
-    {"IoErrorOnSync", "fdatasync", "EIO", false},      {"IoErrorOnClose", "close", "EIO", true},
-    {"RenameAcrossDevices", "rename", "EXDEV", false}, {"NoSpaceOnOpen", "openat", "ENOSPC", true},
-    {"ReadOnlyOnOpen", "openat", "EROFS", true},
+    {"FullDiskOnWrite", "write", "ENOSPC"}, {"IoErrorOnWrite", "write", "EIO"},
+    {"IoErrorOnClose", "close", "EIO"},     {"NoSpaceOnOpen", "openat", "ENOSPC"},
+    {"ReadOnlyOnOpen", "openat", "EROFS"},
 };
 
 class KeyPrefsInjected : public KeyPrefsFaults,
@@ -135,9 +138,7 @@ TEST_P(KeyPrefsInjected, EveryFailingCallEndsInAnErrorOrTheNewRecord) {
   const std::vector<std::string> save = {"prefs-save", Native(folder.Path()), "5"};
   const std::vector<int> points =
       testing::CallsOnFolder(fault.call, save, Native(folder.Path()), log);
-  if (fault.met) {
-    EXPECT_FALSE(points.empty()) << "the save made no such call";
-  }
+  ASSERT_FALSE(points.empty()) << "the save made no such call";
   for (int when : points) {
     folder.Write(kFile, FileWith(0));
     const HelperResult result =

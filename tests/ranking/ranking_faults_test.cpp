@@ -172,11 +172,13 @@ void PrintTo(const InjectedFault& fault, std::ostream* out) {
   *out << fault.name;
 }
 
+// New files come into place by linkat from an unnamed temporary (QSaveFile
+// on Linux), not by rename, so there is no rename to fail.
 const InjectedFault kFaults[] = {
-    {"FullDiskOnWrite", "write", "ENOSPC"},     {"IoErrorOnWrite", "write", "EIO"},
-    {"IoErrorOnSync", "fdatasync", "EIO"},      {"IoErrorOnClose", "close", "EIO"},
-    {"RenameAcrossDevices", "rename", "EXDEV"}, {"LinkFails", "linkat", "EXDEV"},
-    {"NoSpaceOnOpen", "openat", "ENOSPC"},      {"ReadOnlyOnOpen", "openat", "EROFS"},
+    {"FullDiskOnWrite", "write", "ENOSPC"}, {"IoErrorOnWrite", "write", "EIO"},
+    {"IoErrorOnSync", "fdatasync", "EIO"},  {"IoErrorOnClose", "close", "EIO"},
+    {"LinkFails", "linkat", "EXDEV"},       {"NoSpaceOnOpen", "openat", "ENOSPC"},
+    {"ReadOnlyOnOpen", "openat", "EROFS"},
 };
 
 class RankingInjected : public RankingFaults, public ::testing::WithParamInterface<InjectedFault> {
@@ -191,6 +193,7 @@ class RankingInjected : public RankingFaults, public ::testing::WithParamInterfa
     Restore(folder, before);
     const std::vector<int> points =
         testing::CallsOnFolder(fault.call, arguments, Native(folder.Path()), log);
+    ASSERT_FALSE(points.empty()) << "the operation made no such call";
     for (int when : points) {
       SCOPED_TRACE(when);
       Restore(folder, before);

@@ -211,6 +211,13 @@ std::vector<std::string> InjectPrefix(const std::string& call, const std::string
   return prefix;
 }
 
+std::vector<std::string> KillPrefix(const std::string& call, int when, const std::string& log) {
+  std::vector<std::string> prefix = StraceBase(log);
+  prefix.insert(prefix.end(), {"-e", "trace=" + call, "-e",
+                               "inject=" + call + ":signal=SIGKILL:when=" + std::to_string(when)});
+  return prefix;
+}
+
 std::vector<std::string> NobodyPrefix() {
   return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
 }

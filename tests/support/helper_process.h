@@ -79,6 +79,10 @@ std::vector<int> CallsOnFolder(const std::string& call, const std::vector<std::s
 
 // strace in front of the helper, failing invocation `when` of `call` with
 // `error` (an errno name such as "ENOSPC").
+// Kills the helper with SIGKILL as it enters its when-th call of that kind,
+// before the call runs.
+std::vector<std::string> KillPrefix(const std::string& call, int when, const std::string& log);
+
 std::vector<std::string> InjectPrefix(const std::string& call, const std::string& error, int when,
                                       const std::string& log);
 

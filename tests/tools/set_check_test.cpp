@@ -56,11 +56,17 @@ TEST(CheckSetFile, ReportsEachProblemAtItsLine) {
       {"KeysNotRomaji", Cp932(u"t\r\nc\r\n2\r\n1\r\na\r\nApple\r\n2\r\ni\r\ni\r\n"),
        "F.RXW:6: warning: the keys \"Apple\" do not read as romaji from \"Apple\" on; if they "
        "are to be typed as written, put \"E\" after the number on line 4\n"},
-      {"KeysTooLong", Cp932(u"t\r\nc\r\n2\r\n1\r\na\r\nsiturei\r\n2\r\ni\r\nsitureisimasu\r\n"),
-       "F.RXW:9: warning: the keys take 16 characters in some spellings "
-       "(\"shitsureishimasu\"), but the key line shows 11 at once\n"},
-      {"ExactKeysTooLong", Cp932(u"t\r\nc\r\n2\r\n1E\r\na\r\nABCDEFGHIJKL\r\n2\r\ni\r\ni\r\n"),
-       "F.RXW:6: warning: the keys take 12 characters, but the key line shows 11 at once\n"},
+      {"KeysTooLong",
+       Cp932(u"t\r\nc\r\n2\r\n1\r\na\r\nsiturei\r\n2\r\ni\r\nyorosikuonegaiitasimasu\r\n"),
+       "F.RXW:9: warning: the keys take 25 characters in some spellings "
+       "(\"yoroshikuonegaiitashimasu\"), so the key line draws them below half size; it shows "
+       "up to 22 at half size or larger\n"},
+      // 22 keys still show at half size or larger, 23 do not.
+      {"ExactKeysAtHalfSize", Cp932(u"t\r\nc\r\n2\r\n1E\r\na\r\nABCDEFGHIJKLMNOPQRSTUV\r\n2\r\ni\r\ni\r\n"),
+       ""},
+      {"ExactKeysTooLong", Cp932(u"t\r\nc\r\n2\r\n1E\r\na\r\nABCDEFGHIJKLMNOPQRSTUVW\r\n2\r\ni\r\ni\r\n"),
+       "F.RXW:6: warning: the keys take 23 characters, so the key line draws them below half "
+       "size; it shows up to 22 at half size or larger\n"},
       {"Repeated", Cp932(u"t\r\nc\r\n3\r\n1\r\na\r\na\r\n2\r\ni\r\ni\r\n3\r\na\r\na\r\n"),
        "F.RXW:10: warning: question 3 repeats question 1 (a)\n"},
       {"EmptyTitle", Cp932(u"\r\nc\r\n2\r\n1\r\na\r\na\r\n2\r\ni\r\ni\r\n"),
@@ -113,15 +119,20 @@ TEST(CheckSetFile, WarnsOfUtf8EvenWhenTheSetLoads) {
 }
 
 TEST(CheckSetFile, CountsTheLongestSpellingOfEachKeyString) {
-  // 11 keys in every spelling fit; "tyuusyazyou" is 11 as written but
-  // "chuushajou" is shorter and "tyuusyazyou" stays the longest.
-  const std::string fits = Cp932(u"t\r\nc\r\n2\r\n1\r\na\r\ntyuusyazyou\r\n2\r\ni\r\nsusisusi\r\n");
+  // 22 keys in every spelling fit; "tyuusyazyou" is 11 as written but
+  // "chuushajou" is shorter, so the string as written stays the longest.
+  const std::string fits =
+      Cp932(u"t\r\nc\r\n2\r\n1\r\na\r\ntyuusyazyoutyuusyazyou\r\n2\r\ni\r\nsitasitasitasitaaa\r\n");
   EXPECT_EQ(Describe(CheckSetFile(fits, QStringLiteral("F.RXW"))), "");
-  // "sisisisisi" is 10 keys as written, 15 as "shishishishishi".
-  const std::string grows = Cp932(u"t\r\nc\r\n2\r\n1\r\na\r\nsisisisisi\r\n2\r\ni\r\ni\r\n");
+  // "sitasitasitasitaaaa" is 19 keys as written, 23 as "shitashitashitashitaaaa";
+  // "sitasitasitasitaaa" above is 22 at its longest.
+  const std::string grows =
+      Cp932(u"t\r\nc\r\n2\r\n1\r\na\r\ni\r\n2\r\ni\r\nsitasitasitasitaaaa\r\n");
   const std::vector<Finding> findings = CheckSetFile(grows, QStringLiteral("F.RXW"));
   ASSERT_EQ(findings.size(), 1u) << Describe(findings);
-  EXPECT_EQ(findings[0].line, 6);
+  EXPECT_EQ(findings[0].line, 9);
+  EXPECT_TRUE(findings[0].message.startsWith(QStringLiteral("the keys take 23 characters")))
+      << findings[0].message.toStdString();
 }
 
 }  // namespace

@@ -112,6 +112,10 @@ TEST(SetSource, ReportsEveryErrorAtItsLine) {
       {"EmptyWord", "t\nc\n\tあ\ni\tい\n", 3, "the word before the tab is empty"},
       {"WordOutsideTheCodePage", "t\nc\na\tあ\n\xE2\x82\xAC\tゆーろ\n", 4,
        "\"\xE2\x82\xAC\" cannot be written in code page 932"},
+      // A character beyond U+FFFF is named whole, not by half its surrogate pair.
+      {"WordBeyondTheBmp", "t\nc\na\tあ\n𠮷野家\tよしのや\n", 4,
+       "\"𠮷\" cannot be written in code page 932"},
+      {"TitleBeyondTheBmp", "🍣\nc\na\tあ\ni\tい\n", 1, "\"🍣\" cannot be written in code page 932"},
       {"EmptyReading", "t\nc\na\tあ\ni\t\n", 4, "the reading after the tab is empty"},
       {"KanjiInTheReading", "t\nc\n水\t水\ni\tい\n", 3, "\"水\" in the reading cannot be spelled"},
       {"KanaAndLatin", "t\nc\na\tあa\ni\tい\n", 3, "\"a\" in the reading cannot be spelled"},

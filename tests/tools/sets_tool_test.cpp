@@ -115,6 +115,28 @@ TEST_F(SetsToolFiles, MakeWritesASetThatPassesTheStrictCheck) {
   EXPECT_EQ(run.status, 0) << run.out.toStdString();
 }
 
+TEST_F(SetsToolFiles, MakeWarnsOnlyOfNamesTheGameDoesNotList) {
+  // The custom-mode list takes *.RXW without regard to case, and ranking
+  // mode reads Words.
+  const struct {
+    const char* name;
+    bool warned;
+  } kCases[] = {
+      {"a.RXW", false}, {"b.rxw", false}, {"c.Rxw", false},    {"Words", false},
+      {"d.txt", true},  {"e.RXW.bak", true}, {"f", true}, {"words", true},
+  };
+  const QString source = Write(QStringLiteral("s.txt"), "t\nc\n苺\tいちご\n林檎\tringo\n");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const QString output = folder.File(QString::fromUtf8(c.name));
+    const ToolRun run = Tool({QStringLiteral("make"), source, QStringLiteral("-o"), output});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err.contains(QStringLiteral("the game lists only")), c.warned)
+        << run.err.toStdString();
+    EXPECT_TRUE(folder.Exists(QString::fromUtf8(c.name)));
+  }
+}
+
 TEST_F(SetsToolFiles, MakeWritesNothingAfterAnError) {
   const QString source = Write(QStringLiteral("bad.txt"), "t\nc\n苺\tいちご\n水\t水\n");
   const QString output = Write(QStringLiteral("Old.RXW"), "kept");
@@ -138,11 +160,11 @@ TEST_F(SetsToolFiles, MakeFromASourceThatCannotBeReadWritesNothing) {
 
 TEST_F(SetsToolFiles, MakeShowsWarningsWithTheirSourceLinesAndStillWrites) {
   const QString source =
-      Write(QStringLiteral("long.txt"), "t\nc\n# a note\n挨拶\tよろしくおねがいします\n獅子\tいしし\n");
+      Write(QStringLiteral("long.txt"), "t\nc\n# a note\n挨拶\tよろしくおねがいいたします\n獅子\tいしし\n");
   const QString output = folder.File(QStringLiteral("Long.RXW"));
   const ToolRun run = Tool({QStringLiteral("make"), source, QStringLiteral("-o"), output});
   EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(run.err.startsWith(source + QStringLiteral(":4: warning: the keys take 22 "
+  EXPECT_TRUE(run.err.startsWith(source + QStringLiteral(":4: warning: the keys take 25 "
                                                         "characters")))
       << run.err.toStdString();
   EXPECT_TRUE(run.err.contains(source + QStringLiteral(":5: warning: with")))

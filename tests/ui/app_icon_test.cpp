@@ -1,6 +1,7 @@
 #include "ui/app_icon.h"
 
 #include <gtest/gtest.h>
+#include <QImage>
 #include <QPixmap>
 
 #include "core/game_state.h"
@@ -14,6 +15,11 @@ namespace {
 
 struct AppIconTest : testing::WindowTest {};
 
+QByteArray Pixels(const QImage& image) {
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return QByteArray(reinterpret_cast<const char*>(argb.constBits()), argb.sizeInBytes());
+}
+
 TEST_F(AppIconTest, IsCompiledInAtBothSizes) {
   const QIcon icon = AppIcon();
   ASSERT_FALSE(icon.isNull());
@@ -23,6 +29,19 @@ TEST_F(AppIconTest, IsCompiledInAtBothSizes) {
   // Not a blank image: the key cap's light red is in the middle.
   const QImage image = icon.pixmap(QSize(256, 256)).toImage();
   EXPECT_EQ(image.pixelColor(110, 60).rgb(), QColor(0xff, 0x80, 0x80).rgb());
+}
+
+TEST_F(AppIconTest, ItsPixelsAreThoseOfTheIconFiles) {
+  // The compiled-in pixels are made from data/icons at build time.
+  for (int size : {64, 256}) {
+    const QImage file = QImage(QStringLiteral(ROMAFLUX_ICON_DIR "/romaflux-%1.png").arg(size));
+    ASSERT_EQ(file.size(), QSize(size, size));
+    // Both through a pixmap, which multiplies alpha in the same way; the
+    // pixels are compared, not the colour space the file names.
+    EXPECT_EQ(Pixels(AppIcon().pixmap(QSize(size, size)).toImage()),
+              Pixels(QPixmap::fromImage(file.convertToFormat(QImage::Format_ARGB32)).toImage()))
+        << size;
+  }
 }
 
 TEST_F(AppIconTest, IsTheIconTheWindowsCarry) {

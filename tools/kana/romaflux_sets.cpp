@@ -46,8 +46,9 @@ const char* const kCheckHelp =
     "  error NN   the numbered error the game ends with when it loads the file;\n"
     "  warning    what loads but plays badly: lines ending in LF alone or in a lone\n"
     "             CR, text that looks like UTF-8, keys that do not read as romaji\n"
-    "             and are not marked E, keys longer than the play window's key line\n"
-    "             shows, repeated questions, an empty title, an empty keys line,\n"
+    "             and are not marked E, keys so long that the play window's key\n"
+    "             line draws them below half size (over 22 characters in some\n"
+    "             spelling), repeated questions, an empty title, an empty keys line,\n"
     "             text after the last question.\n"
     "\n"
     "Exit status: 1 when a file has an error (with --strict: any problem at all),\n"
@@ -178,7 +179,9 @@ int Make(const std::vector<const char*>& args) {
     }
     for (const Finding& f : RewriteWarnings(source)) findings.push_back(f);
     const QString base = QFileInfo(outputName).fileName();
-    if (!base.endsWith(QStringLiteral(".RXW")) && base != QStringLiteral("Words")) {
+    // The game's list matches *.RXW without regard to case.
+    if (!base.endsWith(QStringLiteral(".RXW"), Qt::CaseInsensitive) &&
+        base != QStringLiteral("Words")) {
       Print(stderr, outputName + QStringLiteral(": warning: the game lists only the sets whose "
                                                 "names end in .RXW"));
     }

@@ -180,15 +180,15 @@ void CheckQuestions(const QuestionSet& set, const std::vector<QString>& lines,
       }
     }
     const QString longest = LongestSpelling(q);
-    if (longest.size() > kKeyLineChars) {
+    if (longest.size() > kKeyLineHalfSizeChars) {
       findings->push_back(Warning(
-          keysLine, QStringLiteral("the keys take %1 characters%2, but the key line shows %3 at "
-                                   "once")
+          keysLine, QStringLiteral("the keys take %1 characters%2, so the key line draws them below "
+                                   "half size; it shows up to %3 at half size or larger")
                         .arg(longest.size())
                         .arg(IsTrue(q.NoRewrite) || longest == q.Keys
                                  ? QString()
                                  : QStringLiteral(" in some spellings (%1)").arg(Quoted(longest)))
-                        .arg(kKeyLineChars)));
+                        .arg(kKeyLineHalfSizeChars)));
     }
   }
   // Blank lines at the end are harmless; text after the last question

@@ -12,11 +12,12 @@
 
 namespace romaflux {
 
-// Characters the play window's key line shows at once: the label is 3735
-// twips wide and its font is 32.25 pt monospaced, so a half-width key takes
-// 322.5 twips. Longer keys are played, but their end shows only as the
-// player types.
-inline constexpr int kKeyLineChars = 11;
+// The most half-width keys the play window's key line draws at half its
+// size or larger. The label is 3735 twips wide and its font is 32.25 pt
+// monospaced (a key takes 10 twips a point), so 11 keys show at full size;
+// longer keys are shown whole in a font made smaller in quarter points until
+// they fit: 22 keys at 16.75 pt, but 23 only at 16 pt, below half of 32.25.
+inline constexpr int kKeyLineHalfSizeChars = 22;
 
 // Every finding for the file's bytes, in line order; fileName names the file
 // in the game's messages (as the file list shows it). At most one error: the

@@ -11,13 +11,13 @@ namespace {
 
 constexpr int kMaxQuestions = 32767;
 
-// The first character the code page cannot hold, or null when all fit; such a
-// character would reach the player as "?".
-QChar OutsideCodePage(const QString& text) {
+// The first character the code page cannot hold (both halves of a surrogate
+// pair), or empty when all fit; such a character would reach the player as "?".
+QString OutsideCodePage(const QString& text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
     const QString one = text.mid(i, width);
-    if (DecodeCp932(EncodeCp932(one)) != one) return text.at(i);
+    if (DecodeCp932(EncodeCp932(one)) != one) return one;
     i += width - 1;
   }
   return {};
@@ -150,7 +150,7 @@ SetSource ParseSetSource(std::string_view utf8, std::vector<Finding>* findings) 
         parser.Error(lineNo, QStringLiteral("the title is empty; the game takes a set with an "
                                             "empty title for no set chosen"));
       }
-      if (const QChar bad = OutsideCodePage(line); !bad.isNull()) {
+      if (const QString bad = OutsideCodePage(line); !bad.isEmpty()) {
         parser.Error(lineNo, QStringLiteral("\"%1\" cannot be written in code page 932").arg(bad));
       }
       (title ? source.title : source.comment) = line;
@@ -173,7 +173,7 @@ SetSource ParseSetSource(std::string_view utf8, std::vector<Finding>* findings) 
     if (q.word.isEmpty()) {
       parser.Error(lineNo, QStringLiteral("the word before the tab is empty"));
       good = false;
-    } else if (const QChar bad = OutsideCodePage(q.word); !bad.isNull()) {
+    } else if (const QString bad = OutsideCodePage(q.word); !bad.isEmpty()) {
       parser.Error(lineNo, QStringLiteral("\"%1\" cannot be written in code page 932").arg(bad));
       good = false;
     }
