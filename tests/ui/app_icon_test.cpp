@@ -7,8 +7,13 @@
 #include "core/game_state.h"
 #include "tests/support/scripted_services.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/game_windows.h"
 #include "ui/key_assister.h"
+#include "ui/end_dialog.h"
 #include "ui/operation.h"
+#include "ui/option_key.h"
+#include "ui/option_set.h"
+#include "ui/sel_mode.h"
 
 namespace romaflux {
 namespace {
@@ -44,13 +49,24 @@ TEST_F(AppIconTest, ItsPixelsAreThoseOfTheIconFiles) {
   }
 }
 
-TEST_F(AppIconTest, IsTheIconTheWindowsCarry) {
+TEST_F(AppIconTest, IsTheIconEveryWindowCarries) {
   GameState game;
   testing::ScriptedServices services;
-  KeyAssister chart;
-  Operation play(game, services, chart);
-  EXPECT_EQ(play.windowIcon().availableSizes(), AppIcon().availableSizes());
-  EXPECT_EQ(chart.windowIcon().availableSizes(), AppIcon().availableSizes());
+  GameWindows windows(game, services);
+  const std::pair<const char*, QWidget*> carriers[] = {
+      {"SelMode", &windows.ModeSelection()}, {"OptionSet", &windows.StartOptions()},
+      {"OptionKey", &windows.KeySettings()}, {"Operation", &windows.Play()},
+      {"KeyAssister", &windows.Chart()},     {"EndDialog", &windows.Result()},
+  };
+  for (const auto& [name, window] : carriers) {
+    // The pixels at each size, not only the sizes: any icon of the same
+    // sizes (the toolkit's default one included) would match those.
+    for (int size : {64, 256}) {
+      EXPECT_EQ(Pixels(window->windowIcon().pixmap(QSize(size, size)).toImage()),
+                Pixels(AppIcon().pixmap(QSize(size, size)).toImage()))
+          << name << " at " << size;
+    }
+  }
 }
 
 }  // namespace

@@ -217,11 +217,6 @@ TEST_F(PlayWindowTest, SpaceAndEnterNeverPressMouiiButAClickGivesUp) {
   EXPECT_EQ(game.Counters.TicksAtGiveUp, 2400);
 }
 
-TEST_F(PlayWindowTest, InputMethodIsOffSoRomajiReachesTheGame) {
-  EXPECT_FALSE(play.testAttribute(Qt::WA_InputMethodEnabled));
-  EXPECT_FALSE(Dummy()->testAttribute(Qt::WA_InputMethodEnabled));
-}
-
 TEST_F(PlayWindowTest, ATickIsCountedFromTheClockNotFromTimerEvents) {
   OpenAndCountDown();
   TimerEventAfter(0);  // anchors

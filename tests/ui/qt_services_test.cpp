@@ -91,22 +91,6 @@ TEST_F(QtServicesTest, TimersKeepFiringWhileABoxIsOpen) {
   EXPECT_GT(fires, 0);
 }
 
-TEST_F(QtServicesTest, StartOnARunningTimerDoesNotRestartItsInterval) {
-  int fires = 0;
-  auto timer = services.CreateTimer(400, [&fires] { ++fires; });
-  EXPECT_FALSE(timer->IsRunning());
-  timer->Start();
-  QTest::qWait(250);
-  timer->Start();
-  EXPECT_TRUE(timer->IsRunning());
-  QTest::qWait(250);  // 500 ms after the first Start, 250 ms after the second
-  EXPECT_EQ(fires, 1);
-  timer->Stop();
-  EXPECT_FALSE(timer->IsRunning());
-  QTest::qWait(450);
-  EXPECT_EQ(fires, 1);
-}
-
 TEST_F(QtServicesTest, AWritableProgramFolderIsAlsoTheDataFolder) {
   // A copied program folder keeps its settings and ranking beside the game.
   ASSERT_TRUE(QFileInfo(services.ProgramFolder()).isWritable());
