@@ -540,9 +540,12 @@ bool SpellingFollower::Start(const QString& keys, bool smallWithL) {
       }
     }
     unit.TakesLoneN = unit.First.Other || (unit.First.Ascii & loneNFollowers).any();
-    for (std::size_t a = 0; a < unit.SpellingCount && !unit.TakesCh; ++a) {
-      const Spelling& s = SpellingOf(unit, a);
-      unit.TakesCh = Admits(NextRule::Ch, u'\0', s, u'c') && CanFollow(i, s, u'c');
+    // Only a unit that can begin with "c" can begin with "ch"; most cannot.
+    if (unit.First.Ascii.test(u'c')) {
+      for (std::size_t a = 0; a < unit.SpellingCount && !unit.TakesCh; ++a) {
+        const Spelling& s = SpellingOf(unit, a);
+        unit.TakesCh = Admits(NextRule::Ch, u'\0', s, u'c') && CanFollow(i, s, u'c');
+      }
     }
   }
 
