@@ -496,6 +496,8 @@ bool SpellingFollower::Start(const QString& keys, bool smallWithL) {
         spellings_.push_back(doubling);
         ++unit.SpellingCount;
       }
+      // Input methods take "t" for っ before a "ch" spelling ("matcha").
+      AddSpelling(unit, u"t", {}, NextRule::Ch);
     } else {
       const KanaEntry& entry = table.entries[static_cast<std::size_t>(r.entry)];
       AddSpelling(unit, written, {}, NextRule::Any);
@@ -538,6 +540,13 @@ bool SpellingFollower::Start(const QString& keys, bool smallWithL) {
       }
     }
     unit.TakesLoneN = unit.First.Other || (unit.First.Ascii & loneNFollowers).any();
+    // Only a unit that can begin with "c" can begin with "ch"; most cannot.
+    if (unit.First.Ascii.test(u'c')) {
+      for (std::size_t a = 0; a < unit.SpellingCount && !unit.TakesCh; ++a) {
+        const Spelling& s = SpellingOf(unit, a);
+        unit.TakesCh = Admits(NextRule::Ch, u'\0', s, u'c') && CanFollow(i, s, u'c');
+      }
+    }
   }
 
   threads_.push_back(Thread{});
@@ -563,8 +572,17 @@ bool SpellingFollower::Allows(NextRule rule, char16_t need, char16_t first) {
       return FollowsLoneN(first);
     case NextRule::Same:
       return first == need;
+    case NextRule::Ch:
+      return first == u'c';
   }
   return false;
+}
+
+bool SpellingFollower::Admits(NextRule rule, char16_t need, const Spelling& spelling,
+                              char16_t first) {
+  if (rule != NextRule::Ch) return Allows(rule, need, first);
+  return !spelling.Doubles && spelling.Size() >= 2 && spelling.At(0) == u'c' &&
+         spelling.At(1) == u'h';
 }
 
 bool SpellingFollower::CanFollow(std::size_t unitIndex, const Spelling& spelling,
@@ -577,6 +595,8 @@ bool SpellingFollower::CanFollow(std::size_t unitIndex, const Spelling& spelling
       return hasNext && units_[unitIndex + 1].TakesLoneN;
     case NextRule::Same:
       return hasNext && IsDoublable(first) && units_[unitIndex + 1].First.Has(first);
+    case NextRule::Ch:
+      return hasNext && units_[unitIndex + 1].TakesCh;
   }
   return false;
 }
@@ -625,6 +645,7 @@ bool SpellingFollower::Accept(char16_t key) {
     for (std::size_t a = 0; a < unit.SpellingCount; ++a) {
       const Spelling& s = SpellingOf(unit, a);
       if (!s.Doubles && s.At(0) != key) continue;
+      if (t.Rule == NextRule::Ch && !Admits(t.Rule, t.Need, s, key)) continue;
       if (!CanFollow(index, s, key)) continue;
       Thread chosen = t;
       chosen.SpellingIndex = static_cast<std::int16_t>(a);
@@ -667,7 +688,7 @@ qsizetype SpellingFollower::WrittenOffset(const Thread& thread) const {
   if (thread.SpellingIndex == 0) return unit.Start + thread.Offset;
   // The written keys go on to the end once their first key is allowed.
   if (thread.SpellingIndex < 0 &&
-      Allows(thread.Rule, thread.Need, keys_.at(unit.Start).unicode())) {
+      Admits(thread.Rule, thread.Need, SpellingOf(unit, 0), keys_.at(unit.Start).unicode())) {
     return unit.Start;
   }
   return -1;
@@ -713,7 +734,7 @@ void SpellingFollower::Complete(QString& out, std::size_t unitIndex, NextRule ru
                                 char16_t need) const {
   for (std::size_t j = unitIndex; j < units_.size(); ++j) {
     const Unit& unit = units_[j];
-    if (Allows(rule, need, keys_.at(unit.Start).unicode())) {
+    if (Admits(rule, need, SpellingOf(unit, 0), keys_.at(unit.Start).unicode())) {
       out += QStringView(keys_).mid(unit.Start);
       return;
     }
@@ -726,7 +747,7 @@ void SpellingFollower::Complete(QString& out, std::size_t unitIndex, NextRule ru
       if (a == 0 && !s.Doubles) continue;
       if (!s.Doubles) {
         first = s.At(0);
-        if (Allows(rule, need, first) && CanFollow(j, s, first)) chosen = &s;
+        if (Admits(rule, need, s, first) && CanFollow(j, s, first)) chosen = &s;
         continue;
       }
       // A doubled consonant takes the key the next unit is shown with.
@@ -744,7 +765,7 @@ void SpellingFollower::Complete(QString& out, std::size_t unitIndex, NextRule ru
           }
         }
       }
-      if (first != u'\0' && Allows(rule, need, first) && CanFollow(j, s, first)) chosen = &s;
+      if (first != u'\0' && Admits(rule, need, s, first) && CanFollow(j, s, first)) chosen = &s;
     }
     if (chosen == nullptr) return;  // cannot happen: the thread was viable
     if (chosen->Doubles) {

@@ -67,6 +67,7 @@ class SpellingFollower {
     Any,
     NotVowelYN,  // a lone "n" for ん
     Same,        // a doubled consonant for っ: the next unit begins with it
+    Ch,          // "t" for っ: the next unit is spelled with "ch" (matcha)
   };
 
   // The keys of a spelling are Head then Tail (a kana and its small kana
@@ -99,6 +100,7 @@ class SpellingFollower {
     qsizetype Start = 0;  // of its written keys, in keys_
     FirstKeys First;
     bool TakesLoneN = false;  // can begin with a key that may follow a lone "n"
+    bool TakesCh = false;     // can be spelled beginning with "ch"
   };
 
   // One way of reading the keys typed so far.
@@ -116,6 +118,9 @@ class SpellingFollower {
   }
   void AddSpelling(Unit& unit, std::u16string_view head, std::u16string_view tail, NextRule next);
   static bool Allows(NextRule rule, char16_t need, char16_t first);
+  // Allows, for a whole spelling whose first key is first: NextRule::Ch asks
+  // for more than the first key.
+  static bool Admits(NextRule rule, char16_t need, const Spelling& spelling, char16_t first);
   bool CanFollow(std::size_t unitIndex, const Spelling& spelling, char16_t first) const;
   void Push(const Thread& thread);
   void AfterSpelling(Thread thread, const Spelling& spelling, char16_t lastKey);

@@ -134,6 +134,11 @@ const FollowRow kRows[] = {
     {"doubled f before fu", u"ohhu", u"offu", "....", u"hhu|fu|u|", true},
     {"doubled p", u"ippai", u"ippai", ".....", u"ppai|pai|ai|i|", true},
     {"doubling refused before a vowel", u"ltua", u"aa", "xx", u"ltua|ltua", false},
+    {"t before cha", u"mattya", u"matcha", "......", u"attya|ttya|tya|ha|a|", true},
+    {"t before cho", u"ittyou", u"itchou", "......", u"ttyou|tyou|hou|ou|u|", true},
+    {"t before chi", u"matti", u"matchi", "......", u"atti|tti|ti|hi|i|", true},
+    {"t then cya refused", u"mattya", u"matcyha", "....x..", u"attya|ttya|tya|ha|ha|a|", true},
+    {"t refused before ka", u"kakko", u"katkko", "..x...", u"akko|kko|kko|ko|o|", true},
     // Composed forms and switching halfway through a unit.
     {"sya as shixya", u"syasinn", u"shixyasinn", "..........",
      u"yasinn|asinn|xyasinn|yasinn|asinn|sinn|inn|nn|n|", true},
@@ -248,6 +253,9 @@ TEST(SpellingFollower, SmallTsuBeforeEveryConsonantGroup) {
     for (const char16_t* tsu : {u"xtu", u"ltu", u"xtsu", u"ltsu"}) {
       EXPECT_TRUE(TypesWhole(keys, u'a' + QString::fromUtf16(tsu) + other));
     }
+    // "t" types っ before a spelling with "ch", or as a doubled t.
+    EXPECT_EQ(TypesWhole(keys, QStringLiteral("at") + other),
+              other.startsWith(u"ch") || other.startsWith(u't'));
     // Doubling a consonant the syllable cannot begin with is wrong.
     EXPECT_FALSE(TypesWhole(keys, QStringLiteral("aqq") + other));
   }

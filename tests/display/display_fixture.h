@@ -189,8 +189,14 @@ struct DisplayTest : ::testing::Test {
   }
 
   // Waits until the window is the active one of the window manager.
+  // A window mapped while openbox is still taking over a just-started
+  // server can be managed without the focus; after a while the test asks
+  // for it, as a player would click the window.
   bool WaitActive(QWidget& window) {
-    return WaitUntil([&] { return x.ActiveWindow() == IdOf(window) && window.isActiveWindow(); });
+    const auto active = [&] { return x.ActiveWindow() == IdOf(window) && window.isActiveWindow(); };
+    if (WaitUntil(active, kDisplayWaitMs / 4)) return true;
+    x.RequestActivate(IdOf(window));
+    return WaitUntil(active);
   }
   // Moves the window elsewhere through the window manager, as a player's
   // drag of its title bar does.

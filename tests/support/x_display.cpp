@@ -202,6 +202,19 @@ void XSession::RequestClose(XWindowId window) {
   Flush();
 }
 
+void XSession::RequestActivate(XWindowId window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = impl_->Intern("_NET_ACTIVE_WINDOW");
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 2;  // from a pager or other direct user action
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(impl_->display, impl_->root, False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
+  Flush();
+}
+
 bool XSession::Ping(XWindowId window, int timeoutMs) {
   Display* display = impl_->display;
   // The answer goes to the root window; Qt sends it to those who listen for

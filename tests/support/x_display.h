@@ -73,6 +73,9 @@ class XSession {
   // Asks the window manager to close the window, as a click on the close
   // box of its frame does (_NET_CLOSE_WINDOW).
   void RequestClose(XWindowId window);
+  // Asks the window manager to make the window the active one, as a click on
+  // it does (_NET_ACTIVE_WINDOW from a direct user action).
+  void RequestActivate(XWindowId window);
 
   // Whether the window's program answers the window manager's ping
   // (_NET_WM_PING) within timeoutMs. Its event loop answers, so a program

@@ -116,6 +116,9 @@ TEST(SetSource, ReportsEveryErrorAtItsLine) {
       {"WordBeyondTheBmp", "t\nc\na\tあ\n𠮷野家\tよしのや\n", 4,
        "\"𠮷\" cannot be written in code page 932"},
       {"TitleBeyondTheBmp", "🍣\nc\na\tあ\ni\tい\n", 1, "\"🍣\" cannot be written in code page 932"},
+      // The wave dash an input method types is named with the one to use.
+      {"WaveDashInAWord", "t\nc\na\tあ\nあ〜\tあー\n", 4,
+       "\"〜\" cannot be written in code page 932; use \"～\" (U+FF5E) instead"},
       {"EmptyReading", "t\nc\na\tあ\ni\t\n", 4, "the reading after the tab is empty"},
       {"KanjiInTheReading", "t\nc\n水\t水\ni\tい\n", 3, "\"水\" in the reading cannot be spelled"},
       {"KanaAndLatin", "t\nc\na\tあa\ni\tい\n", 3, "\"a\" in the reading cannot be spelled"},

@@ -23,6 +23,16 @@ QString OutsideCodePage(const QString& text) {
   return {};
 }
 
+// Linux input methods type U+301C for the wave dash; the code page's wave
+// dash is the full-width tilde, which the game shows as the same sign.
+QString CannotBeWritten(const QString& bad) {
+  QString message = QStringLiteral("\"%1\" cannot be written in code page 932").arg(bad);
+  if (bad == QStringView(u"\u301C")) {
+    message += QStringLiteral("; use \"\uFF5E\" (U+FF5E) instead");
+  }
+  return message;
+}
+
 QString Quoted(const QString& text) {
   return QLatin1Char('"') + text + QLatin1Char('"');
 }
@@ -151,7 +161,7 @@ SetSource ParseSetSource(std::string_view utf8, std::vector<Finding>* findings) 
                                             "empty title for no set chosen"));
       }
       if (const QString bad = OutsideCodePage(line); !bad.isEmpty()) {
-        parser.Error(lineNo, QStringLiteral("\"%1\" cannot be written in code page 932").arg(bad));
+        parser.Error(lineNo, CannotBeWritten(bad));
       }
       (title ? source.title : source.comment) = line;
       continue;
@@ -174,7 +184,7 @@ SetSource ParseSetSource(std::string_view utf8, std::vector<Finding>* findings) 
       parser.Error(lineNo, QStringLiteral("the word before the tab is empty"));
       good = false;
     } else if (const QString bad = OutsideCodePage(q.word); !bad.isEmpty()) {
-      parser.Error(lineNo, QStringLiteral("\"%1\" cannot be written in code page 932").arg(bad));
+      parser.Error(lineNo, CannotBeWritten(bad));
       good = false;
     }
     good = parser.Spell(lineNo, q) && good;
