@@ -1,6 +1,7 @@
 #include "tests/support/x_display.h"
 
 #include <chrono>
+#include <initializer_list>
 #include <stdexcept>
 #include <thread>
 
@@ -18,6 +19,20 @@ struct XSession::Impl {
   Window root = 0;
 
   Atom Intern(const char* name) { return XInternAtom(display, name, False); }
+
+  // A request about a client window to the window manager, sent to the root
+  // as the window-manager hints ask.
+  void AskWindowManager(Window window, const char* type, std::initializer_list<long> data) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = Intern(type);
+    event.xclient.format = 32;
+    int i = 0;
+    for (long value : data) event.xclient.data.l[i++] = value;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+  }
 
   // A window property of 32-bit items (returned as longs by Xlib).
   std::vector<unsigned long> Longs(Window window, const char* name, Atom type) {
@@ -110,18 +125,9 @@ void XSession::Click(int rootX, int rootY, unsigned button) {
 }
 
 void XSession::MoveFrame(XWindowId window, int rootX, int rootY) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = impl_->Intern("_NET_MOVERESIZE_WINDOW");
-  event.xclient.format = 32;
   // NorthWest gravity (the frame's corner), x and y given, from the user.
-  event.xclient.data.l[0] = NorthWestGravity | (1L << 8) | (1L << 9) | (2L << 12);
-  event.xclient.data.l[1] = rootX;
-  event.xclient.data.l[2] = rootY;
-  XSendEvent(impl_->display, impl_->root, False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &event);
-  Flush();
+  impl_->AskWindowManager(window, "_NET_MOVERESIZE_WINDOW",
+                          {NorthWestGravity | (1L << 8) | (1L << 9) | (2L << 12), rootX, rootY});
 }
 
 XRect XSession::ClientRect(XWindowId window) {
@@ -190,29 +196,12 @@ std::vector<XWindowId> XSession::ClientsTitled(const std::string& utf8Title) {
 }
 
 void XSession::RequestClose(XWindowId window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = impl_->Intern("_NET_CLOSE_WINDOW");
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = CurrentTime;
-  event.xclient.data.l[1] = 2;  // from a pager or other direct user action
-  XSendEvent(impl_->display, impl_->root, False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &event);
-  Flush();
+  // 2: from a pager or other direct user action.
+  impl_->AskWindowManager(window, "_NET_CLOSE_WINDOW", {CurrentTime, 2});
 }
 
 void XSession::RequestActivate(XWindowId window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = impl_->Intern("_NET_ACTIVE_WINDOW");
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = 2;  // from a pager or other direct user action
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(impl_->display, impl_->root, False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &event);
-  Flush();
+  impl_->AskWindowManager(window, "_NET_ACTIVE_WINDOW", {2, CurrentTime});
 }
 
 bool XSession::Ping(XWindowId window, int timeoutMs) {
