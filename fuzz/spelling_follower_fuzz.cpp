@@ -51,12 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   Check(follower.Remaining() == keys, "a new question does not show its keys");
+  // line equals Remaining() before every key (checked after each one taken),
+  // so it is also what a wrong key must leave.
   QString line = keys;
   for (const QChar key : typed) {
     if (follower.Finished()) break;
-    const QString before = follower.Remaining();
     if (!follower.Accept(key.unicode())) {
-      Check(follower.Remaining() == before, "a wrong key changed the line");
+      Check(follower.Remaining() == line, "a wrong key changed the line");
       continue;
     }
     follower.UpdateRemaining(line);

@@ -23,21 +23,30 @@ if ((${#targets[@]} == 0)); then
   done
 fi
 
-# Key strings are a few dozen characters, and the plain rewrite the rewriter
-# is compared with scans all 197 rows per string, so its inputs stay short.
+# Inputs stay near the sizes the game meets, since a run's cost grows with
+# its input and libFuzzer would otherwise go up to 4 KB. Key strings are a
+# few dozen characters (the longest in the sets here is 20), and the plain
+# rewrite the rewriter is compared with scans all 197 rows per string; the
+# follower takes a question's keys and the keys typed after them; 512 bytes
+# of set source hold a title, a comment and a dozen questions or more.
 extra_args() {
   case $1 in
     key_rewrite) echo -max_len=128 ;;
+    spelling_follower) echo -max_len=256 ;;
+    set_source) echo -max_len=512 ;;
   esac
 }
 # The slow targets run as several processes sharing one corpus (libFuzzer
 # reloads the corpus folder), and their runs add up: the file-level targets
 # spend nearly all their time in system calls (the ranking one some sixty a
-# run), the rewriter's in the plain rewrite it is compared with.
+# run), the rewriter's in the plain rewrite it is compared with, the set
+# maker's in making and checking a whole set, the follower's in starting
+# over on every input.
 processes() {
   case $1 in
     ranking_files) echo 4 ;;
-    key_rewrite | key_prefs_file) echo 2 ;;
+    set_source) echo 4 ;;
+    key_rewrite | spelling_follower) echo 2 ;;
     *) echo 1 ;;
   esac
 }

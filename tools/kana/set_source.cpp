@@ -14,6 +14,9 @@ constexpr int kMaxQuestions = 32767;
 // The first character the code page cannot hold (both halves of a surrogate
 // pair), or empty when all fit; such a character would reach the player as "?".
 QString OutsideCodePage(const QString& text) {
+  // The code page is stateless, so text that survives whole has no such
+  // character; only other text is looked at one character at a time.
+  if (DecodeCp932(EncodeCp932(text)) == text) return {};
   for (qsizetype i = 0; i < text.size(); ++i) {
     const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
     const QString one = text.mid(i, width);
