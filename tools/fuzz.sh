@@ -37,11 +37,12 @@ extra_args() {
   esac
 }
 # The slow targets run as several processes sharing one corpus (libFuzzer
-# reloads the corpus folder), and their runs add up: the file-level targets
-# spend nearly all their time in system calls (the ranking one some sixty a
-# run), the rewriter's in the plain rewrite it is compared with, the set
-# maker's in making and checking a whole set, the follower's in starting
-# over on every input.
+# reloads the corpus folder), and their runs add up: the ranking files'
+# target spends nearly all its time in system calls (some sixty a run), the
+# rewriter's in the plain rewrite it is compared with, the set maker's in
+# making and checking a whole set, the follower's in starting over on every
+# input. With these counts, every target passes 10 M runs in 20 minutes when
+# all run side by side on 15 cores.
 processes() {
   case $1 in
     ranking_files) echo 4 ;;
