@@ -45,8 +45,7 @@ extra_args() {
 # all run side by side on 15 cores.
 processes() {
   case $1 in
-    ranking_files) echo 4 ;;
-    set_source) echo 4 ;;
+    ranking_files | set_source) echo 4 ;;
     key_rewrite | spelling_follower) echo 2 ;;
     *) echo 1 ;;
   esac
