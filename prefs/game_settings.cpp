@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringView>
 
 #include "core/files.h"
 
@@ -17,11 +18,13 @@ constexpr std::string_view kAnySpelling = "AnySpelling";
 // A settings file is a few lines; anything far larger is not one.
 constexpr qint64 kMostBytes = 64 * 1024;
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
+bool IsBlank(QChar c) {
+  return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+QStringView Trimmed(QStringView text) {
+  while (!text.isEmpty() && IsBlank(text.front())) text = text.sliced(1);
+  while (!text.isEmpty() && IsBlank(text.back())) text.chop(1);
   return text;
 }
 
@@ -36,17 +39,19 @@ std::string GameSettingsText(const GameSettings& settings) {
 
 GameSettings ParseGameSettings(std::string_view bytes) {
   GameSettings settings;
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find('\n');
-    const std::string_view line = bytes.substr(0, end);
-    bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-    const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) continue;
-    const std::string_view key = Trimmed(line.substr(0, equals));
-    const std::string_view value = Trimmed(line.substr(equals + 1));
-    if (key == kAnySpelling) {
-      if (value == "1") settings.AnySpelling = true;
-      if (value == "0") settings.AnySpelling = false;
+  // Latin-1 keeps each byte one character, so damaged bytes stay apart.
+  const QString text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  const QLatin1String anySpelling(kAnySpelling.data(), static_cast<qsizetype>(kAnySpelling.size()));
+  LineReader lines(text, LineEnds::kAny);
+  while (!lines.AtEnd()) {
+    const QString line = lines.ReadLine();
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals < 0) continue;
+    const QStringView key = Trimmed(QStringView(line).first(equals));
+    const QStringView value = Trimmed(QStringView(line).sliced(equals + 1));
+    if (key == anySpelling) {
+      if (value == QLatin1String("1")) settings.AnySpelling = true;
+      if (value == QLatin1String("0")) settings.AnySpelling = false;
     }
   }
   return settings;

@@ -49,6 +49,7 @@ TEST(GameSettingsFile, ReadsWhatItUnderstandsAndDefaultsTheRest) {
       {"off", "AnySpelling=0\r\n", false},
       {"no line end", "AnySpelling=1", true},
       {"lone LF", "AnySpelling=1\n", true},
+      {"lone CRs", "Volume=3\rAnySpelling=1\r", true},
       {"blanks around", "  AnySpelling = 1 \r\n", true},
       {"unknown keys around", "Volume=3\r\nAnySpelling=1\r\nColour=red\r\n", true},
       {"the last line wins", "AnySpelling=1\r\nAnySpelling=0\r\n", false},
