@@ -167,8 +167,10 @@ int Make(const std::vector<const char*>& args) {
   }
   std::vector<Finding> findings;
   const SetSource source = ParseSetSource(utf8, &findings);
+  // Built once: the bytes written are the bytes checked.
+  std::string bytes;
   if (!HasError(findings)) {
-    const std::string bytes = BuildSetFile(source);
+    bytes = BuildSetFile(source);
     for (Finding f : CheckSetFile(bytes, QFileInfo(outputName).fileName())) {
       f.line = SourceLine(source, f.line);
       if (f.kind == Finding::Kind::Error) {
@@ -192,7 +194,6 @@ int Make(const std::vector<const char*>& args) {
   if (HasError(findings)) return kFailed;
 
   QSaveFile out(outputName);
-  const std::string bytes = BuildSetFile(source);
   if (!out.open(QIODevice::WriteOnly) ||
       out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
           static_cast<qint64>(bytes.size()) ||
