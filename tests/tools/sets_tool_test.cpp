@@ -40,6 +40,7 @@ TEST(SetsTool, HelpForTheToolAndEachCommand) {
       {{"--help"}, "Usage: romaflux-sets COMMAND"},
       {{"check", "--help"}, "Usage: romaflux-sets check [--strict] FILE..."},
       {{"make", "--help"}, "Usage: romaflux-sets make SOURCE -o NAME.RXW"},
+      {{"stats", "--help"}, "Usage: romaflux-sets stats SOURCE"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.says);
@@ -51,7 +52,8 @@ TEST(SetsTool, HelpForTheToolAndEachCommand) {
 
 TEST(SetsTool, AWrongCommandLineIsStatusTwo) {
   const QStringList kCases[] = {{}, {"frobnicate"}, {"check"}, {"check", "--loud", "x"},
-                                {"make", "src.txt"}, {"make", "-o", "x.RXW"}, {"make", "src", "-o"}};
+                                {"make", "src.txt"}, {"make", "-o", "x.RXW"}, {"make", "src", "-o"},
+                                {"stats"}, {"stats", "a.txt", "b.txt"}};
   for (const QStringList& args : kCases) {
     SCOPED_TRACE(args.join(u' ').toStdString());
     const ToolRun run = Tool(args);

@@ -74,6 +74,17 @@ const char* const kMakeHelp =
     "SOURCE:LINE: ...; after an error nothing is written and the exit status is 1.\n"
     "A made set always passes \"romaflux-sets check\".\n";
 
+const char* const kStatsHelp =
+    "Usage: romaflux-sets stats SOURCE\n"
+    "\n"
+    "Reads SOURCE as make does and prints how many questions it holds, then one\n"
+    "line per spelling group of the key settings: how many questions hold the\n"
+    "group at all, and how many hold it after a vowel, after n, after a small tsu,\n"
+    "after a long vowel and at the start. Questions typed as written are left out.\n"
+    "\n"
+    "Exit status: 1 when the source has an error, 0 otherwise, 2 for a wrong\n"
+    "command line.\n";
+
 bool ReadSource(const char* path, std::string* bytes) {
   // A folder opens as a stream on some systems and reads as empty.
   if (!QFileInfo(QString::fromLocal8Bit(path)).isFile()) return false;
@@ -205,9 +216,13 @@ int Make(const std::vector<const char*>& args) {
 }
 
 int Stats(const std::vector<const char*>& args) {
-  if (args.size() != 1 || IsHelp(args[0])) {
-    return Usage(kHelp, QStringLiteral("stats takes one SOURCE"));
+  for (const char* arg : args) {
+    if (IsHelp(arg)) {
+      std::fputs(kStatsHelp, stdout);
+      return kOk;
+    }
   }
+  if (args.size() != 1) return Usage(kStatsHelp, QStringLiteral("stats takes one SOURCE"));
   std::string utf8;
   if (!ReadSource(args[0], &utf8)) {
     Print(stderr, QString::fromLocal8Bit(args[0]) + QStringLiteral(": error: cannot be read"));
