@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -85,15 +83,6 @@ const char* const kStatsHelp =
     "Exit status: 1 when the source has an error, 0 otherwise, 2 for a wrong\n"
     "command line.\n";
 
-bool ReadSource(const char* path, std::string* bytes) {
-  // A folder opens as a stream on some systems and reads as empty.
-  if (!QFileInfo(QString::fromLocal8Bit(path)).isFile()) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
 void Print(std::FILE* to, const QString& line) {
   std::fprintf(to, "%s\n", line.toUtf8().constData());
 }
@@ -172,7 +161,9 @@ int Make(const std::vector<const char*>& args) {
   const QString outputName = QString::fromLocal8Bit(outputPath);
 
   std::string utf8;
-  if (!ReadSource(sourcePath, &utf8)) {
+  try {
+    utf8 = ReadFileBytes(sourceName);
+  } catch (const RuntimeError&) {
     Print(stderr, sourceName + QStringLiteral(": error: the source cannot be read"));
     return kFailed;
   }
@@ -224,7 +215,9 @@ int Stats(const std::vector<const char*>& args) {
   }
   if (args.size() != 1) return Usage(kStatsHelp, QStringLiteral("stats takes one SOURCE"));
   std::string utf8;
-  if (!ReadSource(args[0], &utf8)) {
+  try {
+    utf8 = ReadFileBytes(QString::fromLocal8Bit(args[0]));
+  } catch (const RuntimeError&) {
     Print(stderr, QString::fromLocal8Bit(args[0]) + QStringLiteral(": error: cannot be read"));
     return kFailed;
   }
