@@ -11,6 +11,7 @@
 #include "core/cp932.h"
 #include "tests/support/temp_folder.h"
 #include "tests/tools/load_set.h"
+#include "tools/kana/kana_romaji.h"
 
 namespace romaflux {
 namespace {
@@ -208,7 +209,7 @@ TEST_F(SetsToolFiles, TheReadmeExampleMakesTheFileItShowsAndPlaysAsItSays) {
   EXPECT_EQ(DecodeCp932(made).toStdString(), shown.toStdString());
   EXPECT_EQ(Tool({QStringLiteral("check"), QStringLiteral("--strict"), output}).status, 0);
 
-  const GameState game = testing::LoadSetBytes(made, testing::AllPrefs(kTrue));
+  const GameState game = testing::LoadSetBytes(made, AllPrefs(kTrue));
   ASSERT_EQ(game.Set.Questions.size(), 4u);
   EXPECT_EQ(game.Set.Questions[0].Keys, QStringLiteral("ichigo"));
   EXPECT_EQ(game.Set.Questions[1].Keys, QStringLiteral("maccha"));
