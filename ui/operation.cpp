@@ -243,14 +243,9 @@ void Operation::Show(const SessionDisplay& view) {
   scoreShower_->setText(view.ScoreShower);
   timeProgress_->setValue(view.TimeProgress);
   mouii_->setEnabled(view.MouiiEnabled);
-  if (chartKeySent_ != view.ChartKey) {
-    chart_.RecieveKey(view.ChartKey);
-    chartKeySent_ = view.ChartKey;
-  }
-  if (chartShiftSent_ != view.ChartShift) {
-    chart_.RecieveShift(view.ChartShift);
-    chartShiftSent_ = view.ChartShift;
-  }
+  // The chart repaints only the keys whose colour changed.
+  chart_.RecieveKey(view.ChartKey);
+  chart_.RecieveShift(view.ChartShift);
 }
 
 void Operation::FinishSession() {
