@@ -219,10 +219,7 @@ void Operation::Open() {
 void Operation::CentreOnScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
-  const QRect area = screen->availableGeometry();
-  const QRect frame = OuterRect(*this);
-  MoveFrameTo(*this, QPoint(area.x() + (area.width() - frame.width()) / 2,
-                            area.y() + (area.height() - frame.height()) / 2));
+  CentreFrameOn(*this, screen->availableGeometry());
 }
 
 void Operation::RemoteInput(std::uint16_t charCode) {

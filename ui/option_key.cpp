@@ -159,12 +159,7 @@ void OptionKey::OpenModal(QWidget& opener) {
   Load();
   // Frame centred over frame, placed again once the window manager has
   // framed this window.
-  placement_.Start({this, &opener}, [this, &opener] {
-    const QRect over = OuterRect(opener);
-    const QRect own = OuterRect(*this);
-    MoveFrameTo(*this, QPoint(over.x() + (over.width() - own.width()) / 2,
-                              over.y() + (over.height() - own.height()) / 2));
-  });
+  placement_.Start({this, &opener}, [this, &opener] { CentreFrameOn(*this, OuterRect(opener)); });
   exec();
   placement_.Stop();
 }
