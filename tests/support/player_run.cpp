@@ -137,8 +137,10 @@ PlayerOutcome RunAsPlayer(const QString& program, const QStringList& arguments,
       }
       process.waitForFinished(20);
     }
-    // A program still running then waits for something that never comes.
-    ended = process.waitForFinished(stopped ? 30000 : 0);
+    // waitForFinished() is false for a process already finished, so one that
+    // ended by itself is told by its state. One still running unasked waits
+    // for something that never comes.
+    ended = stopped ? process.waitForFinished(30000) : process.state() == QProcess::NotRunning;
   } else {
     ended = process.waitForFinished(30000);
   }
