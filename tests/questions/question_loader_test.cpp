@@ -8,6 +8,7 @@
 
 #include "core/cp932.h"
 #include "core/errors.h"
+#include "tests/support/error_of.h"
 #include "tests/support/scripted_services.h"
 #include "tests/support/temp_folder.h"
 
@@ -223,12 +224,10 @@ TEST_F(LoadQuestionTest, ASetThatLoadsNeedsNoHintAndAParsedTextNamesNoFile) {
 }
 
 TEST_F(LoadQuestionTest, AMissingFileFailsWithTheOpensOwnNumber) {
-  try {
-    LoadQuestion(game, folder.File(QStringLiteral("none.RXW")), services, window);
-    FAIL() << "no error";
-  } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::kFileNotFound);
-  }
+  EXPECT_EQ(testing::ErrorOf([&] {
+              LoadQuestion(game, folder.File(QStringLiteral("none.RXW")), services, window);
+            }),
+            ErrorNumber::kFileNotFound);
   EXPECT_EQ(window.Caption(), kSelModeCaption);  // the caption changes only after the open
 }
 
