@@ -68,13 +68,8 @@ class LoadQuestionTest : public ::testing::Test {
 
   // The error number a load of text fails with, or 0.
   int LoadError(const QString& text) {
-    folder.WriteCp932(QStringLiteral("bad.RXW"), text);
-    try {
-      LoadQuestion(game, folder.File(QStringLiteral("bad.RXW")), services, window);
-    } catch (const RuntimeError& error) {
-      return NumberOf(error.Number());
-    }
-    return 0;
+    const std::optional<RuntimeError> error = LoadFailure(text);
+    return error ? NumberOf(error->Number()) : 0;
   }
 
   TempFolder folder;
