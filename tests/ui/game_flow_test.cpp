@@ -350,11 +350,10 @@ struct GameRunWithOwnFolder : GameRun {
 
 TEST_F(GameRunWithOwnFolder, FirstRunCreatesTheFilesInTheOwnFolderAndNothingInTheProgramFolder) {
   Start();
-  EXPECT_EQ(own.Read("Keys.RXC"), std::string());
-  EXPECT_TRUE(own.Exists("Keys.RXC"));
-  for (const char* name : {"RX1.LK", "RX2.LK", "RX3.LK"}) {
-    EXPECT_EQ(own.Read(QString::fromLatin1(name)), testing::kNoEntryBlock) << name;
+  for (const auto& [name, bytes] : testing::FirstRunFiles()) {
+    EXPECT_EQ(own.Read(name), bytes) << name.toStdString();
   }
+  EXPECT_TRUE(own.Exists("Keys.RXC"));
   EXPECT_EQ(Entries(folder.Path()), programBefore);
 }
 
