@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include "core/errors.h"
 #include "core/files.h"
 
 namespace romaflux {
@@ -67,11 +66,13 @@ void SaveGameSettings(const GameSettings& settings, const QString& folder) {
   // Unbuffered: a buffered QSaveFile reports a small write onto a full disk
   // as committed and leaves an empty file.
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    throw RuntimeError(FileFailureNumber(file, errno));
+    ThrowFileFailure(file, errno, QStringLiteral("the file could not be opened for writing"));
   }
   WriteAllBytes(file, GameSettingsText(settings));
   errno = 0;
-  if (!file.commit()) throw RuntimeError(FileFailureNumber(file, errno));
+  if (!file.commit()) {
+    ThrowFileFailure(file, errno, QStringLiteral("the new content could not be put in place"));
+  }
 }
 
 }  // namespace romaflux
