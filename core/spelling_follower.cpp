@@ -550,7 +550,6 @@ bool SpellingFollower::Start(const QString& keys, bool smallWithL) {
   }
 
   threads_.push_back(Thread{});
-  shownOffset_ = 0;
   following_ = true;
   return true;
 }
@@ -561,7 +560,6 @@ void SpellingFollower::Stop() {
   units_.clear();
   spellings_.clear();
   threads_.clear();
-  shownOffset_ = -1;
 }
 
 bool SpellingFollower::Allows(NextRule rule, char16_t need, char16_t first) {
@@ -715,19 +713,7 @@ QString SpellingFollower::Remaining() const {
 }
 
 void SpellingFollower::UpdateRemaining(QString& shown) {
-  if (!following_ || threads_.empty()) {
-    shown.clear();
-    return;
-  }
-  const Thread& best = Best();
-  const qsizetype offset = WrittenOffset(best);
-  if (offset >= 0 && shownOffset_ >= 0 && offset >= shownOffset_ &&
-      shown.size() == keys_.size() - shownOffset_) {
-    shown.remove(0, offset - shownOffset_);
-  } else {
-    shown = offset >= 0 ? keys_.mid(offset) : Built(best);
-  }
-  shownOffset_ = offset;
+  shown = Remaining();
 }
 
 void SpellingFollower::Complete(QString& out, std::size_t unitIndex, NextRule rule,

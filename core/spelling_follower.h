@@ -56,9 +56,9 @@ class SpellingFollower {
   // the keys typed so far leave several open, the one written in the keys.
   QString Remaining() const;
 
-  // Makes shown, the key line last made here (by Start, it is the keys),
-  // the keys still to type. While the player follows the written keys it only
-  // drops the keys typed from its front, which costs no new text.
+  // Makes shown, the key line, the keys still to type. It is built anew: the
+  // engine's line shares its text with the view, so trimming it in place
+  // would copy it all the same.
   void UpdateRemaining(QString& shown);
 
  private:
@@ -135,7 +135,6 @@ class SpellingFollower {
   std::vector<Spelling> spellings_;
   std::vector<Thread> threads_;
   std::vector<Thread> next_;
-  qsizetype shownOffset_ = -1;  // where in keys_ the line last made begins, -1: built
 };
 
 }  // namespace romaflux

@@ -19,14 +19,6 @@ namespace {
 
 using romaflux::fuzz::Check;
 
-// Keys read back as hiragana, while a reading may mix in katakana.
-QString Hiragana(QString kana) {
-  for (QChar& c : kana) {
-    if (c.unicode() >= 0x30A1 && c.unicode() <= 0x30F6) c = QChar(c.unicode() - 0x60);
-  }
-  return kana;
-}
-
 void CheckMade(const romaflux::SetSource& source) {
   const std::string bytes = romaflux::BuildSetFile(source);
   Check(!romaflux::HasError(romaflux::CheckSetFile(bytes, QStringLiteral("F.RXW"))),
@@ -46,7 +38,8 @@ void CheckMade(const romaflux::SetSource& source) {
     Check(set.Questions[i].Keys == q.keys, "keys changed");
     Check(romaflux::IsTrue(set.Questions[i].NoRewrite) == q.keepSpelling, "a marker changed");
     if (!q.keepSpelling) {
-      Check(romaflux::RomajiToKana(q.keys) == Hiragana(q.kana), "keys that do not read as their kana");
+      Check(romaflux::RomajiToKana(q.keys) == romaflux::ToHiragana(q.kana),
+            "keys that do not read as their kana");
     }
   }
 }

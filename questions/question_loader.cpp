@@ -1,6 +1,7 @@
 #include "questions/question_loader.h"
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -46,19 +47,43 @@ QString SetFileHint(std::string_view bytes) {
   return hints.join(u'\n');
 }
 
+// Which line of a set is read, with the question it belongs to: the text
+// that reports it missing is made only when it is.
+enum class SetLine : std::uint8_t { kTitle, kComment, kCount, kNumber, kWord, kKeys };
+
+QString MissingText(SetLine line, int question) {
+  switch (line) {
+    case SetLine::kTitle:
+      return QStringLiteral("the title is missing");
+    case SetLine::kComment:
+      return QStringLiteral("the comment is missing");
+    case SetLine::kCount:
+      return QStringLiteral("the number of questions is missing");
+    case SetLine::kNumber:
+      return QStringLiteral("the number of question %1 is missing").arg(question);
+    case SetLine::kWord:
+      return QStringLiteral("the word of question %1 is missing").arg(question);
+    case SetLine::kKeys:
+      return QStringLiteral("the keys of question %1 are missing").arg(question);
+  }
+  return {};
+}
+
 // Reads the lines of a set in order; every failure carries its place.
 class SetReader {
  public:
   SetReader(QStringView text, const SetFileInfo& info)
       : lines_(text, LineEnds::kCr), info_(info) {}
 
-  // The next line, which should hold what (for the report when it is missing).
-  QString Line(const QString& what) {
+  // The next line, which should be the given line of question (0 for the
+  // set's own lines; the report names them when the file ends first).
+  QString Line(SetLine line, int question = 0) {
     if (lines_.AtEnd()) {
       const int read = lines_.LinesRead();
       Fail(ErrorNumber::kInputPastEnd, read + 1,
-           what + (read == 0 ? QStringLiteral("; the file is empty")
-                             : QStringLiteral("; the file ends after line %1").arg(read)));
+           MissingText(line, question) +
+               (read == 0 ? QStringLiteral("; the file is empty")
+                          : QStringLiteral("; the file ends after line %1").arg(read)));
     }
     return lines_.ReadLine();
   }
@@ -87,7 +112,7 @@ QString Found(const QString& what, QStringView line) {
 }
 
 std::int16_t ReadUpper(SetReader& reader) {
-  const QString line = reader.Line(QStringLiteral("the number of questions is missing"));
+  const QString line = reader.Line(SetLine::kCount);
   const std::optional<double> count = ParseDecimal(line);
   if (!count) {
     reader.FailHere(ErrorNumber::kTypeMismatch,
@@ -113,10 +138,14 @@ struct NumberLine {
   bool Marked = false;
 };
 
+[[noreturn]] void FailNumberLine(const SetReader& reader, ErrorNumber number, int position,
+                                 QStringView line) {
+  reader.FailHere(number,
+                  Found(QStringLiteral("the question number %1 was expected").arg(position), line));
+}
+
 NumberLine ReadNumberLine(SetReader& reader, int position) {
-  const QString whole =
-      reader.Line(QStringLiteral("the number of question %1 is missing").arg(position));
-  const QString expected = QStringLiteral("the question number %1 was expected").arg(position);
+  const QString whole = reader.Line(SetLine::kNumber, position);
   QStringView line = whole;
   NumberLine result;
   if (!line.isEmpty() && line.back() == QLatin1Char('E')) {
@@ -124,13 +153,15 @@ NumberLine ReadNumberLine(SetReader& reader, int position) {
     line.chop(1);
   }
   const std::optional<double> value = ParseDecimal(line);
-  if (!value) reader.FailHere(ErrorNumber::kTypeMismatch, Found(expected, whole));
+  if (!value) FailNumberLine(reader, ErrorNumber::kTypeMismatch, position, whole);
   const double rounded = RoundHalfEven(*value);
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) {
-    reader.FailHere(ErrorNumber::kOverflow, Found(expected, whole));
+    FailNumberLine(reader, ErrorNumber::kOverflow, position, whole);
   }
   result.Number = CheckedNarrow<std::int16_t>(rounded);
-  if (result.Number != position) reader.FailHere(ErrorNumber::kInputPastEnd, Found(expected, whole));
+  if (result.Number != position) {
+    FailNumberLine(reader, ErrorNumber::kInputPastEnd, position, whole);
+  }
   return result;
 }
 
@@ -138,8 +169,8 @@ QuestionSet Parse(QStringView text, const SetFileInfo& info,
                   const std::function<void()>& beforeEachQuestion) {
   SetReader reader(text, info);
   QuestionSet set;
-  set.QuestionTitle = reader.Line(QStringLiteral("the title is missing"));
-  set.QuestionComment = reader.Line(QStringLiteral("the comment is missing"));
+  set.QuestionTitle = reader.Line(SetLine::kTitle);
+  set.QuestionComment = reader.Line(SetLine::kComment);
   const std::int16_t upper = ReadUpper(reader);
   set.Questions.resize(static_cast<size_t>(upper) + 1);
   for (int i = 0; i <= upper; ++i) {
@@ -147,8 +178,8 @@ QuestionSet Parse(QStringView text, const SetFileInfo& info,
     QuestionEntry& question = set.Questions[static_cast<size_t>(i)];
     const NumberLine number = ReadNumberLine(reader, i + 1);
     if (number.Marked) question.NoRewrite = kTrue;
-    question.Word = reader.Line(QStringLiteral("the word of question %1 is missing").arg(i + 1));
-    question.Keys = reader.Line(QStringLiteral("the keys of question %1 are missing").arg(i + 1));
+    question.Word = reader.Line(SetLine::kWord, i + 1);
+    question.Keys = reader.Line(SetLine::kKeys, i + 1);
   }
   return set;
 }

@@ -54,6 +54,12 @@ void MoveFrameTo(QWidget& window, QPoint framePos) {
                      window.height());
 }
 
+void CentreFrameOn(QWidget& window, const QRect& area) {
+  const QRect frame = OuterRect(window);
+  MoveFrameTo(window, QPoint(area.x() + (area.width() - frame.width()) / 2,
+                             area.y() + (area.height() - frame.height()) / 2));
+}
+
 void FramePlacement::Start(std::vector<QWidget*> windows, std::function<void()> place,
                            const FramePlacement* after) {
   Stop();

@@ -58,5 +58,7 @@ QRect OuterRect(QWidget& window);
 // framePos, by placing its client area inside the frame known (or guessed)
 // so far.
 void MoveFrameTo(QWidget& window, QPoint framePos);
+// Moves a top-level window so that its outer frame is centred on area.
+void CentreFrameOn(QWidget& window, const QRect& area);
 
 }  // namespace romaflux

@@ -219,10 +219,7 @@ void Operation::Open() {
 void Operation::CentreOnScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
-  const QRect area = screen->availableGeometry();
-  const QRect frame = OuterRect(*this);
-  MoveFrameTo(*this, QPoint(area.x() + (area.width() - frame.width()) / 2,
-                            area.y() + (area.height() - frame.height()) / 2));
+  CentreFrameOn(*this, screen->availableGeometry());
 }
 
 void Operation::RemoteInput(std::uint16_t charCode) {
@@ -243,14 +240,9 @@ void Operation::Show(const SessionDisplay& view) {
   scoreShower_->setText(view.ScoreShower);
   timeProgress_->setValue(view.TimeProgress);
   mouii_->setEnabled(view.MouiiEnabled);
-  if (chartKeySent_ != view.ChartKey) {
-    chart_.RecieveKey(view.ChartKey);
-    chartKeySent_ = view.ChartKey;
-  }
-  if (chartShiftSent_ != view.ChartShift) {
-    chart_.RecieveShift(view.ChartShift);
-    chartShiftSent_ = view.ChartShift;
-  }
+  // The chart repaints only the keys whose colour changed.
+  chart_.RecieveKey(view.ChartKey);
+  chart_.RecieveShift(view.ChartShift);
 }
 
 void Operation::FinishSession() {

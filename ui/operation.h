@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include <QWidget>
@@ -72,9 +71,6 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
   Session session_;
   std::function<void()> openEndDialog_;
 
-  // What the chart was last told; it keeps its colours between openings.
-  std::optional<QString> chartKeySent_;
-  std::optional<Bool16> chartShiftSent_;
   FramePlacement placement_{this};
 
   QLabel* assignmentWord_ = nullptr;

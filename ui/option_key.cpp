@@ -113,12 +113,11 @@ OptionKey::OptionKey(GameState& game, Services& services)
   });
   QWidget* previous = nullptr;
   for (const int i : order) {
-    for (QWidget* button : {static_cast<QWidget*>(trueButtons_[static_cast<size_t>(i)]),
-                            static_cast<QWidget*>(falseButtons_[static_cast<size_t>(i)])}) {
+    for (QRadioButton* button :
+         {trueButtons_[static_cast<size_t>(i)], falseButtons_[static_cast<size_t>(i)]}) {
       if (previous != nullptr) setTabOrder(previous, button);
       previous = button;
-      connect(static_cast<QRadioButton*>(button), &QRadioButton::toggled, this,
-              &OptionKey::UpdateFocusStops);
+      connect(button, &QRadioButton::toggled, this, &OptionKey::UpdateFocusStops);
     }
   }
   setTabOrder(previous, changePage);
@@ -159,12 +158,7 @@ void OptionKey::OpenModal(QWidget& opener) {
   Load();
   // Frame centred over frame, placed again once the window manager has
   // framed this window.
-  placement_.Start({this, &opener}, [this, &opener] {
-    const QRect over = OuterRect(opener);
-    const QRect own = OuterRect(*this);
-    MoveFrameTo(*this, QPoint(over.x() + (over.width() - own.width()) / 2,
-                              over.y() + (over.height() - own.height()) / 2));
-  });
+  placement_.Start({this, &opener}, [this, &opener] { CentreFrameOn(*this, OuterRect(opener)); });
   exec();
   placement_.Stop();
 }

@@ -168,9 +168,13 @@ QString QtServices::ProgramFolder() {
 }
 
 QString QtServices::DataFolder() {
+  if (!dataFolder_) dataFolder_ = ResolveDataFolder();
+  return *dataFolder_;
+}
+
+QString QtServices::ResolveDataFolder() {
   const QString program = ProgramFolder();
-  if (!programFolderWritable_) programFolderWritable_ = QFileInfo(program).isWritable();
-  if (*programFolderWritable_) return program;
+  if (QFileInfo(program).isWritable()) return program;
   // Installed for all users: ~/.local/share/romaflux (after XDG_DATA_HOME) on
   // Linux, %APPDATA%/romaflux on Windows. A folder that cannot be made shows
   // up as the file error of the first file opened in it.

@@ -24,13 +24,16 @@ class QtServices final : public Services {
   [[noreturn]] void EndProgram(int status) override;
 
  private:
+  QString ResolveDataFolder();
+
   std::mt19937 random_;
   bool busy_ = false;
   bool overrideSet_ = false;
   static constexpr std::chrono::milliseconds kEventsEvery{15};
   std::optional<std::chrono::steady_clock::time_point> lastEvents_;
-  // Decided at the first call, so one run keeps its files in one place.
-  std::optional<bool> programFolderWritable_;
+  // Decided (and made) at the first call, so one run keeps its files in one
+  // place.
+  std::optional<QString> dataFolder_;
 };
 
 }  // namespace romaflux

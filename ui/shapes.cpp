@@ -50,14 +50,6 @@ QRect CaptionFrame::CaptionBox() const {
   return QRect(left, 0, width, baseline + metrics.descent() + 1);
 }
 
-QRect CaptionFrame::CaptionInk() const {
-  if (caption_.isEmpty()) return QRect();
-  const QFontMetrics metrics(font());
-  const QRect box = CaptionBox();
-  const int baseline = box.height() - metrics.descent() - 1;
-  return metrics.boundingRect(caption_).translated(box.left() + 1, baseline);
-}
-
 void CaptionFrame::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QFontMetrics metrics(font());

@@ -237,6 +237,14 @@ TEST(RomajiToKana, StopsAtTheFirstKeyThatContinuesNoSyllable) {
   }
 }
 
+TEST(ToHiragana, FoldsKatakanaFromSmallAToSmallKeAndKeepsTheRest) {
+  // ァ and ヶ are the ends of the folded range; ヷ past it has no hiragana.
+  EXPECT_EQ(ToHiragana(u"ァカタカナヴヵヶ"), QStringLiteral("ぁかたかなゔゕゖ"));
+  EXPECT_EQ(ToHiragana(u"ひらがなとカナ"), QStringLiteral("ひらがなとかな"));
+  EXPECT_EQ(ToHiragana(u"ラーメン・ヷ ab"), QStringLiteral("らーめん・ヷ ab"));
+  EXPECT_EQ(ToHiragana(u""), QString());
+}
+
 TEST(RomajiToKana, ReadsBackEveryReadingTheConverterSpellsInEverySetting) {
   const char16_t* const kReadings[] = {u"しゅくだい", u"ちゃっと", u"じぇっとき", u"ふぃんらんど",
                                        u"ういんどう", u"うぃんどう", u"てぃっしゅ", u"こんやく",

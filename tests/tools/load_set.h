@@ -21,12 +21,6 @@ class PlainWindow final : public LoadWindow {
   QString caption_ = kSelModeCaption.toString();
 };
 
-inline KeyPrefs AllPrefs(Bool16 value) {
-  KeyPrefs prefs;
-  for (auto field : kKeyPrefFields) prefs.*field = value;
-  return prefs;
-}
-
 // The game after loading bytes with prefs; a load error fails the test.
 inline GameState LoadSetBytes(const std::string& bytes, const KeyPrefs& prefs) {
   TempFolder folder;

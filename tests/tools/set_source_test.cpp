@@ -14,7 +14,6 @@
 namespace romaflux {
 namespace {
 
-using testing::AllPrefs;
 
 std::string Describe(const std::vector<Finding>& findings) {
   std::string text;

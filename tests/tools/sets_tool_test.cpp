@@ -11,6 +11,7 @@
 #include "core/cp932.h"
 #include "tests/support/temp_folder.h"
 #include "tests/tools/load_set.h"
+#include "tools/kana/kana_romaji.h"
 
 namespace romaflux {
 namespace {
@@ -40,6 +41,7 @@ TEST(SetsTool, HelpForTheToolAndEachCommand) {
       {{"--help"}, "Usage: romaflux-sets COMMAND"},
       {{"check", "--help"}, "Usage: romaflux-sets check [--strict] FILE..."},
       {{"make", "--help"}, "Usage: romaflux-sets make SOURCE -o NAME.RXW"},
+      {{"stats", "--help"}, "Usage: romaflux-sets stats SOURCE"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.says);
@@ -51,7 +53,8 @@ TEST(SetsTool, HelpForTheToolAndEachCommand) {
 
 TEST(SetsTool, AWrongCommandLineIsStatusTwo) {
   const QStringList kCases[] = {{}, {"frobnicate"}, {"check"}, {"check", "--loud", "x"},
-                                {"make", "src.txt"}, {"make", "-o", "x.RXW"}, {"make", "src", "-o"}};
+                                {"make", "src.txt"}, {"make", "-o", "x.RXW"}, {"make", "src", "-o"},
+                                {"stats"}, {"stats", "a.txt", "b.txt"}};
   for (const QStringList& args : kCases) {
     SCOPED_TRACE(args.join(u' ').toStdString());
     const ToolRun run = Tool(args);
@@ -206,7 +209,7 @@ TEST_F(SetsToolFiles, TheReadmeExampleMakesTheFileItShowsAndPlaysAsItSays) {
   EXPECT_EQ(DecodeCp932(made).toStdString(), shown.toStdString());
   EXPECT_EQ(Tool({QStringLiteral("check"), QStringLiteral("--strict"), output}).status, 0);
 
-  const GameState game = testing::LoadSetBytes(made, testing::AllPrefs(kTrue));
+  const GameState game = testing::LoadSetBytes(made, AllPrefs(kTrue));
   ASSERT_EQ(game.Set.Questions.size(), 4u);
   EXPECT_EQ(game.Set.Questions[0].Keys, QStringLiteral("ichigo"));
   EXPECT_EQ(game.Set.Questions[1].Keys, QStringLiteral("maccha"));

@@ -37,12 +37,6 @@ SetSource ReadSource(const std::string& name) {
   return source;
 }
 
-KeyPrefs AllPrefs(Bool16 value) {
-  KeyPrefs prefs;
-  for (auto field : kKeyPrefFields) prefs.*field = value;
-  return prefs;
-}
-
 // All False, all True, with `single` each preference alone either way, and
 // mixed settings.
 std::vector<KeyPrefs> Settings(bool single, int mixed) {

@@ -20,7 +20,6 @@
 namespace romaflux {
 namespace {
 
-using testing::AllPrefs;
 
 std::string ReadData(const QString& name) {
   std::ifstream in((QStringLiteral(ROMAFLUX_DATA_DIR "/") + name).toStdString(), std::ios::binary);

@@ -116,7 +116,7 @@ constexpr char16_t kSmallTsu = u'っ';
 constexpr char16_t kN = u'ん';
 constexpr char16_t kLongMark = u'ー';
 
-QChar ToHiragana(QChar c) {
+QChar HiraganaOf(QChar c) {
   const char16_t u = c.unicode();
   if (u >= u'ァ' && u <= u'ヶ') return QChar(static_cast<char16_t>(u - (u'ァ' - u'ぁ')));
   return c;
@@ -216,10 +216,15 @@ std::optional<QString> RomajiToKana(QStringView keys, qsizetype* stoppedAt) {
   return kana;
 }
 
+QString ToHiragana(QStringView kana) {
+  QString hiragana;
+  hiragana.reserve(kana.size());
+  for (QChar c : kana) hiragana.append(HiraganaOf(c));
+  return hiragana;
+}
+
 std::optional<QString> KanaToRomaji(QStringView reading, const KeyPrefs& spelling, QString* error) {
-  QString kana;
-  kana.reserve(reading.size());
-  for (QChar c : reading) kana.append(ToHiragana(c));
+  const QString kana = ToHiragana(reading);
 
   const auto& table = SpellingTable();
   std::vector<Unit> units;

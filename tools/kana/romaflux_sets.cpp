@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -74,14 +72,16 @@ const char* const kMakeHelp =
     "SOURCE:LINE: ...; after an error nothing is written and the exit status is 1.\n"
     "A made set always passes \"romaflux-sets check\".\n";
 
-bool ReadSource(const char* path, std::string* bytes) {
-  // A folder opens as a stream on some systems and reads as empty.
-  if (!QFileInfo(QString::fromLocal8Bit(path)).isFile()) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
+const char* const kStatsHelp =
+    "Usage: romaflux-sets stats SOURCE\n"
+    "\n"
+    "Reads SOURCE as make does and prints how many questions it holds, then one\n"
+    "line per spelling group of the key settings: how many questions hold the\n"
+    "group at all, and how many hold it after a vowel, after n, after a small tsu,\n"
+    "after a long vowel and at the start. Questions typed as written are left out.\n"
+    "\n"
+    "Exit status: 1 when the source has an error, 0 otherwise, 2 for a wrong\n"
+    "command line.\n";
 
 void Print(std::FILE* to, const QString& line) {
   std::fprintf(to, "%s\n", line.toUtf8().constData());
@@ -161,14 +161,18 @@ int Make(const std::vector<const char*>& args) {
   const QString outputName = QString::fromLocal8Bit(outputPath);
 
   std::string utf8;
-  if (!ReadSource(sourcePath, &utf8)) {
+  try {
+    utf8 = ReadFileBytes(sourceName);
+  } catch (const RuntimeError&) {
     Print(stderr, sourceName + QStringLiteral(": error: the source cannot be read"));
     return kFailed;
   }
   std::vector<Finding> findings;
   const SetSource source = ParseSetSource(utf8, &findings);
+  // Built once: the bytes written are the bytes checked.
+  std::string bytes;
   if (!HasError(findings)) {
-    const std::string bytes = BuildSetFile(source);
+    bytes = BuildSetFile(source);
     for (Finding f : CheckSetFile(bytes, QFileInfo(outputName).fileName())) {
       f.line = SourceLine(source, f.line);
       if (f.kind == Finding::Kind::Error) {
@@ -192,7 +196,6 @@ int Make(const std::vector<const char*>& args) {
   if (HasError(findings)) return kFailed;
 
   QSaveFile out(outputName);
-  const std::string bytes = BuildSetFile(source);
   if (!out.open(QIODevice::WriteOnly) ||
       out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
           static_cast<qint64>(bytes.size()) ||
@@ -204,11 +207,17 @@ int Make(const std::vector<const char*>& args) {
 }
 
 int Stats(const std::vector<const char*>& args) {
-  if (args.size() != 1 || IsHelp(args[0])) {
-    return Usage(kHelp, QStringLiteral("stats takes one SOURCE"));
+  for (const char* arg : args) {
+    if (IsHelp(arg)) {
+      std::fputs(kStatsHelp, stdout);
+      return kOk;
+    }
   }
+  if (args.size() != 1) return Usage(kStatsHelp, QStringLiteral("stats takes one SOURCE"));
   std::string utf8;
-  if (!ReadSource(args[0], &utf8)) {
+  try {
+    utf8 = ReadFileBytes(QString::fromLocal8Bit(args[0]));
+  } catch (const RuntimeError&) {
     Print(stderr, QString::fromLocal8Bit(args[0]) + QStringLiteral(": error: cannot be read"));
     return kFailed;
   }

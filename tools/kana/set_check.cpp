@@ -117,12 +117,6 @@ void CheckEncoding(std::string_view bytes, const std::vector<QString>& lines,
   }
 }
 
-KeyPrefs AllPrefs(Bool16 value) {
-  KeyPrefs prefs;
-  for (auto field : kKeyPrefFields) prefs.*field = value;
-  return prefs;
-}
-
 // The spellings in which a key string grows longest: shi, chi, tsu, fu take a
 // letter more than si, ti, tu, hu, and zya, zyu, zye, zyo, fyi, fye one more
 // than ja, ju, je, jo, fi, fe.

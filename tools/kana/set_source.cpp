@@ -45,12 +45,6 @@ bool IsRomajiKey(QChar c) {
          c == QLatin1Char('\'');
 }
 
-KeyPrefs AllPrefs(Bool16 value) {
-  KeyPrefs prefs;
-  for (auto field : kKeyPrefFields) prefs.*field = value;
-  return prefs;
-}
-
 class Parser {
  public:
   explicit Parser(std::vector<Finding>* findings) : findings_(findings) {}
