@@ -2,22 +2,28 @@
 // window mapped on the X display, then its resident memory once shown.
 //   map_timer SETTLE_MS PROGRAM [ARG...]
 // Prints "<milliseconds> <resident KiB> <CPU milliseconds until mapped>"; the
-// program is then ended.
+// program is then ended. A program that cannot be run, ends before it maps a
+// window or maps none within a minute is reported, with exit status 1.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
 
 #include <dirent.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <X11/Xlib.h>
 
 namespace {
+
+constexpr auto kMapLimit = std::chrono::seconds(60);
 
 long ResidentKiB(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -65,14 +71,49 @@ int main(int argc, char** argv) {
 
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
+  if (pid < 0) {
+    std::fprintf(stderr, "map_timer: cannot start %s: %s\n", argv[2], std::strerror(errno));
+    XCloseDisplay(display);
+    return 1;
+  }
   if (pid == 0) {
     execvp(argv[2], argv + 2);
+    std::fprintf(stderr, "map_timer: cannot run %s: %s\n", argv[2], std::strerror(errno));
     _exit(127);
   }
-  XEvent event;
-  do {
-    XNextEvent(display, &event);
-  } while (event.type != MapNotify);
+  // Waits on the connection with a timeout rather than in XNextEvent, so
+  // that a program which never maps a window does not hang the benchmark.
+  for (;;) {
+    bool shown = false;
+    while (!shown && XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      shown = event.type == MapNotify;
+    }
+    if (shown) break;
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      if (WIFEXITED(status)) {
+        std::fprintf(stderr, "map_timer: %s exited with status %d before mapping a window\n",
+                     argv[2], WEXITSTATUS(status));
+      } else {
+        std::fprintf(stderr, "map_timer: %s ended by signal %d before mapping a window\n", argv[2],
+                     WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+      }
+      XCloseDisplay(display);
+      return 1;
+    }
+    if (std::chrono::steady_clock::now() - start > kMapLimit) {
+      std::fprintf(stderr, "map_timer: %s mapped no window within %lld s\n", argv[2],
+                   static_cast<long long>(kMapLimit.count()));
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      XCloseDisplay(display);
+      return 1;
+    }
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    poll(&connection, 1, 20);
+  }
   const auto mapped = std::chrono::steady_clock::now();
   const double cpu = CpuMs(pid);
 

@@ -51,7 +51,8 @@ bare_kib=$(median 2 "$work/bare.txt")
 game_kib=$(median 2 "$work/game.txt")
 bare_cpu=$(median 3 "$work/bare.txt")
 game_cpu=$(median 3 "$work/game.txt")
-ratio() { echo "$1 / $2" | bc -l; }
+# Divided in awk, like the medians: bc is not among the packages tools/dev.sh installs.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.17g\n", a / b }'; }
 printf '%-12s %12s %12s %12s\n' "" "start-up ms" "CPU ms" "resident MB"
 printf '%-12s %12.1f %12.1f %12.1f\n' "bare window" "$bare_ms" "$bare_cpu" "$(ratio "$bare_kib" 1024)"
 printf '%-12s %12.1f %12.1f %12.1f\n' "romaflux" "$game_ms" "$game_cpu" "$(ratio "$game_kib" 1024)"

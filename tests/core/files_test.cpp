@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include "core/errors.h"
+#include "tests/support/error_of.h"
 #include "tests/support/temp_folder.h"
 
 namespace romaflux {
@@ -49,12 +50,7 @@ TEST(LineReader, ReadingPastTheEndIsError62InEitherMode) {
   for (const LineEnds ends : {LineEnds::kCr, LineEnds::kAny}) {
     LineReader reader(u"only\r\n", ends);
     EXPECT_EQ(reader.ReadLine(), "only");
-    try {
-      reader.ReadLine();
-      ADD_FAILURE() << "read past the end";
-    } catch (const RuntimeError& error) {
-      EXPECT_EQ(error.Number(), ErrorNumber::kInputPastEnd);
-    }
+    EXPECT_EQ(testing::ErrorOf([&] { reader.ReadLine(); }), ErrorNumber::kInputPastEnd);
   }
 }
 
@@ -71,12 +67,8 @@ TEST(Files, AFolderOrHiddenFileIsNotAPlainFile) {
 
 TEST(Files, ReadingAMissingFileIsError53) {
   testing::TempFolder folder;
-  try {
-    ReadFileBytes(folder.File("missing"));
-    FAIL() << "read a missing file";
-  } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::kFileNotFound);
-  }
+  EXPECT_EQ(testing::ErrorOf([&] { ReadFileBytes(folder.File("missing")); }),
+            ErrorNumber::kFileNotFound);
   folder.Write("present", std::string("a\0b", 3));
   EXPECT_EQ(ReadFileBytes(folder.File("present")), std::string("a\0b", 3));
 }

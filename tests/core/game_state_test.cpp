@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/errors.h"
+#include "tests/support/error_of.h"
 
 namespace romaflux {
 namespace {
@@ -42,12 +43,7 @@ TEST(QuestionSet, TheUpperIndexFollowsTheQuestionsHeld) {
   set.Questions.resize(32768);
   EXPECT_EQ(set.QuestionUpper(), 32767);
   set.Questions.resize(32769);
-  try {
-    (void)set.QuestionUpper();
-    ADD_FAILURE() << "an upper index beyond 16 bits";
-  } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::kOverflow);
-  }
+  EXPECT_EQ(testing::ErrorOf([&] { (void)set.QuestionUpper(); }), ErrorNumber::kOverflow);
 }
 
 TEST(GameState, ARunStartsWithEveryCounterAtZero) {

@@ -41,10 +41,12 @@
 #include "prefs/game_settings.h"
 #include "prefs/key_prefs_file.h"
 #include "ranking/ranking_files.h"
+#include "tests/support/game_folder_checks.h"
 #include "tests/support/x_display.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using romaflux::testing::kNoEntryBlock;
 using romaflux::testing::XSession;
 using romaflux::testing::XWindowId;
 
@@ -109,7 +111,6 @@ std::optional<std::string> ReadFile(const fs::path& path) {
 // The files the game keeps, and what each may hold after a run.
 
 const char* const kRankFiles[] = {"RX1.LK", "RX2.LK", "RX3.LK"};
-const std::string kDefaultBlock = "No Entry\r\n 0 \r\n 0 \r\n";
 
 std::string KeyPrefsName() {
   return romaflux::kKeyPrefsFileName.toString().toStdString();
@@ -155,7 +156,7 @@ std::string CheckRankFile(const std::string& bytes, const std::optional<std::str
   // Written whole by a save, or created with the default block, or an old
   // file with the default block appended after it.
   if (romaflux::EncodeRankEntry(entry) == bytes) return {};
-  if (old && bytes == *old + kDefaultBlock) return {};
+  if (old && bytes == *old + kNoEntryBlock) return {};
   return "is not a whole file a save or a load writes";
 }
 

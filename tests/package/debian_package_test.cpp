@@ -186,9 +186,8 @@ TEST_F(DebianPackage, TheUnpackedGameKeepsEachPlayersFilesInTheirDataFolder) {
            static_cast<qint64>(testing::kNoEntryBlock.size());
   });
   ASSERT_EQ(first.status, 0) << first.error.toStdString();
-  EXPECT_EQ(home.Read(QStringLiteral("Keys.RXC")), std::string());
-  for (const char* name : {"RX1.LK", "RX2.LK", "RX3.LK"}) {
-    EXPECT_EQ(home.Read(QString::fromLatin1(name)), testing::kNoEntryBlock) << name;
+  for (const auto& [name, bytes] : testing::FirstRunFiles()) {
+    EXPECT_EQ(home.Read(name), bytes) << name.toStdString();
   }
   EXPECT_EQ(testing::Snapshot(root.Path()), before);
 

@@ -8,6 +8,7 @@
 
 #include "core/cp932.h"
 #include "core/errors.h"
+#include "tests/support/error_of.h"
 #include "tests/support/scripted_services.h"
 #include "tests/support/temp_folder.h"
 
@@ -67,13 +68,8 @@ class LoadQuestionTest : public ::testing::Test {
 
   // The error number a load of text fails with, or 0.
   int LoadError(const QString& text) {
-    folder.WriteCp932(QStringLiteral("bad.RXW"), text);
-    try {
-      LoadQuestion(game, folder.File(QStringLiteral("bad.RXW")), services, window);
-    } catch (const RuntimeError& error) {
-      return NumberOf(error.Number());
-    }
-    return 0;
+    const std::optional<RuntimeError> error = LoadFailure(text);
+    return error ? NumberOf(error->Number()) : 0;
   }
 
   TempFolder folder;
@@ -223,12 +219,10 @@ TEST_F(LoadQuestionTest, ASetThatLoadsNeedsNoHintAndAParsedTextNamesNoFile) {
 }
 
 TEST_F(LoadQuestionTest, AMissingFileFailsWithTheOpensOwnNumber) {
-  try {
-    LoadQuestion(game, folder.File(QStringLiteral("none.RXW")), services, window);
-    FAIL() << "no error";
-  } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.Number(), ErrorNumber::kFileNotFound);
-  }
+  EXPECT_EQ(testing::ErrorOf([&] {
+              LoadQuestion(game, folder.File(QStringLiteral("none.RXW")), services, window);
+            }),
+            ErrorNumber::kFileNotFound);
   EXPECT_EQ(window.Caption(), kSelModeCaption);  // the caption changes only after the open
 }
 

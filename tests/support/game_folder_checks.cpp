@@ -12,6 +12,13 @@ std::string PrintForm(long value) {
 
 }  // namespace
 
+std::map<QString, std::string> FirstRunFiles() {
+  return {{QStringLiteral("Keys.RXC"), std::string()},
+          {QStringLiteral("RX1.LK"), kNoEntryBlock},
+          {QStringLiteral("RX2.LK"), kNoEntryBlock},
+          {QStringLiteral("RX3.LK"), kNoEntryBlock}};
+}
+
 std::string RankingFileBytes(const QString& name, long score, long combo) {
   return EncodeCp932(name) + "\r\n" + PrintForm(score) + "\r\n" + PrintForm(combo) + "\r\n";
 }

@@ -15,6 +15,8 @@
 #include <unistd.h>
 #endif
 
+#include "tests/support/helper_process.h"
+
 namespace romaflux::testing {
 
 namespace {
@@ -116,10 +118,11 @@ PlayerOutcome RunAsPlayer(const QString& program, const QStringList& arguments,
   QProcess process;
   process.setProcessEnvironment(env);
   process.setWorkingDirectory(home.Path());
-  QStringList all{QStringLiteral("--reuid=%1").arg(kNobody), QStringLiteral("--regid=%1").arg(kNobody),
-                  QStringLiteral("--clear-groups"), QStringLiteral("--"), program};
-  all << arguments;
-  process.start(QStringLiteral("setpriv"), all);
+  QStringList all;
+  for (const std::string& part : NobodyPrefix()) all << QString::fromStdString(part);
+  const QString runner = all.takeFirst();
+  all << program << arguments;
+  process.start(runner, all);
   PlayerOutcome outcome;
   if (!process.waitForStarted(30000)) {
     outcome.error = QStringLiteral("did not start");
@@ -137,8 +140,10 @@ PlayerOutcome RunAsPlayer(const QString& program, const QStringList& arguments,
       }
       process.waitForFinished(20);
     }
-    // A program still running then waits for something that never comes.
-    ended = process.waitForFinished(stopped ? 30000 : 0);
+    // waitForFinished() is false for a process already finished, so one that
+    // ended by itself is told by its state. One still running unasked waits
+    // for something that never comes.
+    ended = stopped ? process.waitForFinished(30000) : process.state() == QProcess::NotRunning;
   } else {
     ended = process.waitForFinished(30000);
   }

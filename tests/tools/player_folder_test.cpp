@@ -56,9 +56,8 @@ TEST_F(PlayerFolder, FirstRunCreatesTheFilesInTheDataFolderOnly) {
   ASSERT_EQ(outcome.status, 0) << outcome.error.toStdString();
   EXPECT_EQ(home.GameFiles(), (QStringList{QStringLiteral("Keys.RXC"), QStringLiteral("RX1.LK"),
                                            QStringLiteral("RX2.LK"), QStringLiteral("RX3.LK")}));
-  EXPECT_EQ(home.Read(QStringLiteral("Keys.RXC")), std::string());
-  for (const char* name : {"RX1.LK", "RX2.LK", "RX3.LK"}) {
-    EXPECT_EQ(home.Read(QString::fromLatin1(name)), testing::kNoEntryBlock) << name;
+  for (const auto& [name, bytes] : testing::FirstRunFiles()) {
+    EXPECT_EQ(home.Read(name), bytes) << name.toStdString();
   }
   EXPECT_EQ(testing::Snapshot(program.Path()), before);
 }

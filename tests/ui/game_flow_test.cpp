@@ -15,6 +15,7 @@
 
 #include "core/game_state.h"
 #include "ranking/ranking_files.h"
+#include "tests/support/game_folder_checks.h"
 #include "tests/support/scripted_services.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/window_fixture.h"
@@ -347,15 +348,12 @@ struct GameRunWithOwnFolder : GameRun {
   QStringList programBefore;
 };
 
-const std::string kDefaultBlock("No Entry\r\n 0 \r\n 0 \r\n");
-
 TEST_F(GameRunWithOwnFolder, FirstRunCreatesTheFilesInTheOwnFolderAndNothingInTheProgramFolder) {
   Start();
-  EXPECT_EQ(own.Read("Keys.RXC"), std::string());
-  EXPECT_TRUE(own.Exists("Keys.RXC"));
-  for (const char* name : {"RX1.LK", "RX2.LK", "RX3.LK"}) {
-    EXPECT_EQ(own.Read(QString::fromLatin1(name)), kDefaultBlock) << name;
+  for (const auto& [name, bytes] : testing::FirstRunFiles()) {
+    EXPECT_EQ(own.Read(name), bytes) << name.toStdString();
   }
+  EXPECT_TRUE(own.Exists("Keys.RXC"));
   EXPECT_EQ(Entries(folder.Path()), programBefore);
 }
 

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "core/game_state.h"
+#include "tests/support/recording_host.h"
 #include "tests/support/scripted_services.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/key_assister.h"
@@ -18,9 +19,7 @@ namespace romaflux {
 namespace {
 
 using testing::ProgramEnded;
-using testing::Scripted;
 using testing::ScriptedServices;
-using testing::ScriptedTimer;
 
 class PlayWindowTest : public ::testing::Test {
  protected:
@@ -30,10 +29,6 @@ class PlayWindowTest : public ::testing::Test {
     game.Set.Questions = {{QStringLiteral(u"赤"), QStringLiteral("aka"), kFalse}};
     services.SetClock(10000);
   }
-
-  const ScriptedTimer& CountDownTimer() { return Scripted(play.Engine().CountDown()); }
-  const ScriptedTimer& GameTimerTimer() { return Scripted(play.Engine().GameTimer()); }
-  const ScriptedTimer& ComboTimerTimer() { return Scripted(play.Engine().ComboTimer()); }
 
   QString Text(const char* name) const {
     const auto* label = play.findChild<QLabel*>(QString::fromLatin1(name));
@@ -45,12 +40,12 @@ class PlayWindowTest : public ::testing::Test {
 
   void OpenAndCountDown() {
     play.Open();
-    for (int i = 0; i < 4; ++i) CountDownTimer().Fire();
+    for (int i = 0; i < 4; ++i) timers.CountDown().Fire();
   }
   // One timer event after ms of clock time.
   void TimerEventAfter(std::uint32_t ms) {
     services.Advance(ms);
-    GameTimerTimer().Fire();
+    timers.GameTimer().Fire();
   }
   void Type(char c) { QTest::keyClick(Dummy(), c); }
   // Timer events 50 ms apart, the first one anchoring the clock, until the
@@ -58,7 +53,7 @@ class PlayWindowTest : public ::testing::Test {
   std::uint32_t RunOutTheClock() {
     TimerEventAfter(0);
     std::uint32_t elapsed = 0;
-    for (int i = 0; i < 2500 && GameTimerTimer().IsRunning(); ++i) {
+    for (int i = 0; i < 2500 && timers.GameTimer().IsRunning(); ++i) {
       const std::uint32_t step = i == 0 ? 51 : 50;
       elapsed += step;
       TimerEventAfter(step);
@@ -71,6 +66,7 @@ class PlayWindowTest : public ::testing::Test {
   GameState game;
   KeyAssister chart;
   Operation play{game, services, chart};
+  testing::SessionTimers timers{play.Engine()};
 };
 
 TEST_F(PlayWindowTest, OpeningShowsTheSetAndTheInitialCountersWithOnlyCountDownRunning) {
@@ -87,12 +83,12 @@ TEST_F(PlayWindowTest, OpeningShowsTheSetAndTheInitialCountersWithOnlyCountDownR
   EXPECT_EQ(Progress(), 120);
   EXPECT_FALSE(Mouii()->isEnabled());
   EXPECT_EQ(Mouii()->text(), QStringLiteral(u"もういい"));
-  EXPECT_TRUE(CountDownTimer().IsRunning());
-  EXPECT_FALSE(GameTimerTimer().IsRunning());
-  EXPECT_FALSE(ComboTimerTimer().IsRunning());
-  EXPECT_EQ(CountDownTimer().Interval(), 1000);
-  EXPECT_EQ(ComboTimerTimer().Interval(), 1000);
-  EXPECT_LT(GameTimerTimer().Interval(), 50);
+  EXPECT_TRUE(timers.CountDown().IsRunning());
+  EXPECT_FALSE(timers.GameTimer().IsRunning());
+  EXPECT_FALSE(timers.ComboTimer().IsRunning());
+  EXPECT_EQ(timers.CountDown().Interval(), 1000);
+  EXPECT_EQ(timers.ComboTimer().Interval(), 1000);
+  EXPECT_LT(timers.GameTimer().Interval(), 50);
 }
 
 TEST_F(PlayWindowTest, ControlsSitAtTheirTwipRectangles) {
@@ -124,10 +120,10 @@ TEST_F(PlayWindowTest, CountdownThenCorrectAndWrongKeysThenComboExpiry) {
   EXPECT_EQ(services.Beeps(), 0);
   const char* steps[] = {"3", "2", "1"};
   for (const char* step : steps) {
-    CountDownTimer().Fire();
+    timers.CountDown().Fire();
     EXPECT_EQ(Text("AssignmentKey"), QString::fromLatin1(step));
   }
-  CountDownTimer().Fire();
+  timers.CountDown().Fire();
   EXPECT_EQ(Text("AssignmentWord"), QStringLiteral(u"赤"));
   EXPECT_EQ(Text("AssignmentKey"), QStringLiteral("aka"));
   EXPECT_TRUE(Mouii()->isEnabled());
@@ -151,7 +147,7 @@ TEST_F(PlayWindowTest, CountdownThenCorrectAndWrongKeysThenComboExpiry) {
   EXPECT_EQ(Text("ScoreShower"), QStringLiteral("-3"));
   EXPECT_EQ(Text("AssignmentKey"), QStringLiteral("aka"));
   EXPECT_EQ(Text("ComboCounter"), QStringLiteral("1"));
-  ComboTimerTimer().Fire();
+  timers.ComboTimer().Fire();
   EXPECT_EQ(Text("ComboCounter"), QStringLiteral("0"));
   EXPECT_EQ(game.Counters.TypedKeys, 4);
   EXPECT_EQ(game.Counters.CorrectKeys, 3);
@@ -254,12 +250,12 @@ TEST_F(PlayWindowTest, CloseQuestionAnsweredNoKeepsTheSessionAndLosesNoTick) {
 TEST_F(PlayWindowTest, CloseQuestionDuringTheCountdownAnsweredNoLeavesItRunning) {
   play.Open();
   chart.Open(play);
-  CountDownTimer().Fire();
+  timers.CountDown().Fire();
   services.Answer(MsgAnswer::No);
   play.close();
-  EXPECT_TRUE(CountDownTimer().IsRunning());
+  EXPECT_TRUE(timers.CountDown().IsRunning());
   EXPECT_TRUE(chart.isVisible());
-  CountDownTimer().Fire();
+  timers.CountDown().Fire();
   EXPECT_EQ(Text("AssignmentKey"), QStringLiteral("2"));
 }
 
@@ -281,8 +277,8 @@ TEST_F(PlayWindowTest, NoQuestionOnceTheTimeIsUpAndReopeningStartsTheControlsAfr
   EXPECT_TRUE(services.Asked().empty());
   EXPECT_FALSE(play.isVisible());
   EXPECT_FALSE(chart.isVisible());
-  EXPECT_FALSE(GameTimerTimer().IsRunning());
-  EXPECT_FALSE(ComboTimerTimer().IsRunning());
+  EXPECT_FALSE(timers.GameTimer().IsRunning());
+  EXPECT_FALSE(timers.ComboTimer().IsRunning());
 
   game.Set.QuestionTitle = QStringLiteral("Next");
   play.Open();
@@ -291,8 +287,8 @@ TEST_F(PlayWindowTest, NoQuestionOnceTheTimeIsUpAndReopeningStartsTheControlsAfr
   EXPECT_EQ(Text("SBarPanel1"), QStringLiteral("Next"));
   EXPECT_EQ(Progress(), 120);
   EXPECT_FALSE(Mouii()->isEnabled());
-  EXPECT_TRUE(CountDownTimer().IsRunning());
-  EXPECT_FALSE(GameTimerTimer().IsRunning());
+  EXPECT_TRUE(timers.CountDown().IsRunning());
+  EXPECT_FALSE(timers.GameTimer().IsRunning());
   EXPECT_EQ(game.Counters.TicksLeft, 2400);
   EXPECT_EQ(play.Engine().Vars().CountdownStep, 0);
   // The chart was not asked for again.
@@ -332,10 +328,10 @@ TEST_F(PlayWindowTest, CustomRetryShowsTheLastQuestionWithFreshCountersAndPlaysA
   EXPECT_EQ(Progress(), 120);
   EXPECT_FALSE(Mouii()->isEnabled());
   EXPECT_EQ(chart.ButtonColor(32), kKeyLightRed);  // "ka" was left to type
-  EXPECT_TRUE(CountDownTimer().IsRunning());
-  EXPECT_FALSE(GameTimerTimer().IsRunning());
+  EXPECT_TRUE(timers.CountDown().IsRunning());
+  EXPECT_FALSE(timers.GameTimer().IsRunning());
 
-  for (int i = 0; i < 4; ++i) CountDownTimer().Fire();
+  for (int i = 0; i < 4; ++i) timers.CountDown().Fire();
   EXPECT_EQ(Text("AssignmentKey"), QStringLiteral("aka"));
   EXPECT_TRUE(Mouii()->isEnabled());
   // The second session lasts as long as the first; its No ends the program.
@@ -364,7 +360,7 @@ TEST_F(PlayWindowTest, ARankingFinishShowsTwoBoxesThenTheResultWindowThenCloses)
   EXPECT_EQ(services.Asked()[1].text, play.Engine().Vars().VerdictText);
   EXPECT_FALSE(play.isVisible());
   EXPECT_FALSE(chart.isVisible());
-  EXPECT_FALSE(GameTimerTimer().IsRunning());
+  EXPECT_FALSE(timers.GameTimer().IsRunning());
 }
 
 TEST(TypedCodesTest, OneCodePerUnitWithTheYenSignAsBackslash) {
