@@ -144,7 +144,9 @@ void Session::OnKeyPress(std::uint16_t code) {
   bool correct = false;
   if (following) {
     correct = follower_.Accept(code);
-    if (correct) follower_.UpdateRemaining(keys);
+    // Built anew: the line shares its text with the view, so trimming it in
+    // place would copy it all the same.
+    if (correct) keys = follower_.Remaining();
   } else {
     correct = TakeNextKey(keys, code);
   }

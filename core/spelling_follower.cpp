@@ -712,10 +712,6 @@ QString SpellingFollower::Remaining() const {
   return offset >= 0 ? keys_.mid(offset) : Built(best);
 }
 
-void SpellingFollower::UpdateRemaining(QString& shown) {
-  shown = Remaining();
-}
-
 void SpellingFollower::Complete(QString& out, std::size_t unitIndex, NextRule rule,
                                 char16_t need) const {
   for (std::size_t j = unitIndex; j < units_.size(); ++j) {

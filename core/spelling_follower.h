@@ -56,11 +56,6 @@ class SpellingFollower {
   // the keys typed so far leave several open, the one written in the keys.
   QString Remaining() const;
 
-  // Makes shown, the key line, the keys still to type. It is built anew: the
-  // engine's line shares its text with the view, so trimming it in place
-  // would copy it all the same.
-  void UpdateRemaining(QString& shown);
-
  private:
   // What a unit's spelling asks of the first key of the next unit.
   enum class NextRule : std::uint8_t {

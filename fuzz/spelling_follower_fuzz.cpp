@@ -1,6 +1,6 @@
 // The spelling follower over arbitrary key strings and typed keys. Whatever
-// was typed, a wrong key changes nothing, the line kept in place equals the
-// line built afresh, and the line shown can always be typed to the end of the
+// was typed, a wrong key changes nothing, something is shown until the
+// question ends, and the line shown can always be typed to the end of the
 // question without a wrong key.
 #include <cstddef>
 #include <cstdint>
@@ -51,8 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   Check(follower.Remaining() == keys, "a new question does not show its keys");
-  // line equals Remaining() before every key (checked after each one taken),
-  // so it is also what a wrong key must leave.
+  // The line shown before each key, which a wrong key must leave as it is.
   QString line = keys;
   for (const QChar key : typed) {
     if (follower.Finished()) break;
@@ -60,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(follower.Remaining() == line, "a wrong key changed the line");
       continue;
     }
-    follower.UpdateRemaining(line);
-    Check(line == follower.Remaining(), "the line kept in place differs from the line built");
+    line = follower.Remaining();
     Check(follower.Finished() || !line.isEmpty(), "nothing shown before the question ends");
   }
   if (follower.Finished()) return 0;

@@ -170,13 +170,10 @@ TEST(SpellingFollower, FollowsEverySpellingKeyByKey) {
     ASSERT_EQ(shown.size(), typed.size());
     QString wrong;
     QStringList lines;
-    QString line = QString::fromUtf16(row.keys);  // kept up to date as the engine keeps it
     for (const QChar key : typed) {
       const bool taken = follower.Accept(key.unicode());
       wrong += taken ? u'.' : u'x';
-      if (taken) follower.UpdateRemaining(line);
       lines << follower.Remaining();
-      EXPECT_EQ(line.toStdString(), lines.back().toStdString()) << "after " << lines.size();
     }
     EXPECT_EQ(wrong.toStdString(), row.wrong);
     EXPECT_EQ(lines.join(u'|').toStdString(), shown.join(u'|').toStdString());
@@ -209,14 +206,11 @@ TEST(SpellingFollower, AnOpenSmallKanaIsShownWithThePlayersLetter) {
                    QString::fromUtf16(row.typed).toStdString() + (withL ? " with l" : " with x"));
       SpellingFollower follower;
       ASSERT_TRUE(follower.Start(QString::fromUtf16(row.keys), withL));
-      QString line = QString::fromUtf16(row.keys);
       for (const QChar key : QString::fromUtf16(row.typed)) {
         ASSERT_TRUE(follower.Accept(key.unicode()));
-        follower.UpdateRemaining(line);
       }
       const QString expected = QString::fromUtf16(withL ? row.withL : row.withX);
       EXPECT_EQ(follower.Remaining().toStdString(), expected.toStdString());
-      EXPECT_EQ(line.toStdString(), expected.toStdString());
     }
   }
 }
