@@ -10,7 +10,7 @@
 #include "core/errors.h"
 #include "fuzz/fuzz_support.h"
 #include "questions/question_loader.h"
-#include "tools/kana/set_source.h"
+#include "sets/set_source.h"
 
 namespace {
 

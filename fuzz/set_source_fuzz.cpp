@@ -11,9 +11,9 @@
 #include "core/errors.h"
 #include "fuzz/fuzz_support.h"
 #include "questions/question_loader.h"
-#include "tools/kana/kana_romaji.h"
-#include "tools/kana/set_check.h"
-#include "tools/kana/set_source.h"
+#include "sets/kana_romaji.h"
+#include "sets/set_check.h"
+#include "sets/set_source.h"
 
 namespace {
 

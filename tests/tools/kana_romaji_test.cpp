@@ -1,4 +1,4 @@
-#include "tools/kana/kana_romaji.h"
+#include "sets/kana_romaji.h"
 
 #include <string>
 #include <vector>

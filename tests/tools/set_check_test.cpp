@@ -1,6 +1,6 @@
 // romaflux-sets check: the error the game raises with its line, and the
 // warnings about sets that load but play badly.
-#include "tools/kana/set_check.h"
+#include "sets/set_check.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // romaflux-sets make: sources, the keys worked out from their readings, every
 // error with its line, and the made file as the game loads it.
-#include "tools/kana/set_source.h"
+#include "sets/set_source.h"
 
 #include <string>
 #include <vector>
@@ -9,7 +9,7 @@
 
 #include "core/cp932.h"
 #include "tests/tools/load_set.h"
-#include "tools/kana/kana_romaji.h"
+#include "sets/kana_romaji.h"
 
 namespace romaflux {
 namespace {

@@ -13,8 +13,8 @@
 #include "core/game_state.h"
 #include "core/spelling_follower.h"
 #include "questions/key_rewrite.h"
-#include "tools/kana/kana_romaji.h"
-#include "tools/kana/set_source.h"
+#include "sets/kana_romaji.h"
+#include "sets/set_source.h"
 
 namespace romaflux {
 namespace {

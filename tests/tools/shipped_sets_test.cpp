@@ -13,9 +13,9 @@
 #include "core/game_state.h"
 #include "questions/key_rewrite.h"
 #include "tests/tools/load_set.h"
-#include "tools/kana/kana_romaji.h"
-#include "tools/kana/set_source.h"
-#include "tools/kana/spelling_coverage.h"
+#include "sets/kana_romaji.h"
+#include "sets/set_source.h"
+#include "sets/spelling_coverage.h"
 
 namespace romaflux {
 namespace {

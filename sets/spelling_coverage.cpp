@@ -1,4 +1,4 @@
-#include "tools/kana/spelling_coverage.h"
+#include "sets/spelling_coverage.h"
 
 #include <QStringList>
 

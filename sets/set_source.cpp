@@ -1,10 +1,10 @@
-#include "tools/kana/set_source.h"
+#include "sets/set_source.h"
 
 #include <QStringDecoder>
 
 #include "core/cp932.h"
 #include "questions/key_rewrite.h"
-#include "tools/kana/kana_romaji.h"
+#include "sets/kana_romaji.h"
 
 namespace romaflux {
 namespace {

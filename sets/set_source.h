@@ -16,7 +16,7 @@
 
 #include <QString>
 
-#include "tools/kana/finding.h"
+#include "sets/finding.h"
 
 namespace romaflux {
 

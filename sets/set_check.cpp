@@ -1,4 +1,4 @@
-#include "tools/kana/set_check.h"
+#include "sets/set_check.h"
 
 #include <algorithm>
 #include <map>
@@ -9,7 +9,7 @@
 #include "core/files.h"
 #include "questions/key_rewrite.h"
 #include "questions/question_loader.h"
-#include "tools/kana/kana_romaji.h"
+#include "sets/kana_romaji.h"
 
 namespace romaflux {
 namespace {

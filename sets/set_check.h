@@ -8,7 +8,7 @@
 
 #include <QString>
 
-#include "tools/kana/finding.h"
+#include "sets/finding.h"
 
 namespace romaflux {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tools/kana/set_source.h"
+#include "sets/set_source.h"
 
 namespace romaflux {
 

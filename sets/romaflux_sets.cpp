@@ -12,10 +12,10 @@
 
 #include "core/errors.h"
 #include "core/files.h"
-#include "tools/kana/finding.h"
-#include "tools/kana/set_check.h"
-#include "tools/kana/set_source.h"
-#include "tools/kana/spelling_coverage.h"
+#include "sets/finding.h"
+#include "sets/set_check.h"
+#include "sets/set_source.h"
+#include "sets/spelling_coverage.h"
 
 namespace {
 
