@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/errors.h"
 #include "core/game_state.h"
@@ -228,6 +229,7 @@ void Session::PickQuestion() {
     vars_.QuestionLength = 0;
     correctForQuestion_ = 0;
     follower_.Stop();
+    units_.clear();
     return;
   }
   int index = DrawIndex(r, count);
@@ -251,6 +253,24 @@ void Session::PickQuestion() {
   } else {
     follower_.Stop();
   }
+  units_.clear();
+  if (!IsTrue(game_.CurrentQuestion.NoRewrite) && !game_.CurrentQuestion.Keys.isEmpty()) {
+    if (auto read = ReadKanaUnits(game_.CurrentQuestion.Keys)) units_ = std::move(*read);
+  }
+}
+
+int Session::UnitsDone() const {
+  if (follower_.Following()) return follower_.UnitsDone();
+  // Matched exactly, the keys typed are a prefix of the written keys.
+  const qsizetype typed = vars_.QuestionLength - game_.CurrentQuestion.Keys.size();
+  qsizetype end = 0;
+  int done = 0;
+  for (const KanaUnit& unit : units_) {
+    end += unit.Written.size();
+    if (end > typed) break;
+    ++done;
+  }
+  return done;
 }
 
 void Session::RefreshDisplay() {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <QString>
 #include <QStringView>
@@ -130,6 +131,12 @@ class Session {
   // Shows the current question, combo and score, and hands the chart its key.
   void RefreshDisplay();
 
+  // The current question's keys read as kana units, empty for a marked
+  // question and for keys that do not read as romaji; and how many of them,
+  // from the first, the keys typed so far spell whole, in either judging.
+  const std::vector<KanaUnit>& QuestionUnits() const { return units_; }
+  int UnitsDone() const;
+
   const SessionDisplay& Display() const { return view_; }
   const Timer& CountDown() const { return *countDown_; }
   const Timer& GameTimer() const { return *gameTimer_; }
@@ -155,6 +162,7 @@ class Session {
   // current question, and the correct keys typed for it (its bonus).
   SpellingFollower follower_;
   std::int32_t correctForQuestion_ = 0;
+  std::vector<KanaUnit> units_;
 };
 
 }  // namespace romaflux

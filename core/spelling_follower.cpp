@@ -668,6 +668,11 @@ bool SpellingFollower::Finished() const {
   return false;
 }
 
+int SpellingFollower::UnitsDone() const {
+  if (!following_ || threads_.empty()) return 0;
+  return Best().UnitIndex;
+}
+
 const SpellingFollower::Thread& SpellingFollower::Best() const {
   const Thread* best = &threads_.front();
   for (const Thread& t : threads_) {

@@ -52,6 +52,11 @@ class SpellingFollower {
   // The keys typed so far spell the whole question.
   bool Finished() const;
 
+  // How many units, from the first, the keys typed so far spell whole, on the
+  // reading Remaining() follows; a unit whose spelling is still open (the
+  // first "n" of "nn") is not done yet.
+  int UnitsDone() const;
+
   // The keys still to type: the rest of the spelling being followed, and where
   // the keys typed so far leave several open, the one written in the keys.
   QString Remaining() const;

@@ -139,5 +139,42 @@ TEST(SessionAnySpelling, EachNewQuestionIsFollowedAfresh) {
   EXPECT_EQ(play.host.Key(), QStringLiteral("inn"));
 }
 
+// The units of the question spelled whole after each key, in either judging;
+// after the last key of a question, those of the next one (here itself).
+TEST(Session, CountsTheKanaUnitsTypedWholeAfterEachKey) {
+  struct UnitsRow {
+    const char* name;
+    const char16_t* keys;
+    bool marked;
+    bool anySpelling;
+    const char16_t* typed;  // every key right
+    const char* done;
+    const char16_t* units;
+  };
+  const UnitsRow rows[] = {
+      {"exact, nn at the end", u"kousinn", false, false, u"kousinn", "0122330", u"こ|う|し|ん"},
+      {"exact, doubled consonant", u"kitte", false, false, u"kitte", "01220", u"き|っ|て"},
+      {"followed in another spelling", u"siken", false, true, u"shiken", "001120", u"し|け|ん"},
+      {"followed, nn where n is written", u"konbanha", false, true, u"konnbanha", "012223440",
+       u"こ|ん|ば|ん|は"},
+      {"a marked question has no units", u"si", true, true, u"si", "00", u""},
+      {"keys that are not romaji have none", u"sinq", false, false, u"sinq", "0000", u""},
+  };
+  for (const UnitsRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    Playing play(QString::fromUtf16(row.keys), row.marked, row.anySpelling);
+    QStringList kana;
+    for (const KanaUnit& unit : play.session.QuestionUnits()) kana << unit.Kana;
+    EXPECT_EQ(kana.join(u'|'), QString::fromUtf16(row.units));
+    std::string done;
+    for (const QChar key : QString::fromUtf16(row.typed)) {
+      play.session.OnKeyPress(key.unicode());
+      done += static_cast<char>('0' + play.session.UnitsDone());
+    }
+    EXPECT_EQ(done, row.done);
+    EXPECT_EQ(play.services.Beeps(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace romaflux
