@@ -277,9 +277,10 @@ TEST_F(DebianPackage, ManualPagesRenderCleanlyAndNameEveryOptionOfTheHelp) {
     const char* name;
     const char* page;
     const char* program;
+    bool hasCommands;
   } kPages[] = {
-      {"romaflux", "usr/share/man/man6/romaflux.6.gz", "usr/games/romaflux"},
-      {"romaflux-sets", "usr/share/man/man1/romaflux-sets.1.gz", "usr/bin/romaflux-sets"},
+      {"romaflux", "usr/share/man/man6/romaflux.6.gz", "usr/games/romaflux", false},
+      {"romaflux-sets", "usr/share/man/man1/romaflux-sets.1.gz", "usr/bin/romaflux-sets", true},
   };
   for (const auto& p : kPages) {
     SCOPED_TRACE(p.page);
@@ -304,7 +305,8 @@ TEST_F(DebianPackage, ManualPagesRenderCleanlyAndNameEveryOptionOfTheHelp) {
     static const QRegularExpression command(QStringLiteral("^  ([a-z]+) "),
                                             QRegularExpression::MultilineOption);
     const QString commands = help.out.section(QStringLiteral("Commands:\n"), 1);
-    for (auto it = command.globalMatch(commands); it.hasNext();) {
+    int commandCount = 0;
+    for (auto it = command.globalMatch(commands); it.hasNext(); ++commandCount) {
       const QString name = it.next().captured(1);
       EXPECT_TRUE(page.contains(QString::fromLatin1(p.name) + QLatin1Char(' ') + name))
           << "command " << name.toStdString();
@@ -312,6 +314,7 @@ TEST_F(DebianPackage, ManualPagesRenderCleanlyAndNameEveryOptionOfTheHelp) {
       EXPECT_EQ(commandHelp.status, 0) << name.toStdString();
       helps += commandHelp.out;
     }
+    EXPECT_EQ(commandCount > 0, p.hasCommands) << help.out.toStdString();
     const QStringList options = OptionsIn(helps);
     EXPECT_TRUE(options.contains(QStringLiteral("--help"))) << helps.toStdString();
     EXPECT_TRUE(options.contains(QStringLiteral("-h"))) << helps.toStdString();
