@@ -4,7 +4,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME romaflux)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Romaflux")
-set(CPACK_PACKAGE_CONTACT "Romaflux developers <developers@romaflux.org>")
+# No address of the project exists yet; example.org stands in until one does.
+set(CPACK_PACKAGE_CONTACT "The Romaflux developers <developers@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "typing practice for Japanese romaji input")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "A Japanese word is shown with the romaji keys that spell it; type them
@@ -16,11 +17,11 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ROMAFLUX_HOMEPAGE}/")
-# The libraries come from dpkg-shlibdeps on the installed binaries; the font
-# is what shows the Japanese text.
+# The libraries come from dpkg-shlibdeps on the installed binaries. Named by
+# hand: the font that shows the Japanese text, and the SQLite driver of Qt SQL,
+# a plugin that Qt loads at run time and dpkg-shlibdeps cannot see.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

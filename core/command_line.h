@@ -1,4 +1,4 @@
-// The command line: the game takes no arguments to play; --help and
+// The command line: the game takes no arguments to play; --help (or -h) and
 // --version answer on stdout without opening a window, and anything else is
 // refused with the usage line.
 #pragma once

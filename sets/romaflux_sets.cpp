@@ -34,7 +34,7 @@ const char* const kHelp =
     "  make SOURCE -o NAME.RXW       make a question set from a UTF-8 source\n"
     "  stats SOURCE                  how often each spelling group of the key\n"
     "                                settings occurs in a source\n"
-    "  --help, COMMAND --help        this text, or the help of one command\n";
+    "  -h, --help, COMMAND --help    this text, or the help of one command\n";
 
 const char* const kCheckHelp =
     "Usage: romaflux-sets check [--strict] FILE...\n"

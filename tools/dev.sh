@@ -15,8 +15,8 @@ esac
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libbenchmark-dev
           fonts-ipafont-gothic clang libclang-rt-14-dev strace
-          dpkg-dev file desktop-file-utils appstream xvfb x11-utils openbox libx11-dev
-          libxtst-dev ibus ibus-anthy libglib2.0-bin dbus-daemon dbus-bin
+          dpkg-dev file desktop-file-utils appstream lintian man-db xvfb x11-utils openbox
+          libx11-dev libxtst-dev ibus ibus-anthy libglib2.0-bin dbus-daemon dbus-bin
           libqt6sql6-sqlite qt6-charts-dev)
 missing=()
 for p in "${packages[@]}"; do

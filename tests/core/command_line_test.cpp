@@ -19,7 +19,11 @@ TEST(CommandLine, EachArgumentListHasItsAnswer) {
       {{}, CommandLineAction::Play, 0, nullptr},
       {{"--help"}, CommandLineAction::Help, 0, nullptr},
       {{"--version"}, CommandLineAction::Version, 0, nullptr},
-      {{"-h"}, CommandLineAction::Refuse, 2, "-h"},
+      {{"-h"}, CommandLineAction::Help, 0, nullptr},
+      {{"-H"}, CommandLineAction::Refuse, 2, "-H"},
+      {{"-help"}, CommandLineAction::Refuse, 2, "-help"},
+      {{"-h", "x"}, CommandLineAction::Refuse, 2, "x"},
+      {{"x", "-h"}, CommandLineAction::Refuse, 2, "x"},
       {{"--HELP"}, CommandLineAction::Refuse, 2, "--HELP"},
       {{"--help="}, CommandLineAction::Refuse, 2, "--help="},
       {{""}, CommandLineAction::Refuse, 2, ""},
@@ -50,6 +54,7 @@ TEST(CommandLine, EachArgumentListHasItsAnswer) {
 TEST(CommandLine, VersionAndHelpTexts) {
   EXPECT_EQ(ReadCommandLine({"--version"}, "9.8").out, "romaflux 9.8\n");
   const std::string help = ReadCommandLine({"--help"}, "9.8").out;
+  EXPECT_EQ(ReadCommandLine({"-h"}, "9.8").out, help);
   EXPECT_EQ(help.rfind("usage: romaflux [--help | --version]\n", 0), 0u) << help;
   EXPECT_NE(help.find("~/.local/share/romaflux"), std::string::npos) << help;
   // Every file the game writes beside the sets is named, so a player knows

@@ -43,6 +43,7 @@ TEST(CommandLineRun, EachArgumentListEndsWithoutAWindow) {
   const Case cases[] = {
       {{QStringLiteral("--version")}, 0, QStringLiteral("romaflux " ROMAFLUX_VERSION "\n"), {}},
       {{QStringLiteral("--help")}, 0, kUsage, {}},
+      {{QStringLiteral("-h")}, 0, kUsage, {}},
       {{QStringLiteral("--play")}, 2, {},
        QStringLiteral("romaflux: unexpected argument '--play'\n") + kUsage},
       {{QStringLiteral("-platform"), QStringLiteral("offscreen")}, 2, {},

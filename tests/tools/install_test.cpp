@@ -1,4 +1,5 @@
-// Installing makes a program folder that holds everything the game reads.
+// Installing makes a program folder that holds everything the game reads,
+// and building the game alone makes the whole program folder.
 #include <gtest/gtest.h>
 #include <QFileInfo>
 #include <QProcess>
@@ -28,6 +29,22 @@ TEST(Install, MakesASelfContainedProgramFolder) {
   EXPECT_TRUE(entry.contains(QStringLiteral("Exec=\"%1/romaflux\"").arg(folder.Path())));
   EXPECT_TRUE(entry.contains(QStringLiteral("Path=%1\n").arg(folder.Path())));
   EXPECT_TRUE(entry.contains(QStringLiteral("Icon=%1/romaflux.svg").arg(folder.Path())));
+}
+
+TEST(Install, BuildingTheGameAloneBuildsTheWholeProgramFolder) {
+  // Asks Ninja what the game's target needs, without building anything.
+  if (QStringLiteral(ROMAFLUX_GENERATOR) != QStringLiteral("Ninja")) {
+    GTEST_SKIP() << "reads Ninja's build graph";
+  }
+  QProcess query;
+  query.start(QStringLiteral(ROMAFLUX_MAKE_PROGRAM),
+              {QStringLiteral("-C"), QStringLiteral(ROMAFLUX_BINARY_DIR), QStringLiteral("-t"),
+               QStringLiteral("inputs"), QStringLiteral("romaflux")});
+  ASSERT_TRUE(query.waitForFinished(60000));
+  ASSERT_EQ(query.exitCode(), 0) << query.readAllStandardError().toStdString();
+  const QStringList inputs = QString::fromUtf8(query.readAllStandardOutput()).split(u'\n');
+  EXPECT_TRUE(inputs.contains(QStringLiteral("bin/romaflux-sets")))
+      << inputs.join(u' ').toStdString();
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ TEST(SetsTool, HelpForTheToolAndEachCommand) {
     const char* says;
   } kCases[] = {
       {{"--help"}, "Usage: romaflux-sets COMMAND"},
+      {{"-h"}, "Usage: romaflux-sets COMMAND"},
+      {{"help"}, "Usage: romaflux-sets COMMAND"},
+      {{"check", "-h"}, "Usage: romaflux-sets check [--strict] FILE..."},
       {{"check", "--help"}, "Usage: romaflux-sets check [--strict] FILE..."},
       {{"make", "--help"}, "Usage: romaflux-sets make SOURCE -o NAME.RXW"},
       {{"stats", "--help"}, "Usage: romaflux-sets stats SOURCE"},
