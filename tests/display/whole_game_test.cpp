@@ -1,6 +1,7 @@
 // A whole game in each mode, played on the real program in a process of its
 // own, from a copy of it in a temporary program folder, with nothing but
-// synthetic X input (XTEST): keys, clicks and the window manager's view.
+// synthetic X input (XTEST), keys and clicks, and what a player sees: the
+// window manager's view and the texts drawn on the screen.
 #include <X11/keysym.h>
 
 #include <QFile>
