@@ -1,7 +1,8 @@
 // The numbered run-time errors. A RuntimeError is thrown where the error
-// arises and caught once, at the event-dispatch boundary, which reports it and
-// ends the program (ReportRuntimeErrorAndEnd in services.h). Nothing else
-// catches it.
+// arises. The game catches it at the event-dispatch boundary and, before the
+// event loop runs, in main; both report it and end the program
+// (ReportExceptionAndEnd in services.h). The set tool prints those of the
+// files it reads. Nothing else catches it.
 #pragma once
 
 #include <concepts>

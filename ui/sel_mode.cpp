@@ -1,9 +1,6 @@
 #include "ui/sel_mode.h"
 
-#include <map>
-
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,6 +12,7 @@
 #include "core/game_state.h"
 #include "core/services.h"
 #include "prefs/game_settings.h"
+#include "questions/set_list.h"
 #include "ranking/ranking_files.h"
 #include "ui/look.h"
 #include "ui/window_flow.h"
@@ -187,29 +185,12 @@ void SelMode::ShowSetLabels() {
 }
 
 void SelMode::FillFileList() {
-  // The sets of the program folder, and those of the player's own data folder
-  // when the game writes elsewhere; a name in the player's folder wins. Name
-  // filters match without regard to case; hidden files stay out.
-  std::map<QString, QString> paths;  // name -> path
-  const auto add = [&](const QString& folderPath) {
-    const QDir folder(folderPath);
-    for (const QString& name : folder.entryList({QStringLiteral("*.RXW")}, QDir::Files)) {
-      paths[name] = JoinPath(folderPath, name);
-    }
-  };
-  const QString program = services_.ProgramFolder();
-  const QString own = services_.DataFolder();
-  add(program);
-  if (QDir(own) != QDir(program)) add(own);
-
-  QStringList names;
-  for (const auto& entry : paths) names << entry.first;
-  names.sort(Qt::CaseInsensitive);
   const QSignalBlocker quiet(fileList_);
   fileList_->clear();
-  for (const QString& name : names) {
-    auto* item = new QListWidgetItem(name, fileList_);
-    item->setData(Qt::UserRole, paths[name]);
+  for (const QuestionSetFile& set :
+       ListQuestionSets(services_.ProgramFolder(), services_.DataFolder())) {
+    auto* item = new QListWidgetItem(set.Name, fileList_);
+    item->setData(Qt::UserRole, set.Path);
   }
 }
 

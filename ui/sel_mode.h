@@ -1,5 +1,5 @@
 // SelMode, the first window of every run: ranking mode with the built-in set
-// or custom mode with a *.RXW file of the program folder, and whether the
+// or custom mode with a *.RXW file (ListQuestionSets), and whether the
 // keyboard chart is shown, and whether any valid spelling of a question is
 // accepted (remembered in the game's settings file). While a set loads its
 // caption says so.

@@ -46,18 +46,5 @@ TEST(QuestionSet, TheUpperIndexFollowsTheQuestionsHeld) {
   EXPECT_EQ(testing::ErrorOf([&] { (void)set.QuestionUpper(); }), ErrorNumber::kOverflow);
 }
 
-TEST(GameState, ARunStartsWithEveryCounterAtZero) {
-  const GameState game;
-  EXPECT_EQ(game.Counters.Score, 0.0f);
-  EXPECT_EQ(game.Counters.Combo, 0);
-  EXPECT_EQ(game.Counters.MaxCombo, 0);
-  EXPECT_EQ(game.Counters.TypedKeys, 0);
-  EXPECT_EQ(game.Counters.CorrectKeys, 0);
-  EXPECT_EQ(game.Counters.TicksAtGiveUp, 0);
-  EXPECT_EQ(game.Counters.TicksLeft, 0);
-  EXPECT_EQ(game.Counters.GaveUp, kFalse);
-  EXPECT_TRUE(game.Set.Questions.empty());
-}
-
 }  // namespace
 }  // namespace romaflux

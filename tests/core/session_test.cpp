@@ -246,19 +246,22 @@ TEST_F(SessionTest, ComboWindowRestartsOnCorrectKeysOnlyAndClearsTheCombo) {
   EXPECT_FALSE(timers.ComboTimer().IsRunning());
 }
 
-TEST_F(SessionTest, ShiftStateReachesTheChartInEveryState) {
+TEST_F(SessionTest, ShiftPressedInTheCountdownDoublesUntilAnyKeyIsReleased) {
   session.OnSessionStart();
+  timers.CountDown().Fire();
   host.ClearViews();
-  session.OnKeyDown(0);
-  EXPECT_EQ(session.Vars().ShiftDown, kFalse);
+  session.OnKeyDown(2);  // Ctrl alone: nothing changes, nothing is shown
   EXPECT_TRUE(host.Views().empty());
-  EXPECT_EQ(host.ChartShift(), kFalse);
-  session.OnKeyDown(1 | 2);  // Shift with Ctrl
-  EXPECT_EQ(session.Vars().ShiftDown, kTrue);
-  EXPECT_EQ(host.ChartShift(), kTrue);
-  session.OnKeyUp();
-  EXPECT_EQ(session.Vars().ShiftDown, kFalse);
-  EXPECT_EQ(host.ChartShift(), kFalse);
+  session.OnKeyDown(1 | 2);  // Shift with Ctrl, before play starts
+  for (int i = 0; i < 3; ++i) timers.CountDown().Fire();
+  ASSERT_TRUE(timers.GameTimer().IsRunning());
+
+  session.OnKeyDown(0);  // a key without Shift does not release it
+  Type(u"a");
+  EXPECT_EQ(game.Counters.Score, 2.0f);
+  session.OnKeyUp();  // the release of any key, a letter too
+  Type(u"b");
+  EXPECT_EQ(game.Counters.Score, 2.0f + 2.0f);
 }
 
 TEST_F(SessionTest, ProgressIsFullInTheCountdownAndDropsByTwentieths) {

@@ -105,20 +105,25 @@ class RankingFaults : public ::testing::Test {
 };
 
 // A kill loop: the helper is killed at random moments of its operation, and
-// what it leaves becomes the old state of the next round.
+// what it leaves becomes the old state of the next round. A loop whose kills
+// all came after the operation had ended would test nothing, so a share of
+// them must land inside it.
 void KillLoop(RankingFaults& test, const testing::TempFolder& folder,
               const std::function<Snapshot(int)>& before, const std::function<Snapshot(int)>& after,
               const std::function<std::vector<std::string>(int)>& arguments) {
   constexpr int kRounds = 200;
   std::mt19937 random(7321);
-  // The spread of delays reaches from before the operation to after it.
-  long spread = 0;
-  {
+  // The spread of delays reaches from before the operation to after it; the
+  // quickest of a few runs, so that one slow run cannot stretch it.
+  long long quickest = -1;
+  for (int run = 0; run < 3; ++run) {
     Restore(folder, before(0));
     HelperProcess calibration({}, arguments(0), true);
-    spread = static_cast<long>(500 + 3 * calibration.Wait().operationMicros);
+    const long long micros = calibration.Wait().operationMicros;
+    if (quickest < 0 || micros < quickest) quickest = micros;
   }
-  int killedEarly = 0;
+  const long spread = static_cast<long>(500 + 3 * quickest);
+  int killedInside = 0;
   for (int round = 1; round <= kRounds; ++round) {
     const Snapshot old = before(round);
     Restore(folder, old);
@@ -128,12 +133,14 @@ void KillLoop(RankingFaults& test, const testing::TempFolder& folder,
     helper.Kill();
     const HelperResult result = helper.Wait();
     ASSERT_TRUE(result.killed || result.Succeeded()) << result.errorText;
-    killedEarly += result.killed && result.operationMicros < 0;
+    // Killed after it said it was about to operate and before it said it was done.
+    killedInside += result.killed && result.operationMicros < 0;
     ExpectOldOrNew(folder, old, after(round), result);
     if (test.HasFatalFailure()) return;
   }
-  std::printf("%d of %d runs killed before they ended (delays up to %ld us)\n", killedEarly,
+  std::printf("%d of %d runs killed inside the operation (delays up to %ld us)\n", killedInside,
               kRounds, spread);
+  EXPECT_GE(killedInside, kRounds / 10) << "too few kills landed inside the operation";
 }
 
 TEST_F(RankingFaults, AKillWhileDefaultBlocksAreWrittenLeavesLoadableFiles) {

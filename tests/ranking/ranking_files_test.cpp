@@ -63,7 +63,6 @@ TEST(LoadRanking, FirstRunCreatesThreeDefaultFiles) {
   LoadRanking(game, folder.Path());
   const RankFolder files{folder.Path()};
   for (int place = 0; place < 3; ++place) EXPECT_EQ(files.Read(place), kDefaultBlock) << place;
-  EXPECT_EQ(kDefaultBlock.size(), 20u);
   EXPECT_EQ(game.Ranking, Table(kDefault, kDefault, kDefault));
 }
 

@@ -30,7 +30,6 @@ class RecordingHost final : public SessionHost, public FinishHost {
   int Progress() const { return Shown().TimeProgress; }
   bool MouiiEnabled() const { return Shown().MouiiEnabled; }
   const QString& ChartKey() const { return Shown().ChartKey; }
-  Bool16 ChartShift() const { return Shown().ChartShift; }
 
   // Every view pushed since the last ClearViews, oldest first.
   const std::vector<SessionDisplay>& Views() const { return views_; }

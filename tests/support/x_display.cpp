@@ -238,6 +238,51 @@ bool XSession::Ping(XWindowId window, int timeoutMs) {
   }
 }
 
+int XSession::InkWidth(XWindowId window, const XRect& area) {
+  Display* display = impl_->display;
+  // A window of another program may be gone by now: its error must not end
+  // this process through Xlib's default handler.
+  XSync(display, False);
+  static bool failed = false;
+  failed = false;
+  const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) {
+    failed = true;
+    return 0;
+  });
+  XImage* image = XGetImage(display, window, area.x, area.y, static_cast<unsigned>(area.width),
+                            static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  if (image == nullptr) return 0;
+  int first = -1;
+  int last = -1;
+  if (!failed) {
+    const auto channel = [](unsigned long pixel, unsigned long mask) {
+      if (mask == 0) return 0ul;
+      while ((mask & 1ul) == 0) {
+        mask >>= 1;
+        pixel >>= 1;
+      }
+      // Scaled to 0..255 whatever the depth of the channel.
+      return (pixel & mask) * 255ul / mask;
+    };
+    for (int x = 0; x < area.width; ++x) {
+      for (int y = 0; y < area.height; ++y) {
+        const unsigned long pixel = XGetPixel(image, x, y);
+        const bool dark = channel(pixel, image->red_mask) < 128 &&
+                          channel(pixel, image->green_mask) < 128 &&
+                          channel(pixel, image->blue_mask) < 128;
+        if (!dark) continue;
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+    }
+  }
+  XDestroyImage(image);
+  return first < 0 ? 0 : last - first + 1;
+}
+
 void XSession::IgnoreErrors() {
   XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 }

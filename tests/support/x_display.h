@@ -77,6 +77,12 @@ class XSession {
   // it does (_NET_ACTIVE_WINDOW from a direct user action).
   void RequestActivate(XWindowId window);
 
+  // What the window shows in an area of its own coordinates, read back from
+  // the screen: the width from the first to the last column that holds a
+  // dark pixel, as text drawn on a light face makes; 0 when none does, or
+  // when the area cannot be read (the window is gone, the area lies outside).
+  int InkWidth(XWindowId window, const XRect& area);
+
   // Whether the window's program answers the window manager's ping
   // (_NET_WM_PING) within timeoutMs. Its event loop answers, so a program
   // stuck in one event does not; a nested loop, as under a message box, does.

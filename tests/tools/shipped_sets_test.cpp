@@ -200,7 +200,10 @@ TEST(ShippedSets, TheCourseDrillsEverySpellingGroup) {
   }
   for (const GroupCoverage& g : SpellingCoverage(all)) {
     SCOPED_TRACE(g.name);
-    EXPECT_GE(g.questions, 3);
+    // ジィ and チィ occur in no word the course could use: their syllable
+    // drills are all it has of them.
+    const std::string name = g.name;
+    EXPECT_GE(g.questions, name == "Jyi" || name == "Cyi" ? 1 : 3);
   }
 }
 
