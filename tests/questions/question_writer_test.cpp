@@ -16,8 +16,9 @@ QuestionSet ExampleSet() {
 }
 
 TEST(QuestionWriter, WritesTheExampleSetByteForByte) {
-  EXPECT_EQ(QuestionFileBytes(ExampleSet()),
-            EncodeCp932(u"食べ物\r\n食べ物の名前\r\n2\r\n1\r\nすし\r\nsusi\r\n2E\r\nしお\r\nsio\r\n"));
+  EXPECT_EQ(
+      QuestionFileBytes(ExampleSet()),
+      EncodeCp932(u"食べ物\r\n食べ物の名前\r\n2\r\n1\r\nすし\r\nsusi\r\n2E\r\nしお\r\nsio\r\n"));
 }
 
 TEST(QuestionWriter, AWrittenSetLoadsAsTheSameSet) {
