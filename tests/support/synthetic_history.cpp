@@ -40,31 +40,39 @@ SyntheticHistory::~SyntheticHistory() {
 }
 
 void SyntheticHistory::AddSessions(int count, const std::vector<KanaRow>& rows) {
-  std::vector<KanaRow> totals;
-  for (const KanaRow& row : rows) {
-    totals.push_back({row.Kana, row.Typed * count, row.Missed * count, row.Ms * count});
-  }
-  AddSpread(count, totals);
+  AddSessions(std::vector<std::vector<KanaRow>>(static_cast<std::size_t>(count), rows));
 }
 
 void SyntheticHistory::AddSpread(int count, const std::vector<KanaRow>& totals) {
+  std::vector<std::vector<KanaRow>> sessions(static_cast<std::size_t>(count));
+  for (int s = 0; s < count; ++s) {
+    for (const KanaRow& row : totals) {
+      sessions[static_cast<std::size_t>(s)].push_back({row.Kana, Share(row.Typed, count, s),
+                                                       Share(row.Missed, count, s),
+                                                       Share(row.Ms, count, s)});
+    }
+  }
+  AddSessions(sessions);
+}
+
+void SyntheticHistory::AddSessions(const std::vector<std::vector<KanaRow>>& sessions) {
   if (!db_.transaction()) throw std::runtime_error("no transaction");
   QSqlQuery session(db_);
   QSqlQuery kana(db_);
   session.prepare(
-      QStringLiteral("INSERT INTO sessions(started, mode, set_title) VALUES "
-                     "('2026-12-20T10:00:00Z', 'custom', 't')"));
+      QStringLiteral("INSERT INTO sessions(started, mode, set_title)"
+                     " VALUES ('2026-12-20T10:00:00Z', 'custom', 't')"));
   kana.prepare(QStringLiteral(
       "INSERT INTO kana_stats(session_id, kana, typed, missed, ms) VALUES (?, ?, ?, ?, ?)"));
-  for (int s = 0; s < count; ++s) {
+  for (const std::vector<KanaRow>& rows : sessions) {
     Exec(session);
     const QVariant id = session.lastInsertId();
-    for (const KanaRow& row : totals) {
+    for (const KanaRow& row : rows) {
       kana.addBindValue(id);
       kana.addBindValue(row.Kana);
-      kana.addBindValue(Share(row.Typed, count, s));
-      kana.addBindValue(Share(row.Missed, count, s));
-      kana.addBindValue(Share(row.Ms, count, s));
+      kana.addBindValue(row.Typed);
+      kana.addBindValue(row.Missed);
+      kana.addBindValue(row.Ms);
       Exec(kana);
     }
   }

@@ -28,7 +28,9 @@ class SyntheticHistory {
 
   QSqlDatabase& Db() { return db_; }
 
-  // count sessions, each with the same rows, in one transaction.
+  // One session for each list of rows, in one transaction.
+  void AddSessions(const std::vector<std::vector<KanaRow>>& sessions);
+  // count sessions, each with the same rows.
   void AddSessions(int count, const std::vector<KanaRow>& rows);
   // count sessions sharing totals: each value split evenly, the remainder
   // going one each to the first sessions.
