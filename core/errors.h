@@ -1,7 +1,8 @@
 // The numbered run-time errors. A RuntimeError is thrown where the error
 // arises and caught once, at the event-dispatch boundary, which reports it and
 // ends the program (ReportRuntimeErrorAndEnd in services.h). Nothing else
-// catches it.
+// catches it but the set check and the drill, which report or skip a set
+// that fails to load instead of ending.
 #pragma once
 
 #include <concepts>
