@@ -3,6 +3,7 @@
 #include "drill/drill.h"
 
 #include <map>
+#include <ostream>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,11 @@
 #include "tests/support/scratch_mount.h"
 #include "tests/support/synthetic_history.h"
 #include "tests/support/temp_folder.h"
+
+// Failures show text, not bytes.
+void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 namespace romaflux {
 namespace {
@@ -122,8 +128,9 @@ struct Batch {
 struct DrillCase {
   const char* Name;
   std::vector<Batch> History;
-  QStringList Targets;  // the expected ones, weakest first; only the first when Leading
-  bool Leading = false;
+  QStringList Targets;  // the expected ones, weakest first
+  bool Leading = false;  // Targets are only how the list begins
+  friend void PrintTo(const DrillCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 // Totals over 20 sessions: miss rates and times of the listed kana.
