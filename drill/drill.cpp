@@ -155,7 +155,7 @@ std::vector<DrillWord> ShippedDrillWords(const QString& programFolder) {
       if (IsTrue(question.NoRewrite) || seen.contains(question.Word)) continue;
       const std::optional<std::vector<KanaUnit>> units = ReadKanaUnits(question.Keys);
       if (!units || units->size() < 2) continue;
-      DrillWord word{question, {}, name == u"Words"};
+      DrillWord word{question, {}};
       bool literal = false;
       for (const KanaUnit& unit : *units) {
         literal = literal || unit.Literal;

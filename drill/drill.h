@@ -70,7 +70,6 @@ std::vector<KanaWeakness> RankWeakness(const std::vector<KanaRecord>& units);
 struct DrillWord {
   QuestionEntry Question;
   QStringList Kana;
-  bool InWords = false;  // from Words, whose kana the targets' share is measured against
 };
 
 // The questions the drill draws from: Words, then the course sets 01- to 20-

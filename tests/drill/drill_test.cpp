@@ -128,7 +128,7 @@ struct Batch {
 struct DrillCase {
   const char* Name;
   std::vector<Batch> History;
-  QStringList Targets;  // the expected ones, weakest first
+  QStringList Targets;   // the expected ones, weakest first
   bool Leading = false;  // Targets are only how the list begins
   friend void PrintTo(const DrillCase& c, std::ostream* out) { *out << c.Name; }
 };
@@ -405,7 +405,6 @@ TEST(DrillWords, TheyComeFromWordsAndTheCourseAsParsedAndSkipWhatCannotBeDrilled
   std::vector<std::pair<QString, QStringList>> found;
   for (const DrillWord& w : ShippedDrillWords(program.Path())) {
     found.emplace_back(w.Question.Word, w.Kana);
-    EXPECT_EQ(w.InWords, w.Question.Word == "猫");
   }
   // 犬 is marked in Words, 目 is one unit, ＡＢ's keys are literal, 茶 is one unit;
   // the second 猫 is a word already taken.
