@@ -2,7 +2,8 @@
 // arises. The game catches it at the event-dispatch boundary and, before the
 // event loop runs, in main; both report it and end the program
 // (ReportExceptionAndEnd in services.h). The set tool prints those of the
-// files it reads. Nothing else catches it.
+// files it reads, and the drill leaves out a shipped set that fails to load
+// instead of ending. Nothing else catches it.
 #pragma once
 
 #include <concepts>

@@ -1,6 +1,6 @@
 // The question-set parser over arbitrary file bytes, decoding included:
 // every input loads or ends in error 6, 13 or 62, a loaded set keeps the
-// promises the session engine relies on, and written back by the set maker
+// promises the session engine relies on, and written back by the set writer
 // it parses again to the same set.
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include "core/errors.h"
 #include "fuzz/fuzz_support.h"
 #include "questions/question_loader.h"
-#include "sets/set_source.h"
+#include "questions/question_writer.h"
 
 namespace {
 
@@ -22,22 +22,8 @@ QString Saved(const QString& text) {
   return romaflux::DecodeCp932(romaflux::EncodeCp932(text));
 }
 
-romaflux::SetSource SourceOf(const romaflux::QuestionSet& set) {
-  romaflux::SetSource source;
-  source.title = set.QuestionTitle;
-  source.comment = set.QuestionComment;
-  for (const romaflux::QuestionEntry& entry : set.Questions) {
-    romaflux::SourceQuestion question;
-    question.word = entry.Word;
-    question.keys = entry.Keys;
-    question.keepSpelling = romaflux::IsTrue(entry.NoRewrite);
-    source.questions.push_back(question);
-  }
-  return source;
-}
-
 void CheckRoundTrip(const romaflux::QuestionSet& set) {
-  const std::string written = romaflux::BuildSetFile(SourceOf(set));
+  const std::string written = romaflux::QuestionFileBytes(set);
   romaflux::QuestionSet again;
   try {
     again = romaflux::ParseQuestionFile(written);
@@ -55,7 +41,7 @@ void CheckRoundTrip(const romaflux::QuestionSet& set) {
     Check(after.Word == Saved(before.Word), "a word changed through a write");
     Check(after.Keys == Saved(before.Keys), "keys changed through a write");
   }
-  Check(romaflux::BuildSetFile(SourceOf(again)) == written, "a second write differs");
+  Check(romaflux::QuestionFileBytes(again) == written, "a second write differs");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "core/cp932.h"
 #include "questions/key_rewrite.h"
+#include "questions/question_writer.h"
 #include "sets/kana_romaji.h"
 
 namespace romaflux {
@@ -206,18 +207,11 @@ SetSource ParseSetSource(std::string_view utf8, std::vector<Finding>* findings) 
 }
 
 std::string BuildSetFile(const SetSource& source) {
-  QString text;
-  auto line = [&text](const QString& s) { text += s + QStringLiteral("\r\n"); };
-  line(source.title);
-  line(source.comment);
-  line(QString::number(source.questions.size()));
-  int number = 1;
+  QuestionSet set{source.title, source.comment, {}};
   for (const SourceQuestion& q : source.questions) {
-    line(QString::number(number++) + (q.keepSpelling ? QStringLiteral("E") : QString()));
-    line(q.word);
-    line(q.keys);
+    set.Questions.push_back({q.word, q.keys, q.keepSpelling ? kTrue : kFalse});
   }
-  return EncodeCp932(text);
+  return QuestionFileBytes(set);
 }
 
 std::vector<Finding> RewriteWarnings(const SetSource& source) {

@@ -1,0 +1,341 @@
+#include "drill/drill.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <random>
+#include <string>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include "core/cp932.h"
+#include "core/errors.h"
+#include "core/files.h"
+#include "core/spelling_follower.h"
+#include "questions/question_loader.h"
+#include "questions/question_writer.h"
+
+namespace romaflux {
+
+namespace {
+
+// A drill is about a kilobyte; a larger file of that name is the player's.
+constexpr qint64 kMostDrillBytes = 64 * 1024;
+// Ordinary words of at most this many units dilute the targets least.
+constexpr qsizetype kShortWordUnits = 4;
+
+QString QueryFailure(const QSqlQuery& query) {
+  return QStringLiteral("the history could not be read: %1").arg(query.lastError().text());
+}
+
+// One line for stderr: the numbered report and what failed on which file.
+QString FileFailureLine(const QFileDevice& file, int savedErrno, const QString& what) {
+  return RuntimeErrorReport(FileFailureNumber(file, savedErrno)) + QStringLiteral(": ") +
+         ErrorPlaceLine(FilePlace(file.fileName(), what));
+}
+
+bool IsKanaText(QStringView text) {
+  if (text.isEmpty()) return false;
+  return std::all_of(text.begin(), text.end(), [](QChar c) {
+    // Hiragana and katakana with ー, but not the separator ・.
+    return c.unicode() >= 0x3041 && c.unicode() <= 0x30FF && c != kDrillTargetSeparator[0];
+  });
+}
+
+// The course's sets, in their order: 01- to 20-.
+QStringList CourseSetNames(const QString& programFolder) {
+  static const QRegularExpression kCourse(QStringLiteral("^(\\d\\d)-.*\\.RXW$"));
+  QStringList names;
+  const QStringList all =
+      QDir(programFolder).entryList({QStringLiteral("*.RXW")}, QDir::Files, QDir::Name);
+  for (const QString& name : all) {
+    const QRegularExpressionMatch match = kCourse.match(name);
+    if (!match.hasMatch()) continue;
+    const int place = match.captured(1).toInt();
+    if (place >= 1 && place <= 20) names.append(name);
+  }
+  return names;
+}
+
+// The set at path as the game parses it, or false when it does not load.
+bool ReadShippedSet(const QString& path, QuestionSet* set) {
+  // A shipped set that fails to load is left out of the drill rather than
+  // ending the game after a session; the game reports it when it is played.
+  try {
+    *set = ParseQuestionFile(ReadFileBytes(path), QFileInfo(path).fileName());
+  } catch (const RuntimeError&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadRecentKana(QSqlDatabase& db, RecentKana* recent, QString* failure) {
+  *recent = {};
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
+  if (!query.exec(QStringLiteral("SELECT coalesce(max(id), 0) FROM sessions")) || !query.next()) {
+    *failure = QueryFailure(query);
+    return false;
+  }
+  recent->LastSession = query.value(0).toLongLong();
+  if (!query.prepare(
+          QStringLiteral("SELECT kana, sum(typed), sum(missed), sum(ms) FROM kana_stats"
+                         " WHERE session_id IN (SELECT id FROM sessions ORDER BY id DESC LIMIT ?)"
+                         " GROUP BY kana ORDER BY kana"))) {
+    *failure = QueryFailure(query);
+    return false;
+  }
+  query.addBindValue(kDrillSessions);
+  if (!query.exec()) {
+    *failure = QueryFailure(query);
+    return false;
+  }
+  while (query.next()) {
+    recent->Units.push_back({query.value(0).toString(), query.value(1).toLongLong(),
+                             query.value(2).toLongLong(), query.value(3).toLongLong()});
+  }
+  return true;
+}
+
+std::vector<KanaWeakness> RankWeakness(const std::vector<KanaRecord>& units) {
+  std::vector<KanaWeakness> ranked;
+  for (const KanaRecord& unit : units) {
+    if (unit.Typed < kDrillLeastTyped) continue;
+    const auto typed = static_cast<double>(unit.Typed);
+    ranked.push_back({unit.Kana, unit.Typed, static_cast<double>(unit.Missed) / typed,
+                      static_cast<double>(unit.Ms) / typed, 0.0});
+  }
+  if (ranked.empty()) return ranked;
+
+  std::vector<double> means;
+  for (const KanaWeakness& unit : ranked) means.push_back(unit.MeanMs);
+  std::sort(means.begin(), means.end());
+  const std::size_t middle = means.size() / 2;
+  const double median =
+      means.size() % 2 ? means[middle] : (means[middle - 1] + means[middle]) / 2.0;
+  for (KanaWeakness& unit : ranked) {
+    unit.Score = unit.MissRate + (median > 0.0 ? (unit.MeanMs / median - 1.0) / 10.0 : 0.0);
+  }
+
+  // Scores that differ only in their last bits (0.2 + 0.1 against 0.3) are equal.
+  auto rounded = [](double score) { return std::llround(score * 1e6); };
+  std::sort(ranked.begin(), ranked.end(), [&](const KanaWeakness& a, const KanaWeakness& b) {
+    if (rounded(a.Score) != rounded(b.Score)) return rounded(a.Score) > rounded(b.Score);
+    if (a.MissRate != b.MissRate) return a.MissRate > b.MissRate;
+    if (a.Typed != b.Typed) return a.Typed > b.Typed;
+    return a.Kana < b.Kana;
+  });
+  return ranked;
+}
+
+std::vector<DrillWord> ShippedDrillWords(const QString& programFolder) {
+  std::vector<DrillWord> words;
+  QStringList names;
+  if (IsPlainFile(JoinPath(programFolder, QStringLiteral("Words")))) {
+    names.append(QStringLiteral("Words"));
+  }
+  names += CourseSetNames(programFolder);
+
+  QSet<QString> seen;
+  for (const QString& name : names) {
+    QuestionSet set;
+    if (!ReadShippedSet(JoinPath(programFolder, name), &set)) continue;
+    for (const QuestionEntry& question : set.Questions) {
+      if (IsTrue(question.NoRewrite) || seen.contains(question.Word)) continue;
+      const std::optional<std::vector<KanaUnit>> units = ReadKanaUnits(question.Keys);
+      if (!units || units->size() < 2) continue;
+      DrillWord word{question, {}};
+      bool literal = false;
+      for (const KanaUnit& unit : *units) {
+        literal = literal || unit.Literal;
+        word.Kana.append(unit.Kana);
+      }
+      if (literal) continue;
+      seen.insert(question.Word);
+      words.push_back(std::move(word));
+    }
+  }
+  return words;
+}
+
+QuestionSet MakeDrillSet(const std::vector<DrillWord>& words, const QStringList& targets,
+                         std::uint32_t seed) {
+  // mt19937's sequence is the same everywhere; the library's distributions
+  // and shuffle are not, so the picks below use its raw numbers.
+  std::mt19937 random(seed);
+  const std::size_t count = words.size();
+  std::vector<std::uint32_t> lot(count);
+  for (std::uint32_t& l : lot) l = static_cast<std::uint32_t>(random());
+
+  const QSet<QString> targetSet(targets.begin(), targets.end());
+  std::vector<qsizetype> targetUnits(count, 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    for (const QString& kana : words[i].Kana) targetUnits[i] += targetSet.contains(kana) ? 1 : 0;
+  }
+  // Words with a higher share of target units first (compared exactly, by
+  // cross products), then by lot.
+  auto denser = [&](std::size_t a, std::size_t b) {
+    const qsizetype left = targetUnits[a] * words[b].Kana.size();
+    const qsizetype right = targetUnits[b] * words[a].Kana.size();
+    if (left != right) return left > right;
+    return lot[a] < lot[b];
+  };
+  std::vector<std::vector<std::size_t>> holding(static_cast<std::size_t>(targets.size()));
+  for (std::size_t t = 0; t < holding.size(); ++t) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (words[i].Kana.contains(targets[static_cast<qsizetype>(t)])) holding[t].push_back(i);
+    }
+    std::sort(holding[t].begin(), holding[t].end(), denser);
+  }
+
+  std::vector<bool> taken(count, false);
+  std::vector<std::size_t> chosen;
+  std::vector<std::size_t> next(holding.size(), 0);
+  // Each target in turn, so that no one kana fills the drill.
+  auto takeTargetWords = [&](std::size_t want) {
+    bool progress = true;
+    while (chosen.size() < want && progress) {
+      progress = false;
+      for (std::size_t t = 0; t < holding.size() && chosen.size() < want; ++t) {
+        while (next[t] < holding[t].size() && taken[holding[t][next[t]]]) ++next[t];
+        if (next[t] == holding[t].size()) continue;
+        const std::size_t i = holding[t][next[t]++];
+        taken[i] = true;
+        chosen.push_back(i);
+        progress = true;
+      }
+    }
+  };
+  takeTargetWords(kDrillQuestions - kDrillOrdinaryWords);
+
+  std::vector<std::size_t> ordinary;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (targetUnits[i] == 0) ordinary.push_back(i);
+  }
+  std::sort(ordinary.begin(), ordinary.end(), [&](std::size_t a, std::size_t b) {
+    const bool longA = words[a].Kana.size() > kShortWordUnits;
+    const bool longB = words[b].Kana.size() > kShortWordUnits;
+    if (longA != longB) return longB;
+    return lot[a] < lot[b];
+  });
+  for (std::size_t i : ordinary) {
+    if (chosen.size() >= static_cast<std::size_t>(kDrillQuestions)) break;
+    taken[i] = true;
+    chosen.push_back(i);
+  }
+  // Too few ordinary words: more target words instead.
+  takeTargetWords(kDrillQuestions);
+
+  for (std::size_t i = chosen.size(); i > 1; --i) {
+    std::swap(chosen[i - 1], chosen[random() % i]);
+  }
+  QuestionSet set;
+  set.QuestionTitle = kDrillTitle.toString();
+  set.QuestionComment = DrillComment(targets);
+  for (std::size_t i : chosen) set.Questions.push_back(words[i].Question);
+  return set;
+}
+
+QString DrillComment(const QStringList& targets) {
+  return targets.join(kDrillTargetSeparator) + kDrillCommentEnd.toString();
+}
+
+bool IsGameDrill(std::string_view bytes) {
+  const QString text = DecodeCp932(bytes);
+  LineReader lines(text, LineEnds::kCr);
+  if (lines.AtEnd() || lines.ReadLine() != kDrillTitle || lines.AtEnd()) return false;
+  const QString comment = lines.ReadLine();
+  if (!comment.endsWith(kDrillCommentEnd)) return false;
+  const QStringList targets =
+      comment.chopped(kDrillCommentEnd.size()).split(kDrillTargetSeparator.toString());
+  return targets.size() <= kDrillTargets && std::all_of(targets.begin(), targets.end(), IsKanaText);
+}
+
+DrillUpdate UpdateDrill(QSqlDatabase& db, const QString& programFolder, const QString& dataFolder) {
+  DrillUpdate update;
+  RecentKana recent;
+  if (!ReadRecentKana(db, &recent, &update.Failure)) return update;
+
+  const std::vector<DrillWord> words = ShippedDrillWords(programFolder);
+  // Only units some word holds can be drilled.
+  QSet<QString> drillable;
+  for (const DrillWord& word : words) {
+    for (const QString& kana : word.Kana) drillable.insert(kana);
+  }
+  std::vector<KanaRecord> units;
+  for (const KanaRecord& unit : recent.Units) {
+    if (drillable.contains(unit.Kana)) units.push_back(unit);
+  }
+  for (const KanaWeakness& unit : RankWeakness(units)) {
+    if (update.Targets.size() == kDrillTargets) break;
+    update.Targets.append(unit.Kana);
+  }
+  if (update.Targets.isEmpty()) return update;
+
+  const QString path = JoinPath(dataFolder, kDrillFileName.toString());
+  if (QFileInfo::exists(path)) {
+    if (!IsPlainFile(path)) return update;
+    QFile old(path);
+    errno = 0;
+    if (!old.open(QIODevice::ReadOnly)) {
+      update.Failure = FileFailureLine(old, errno, QStringLiteral("the file could not be opened"));
+      return update;
+    }
+    const QByteArray bytes = old.read(kMostDrillBytes + 1);
+    if (old.error() != QFileDevice::NoError) {
+      update.Failure = FileFailureLine(old, errno, QStringLiteral("the file could not be read"));
+      return update;
+    }
+    if (bytes.size() > kMostDrillBytes ||
+        !IsGameDrill(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+      return update;
+    }
+  }
+
+  const QuestionSet set =
+      MakeDrillSet(words, update.Targets, static_cast<std::uint32_t>(recent.LastSession));
+  if (set.Questions.size() < 2) {
+    update.Failure = QStringLiteral("%1 was not written: the shipped sets hold too few words")
+                         .arg(kDrillFileName);
+    return update;
+  }
+  const std::string bytes = QuestionFileBytes(set);
+  QSaveFile file(path);
+  errno = 0;
+  // Unbuffered: a buffered QSaveFile reports a small write onto a full disk
+  // as committed and leaves an empty file.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    update.Failure =
+        FileFailureLine(file, errno, QStringLiteral("the file could not be opened for writing"));
+    return update;
+  }
+  errno = 0;
+  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+      static_cast<qint64>(bytes.size())) {
+    const int saved = errno == 0 ? ENOSPC : errno;  // a short write: the disk is full
+    file.cancelWriting();
+    update.Failure = FileFailureLine(file, saved, QStringLiteral("the drill could not be written"));
+    return update;
+  }
+  errno = 0;
+  if (!file.commit()) {
+    update.Failure =
+        FileFailureLine(file, errno, QStringLiteral("the new content could not be put in place"));
+    return update;
+  }
+  update.Written = true;
+  return update;
+}
+
+}  // namespace romaflux
