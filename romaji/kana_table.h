@@ -1,7 +1,8 @@
 // The one kana <-> romaji table: a row per kana unit (one kana, or a kana and
 // the small kana it combines with), with every spelling an input method
 // types it with. Its spellings agree with the romaji table of a widely used
-// input method, plus the spellings the key settings offer (fyi, fye).
+// input method (tests/romaji/), plus the spellings the key settings offer
+// (fyi, fye) and "yi", which the other common input methods take.
 #pragma once
 
 #include <cstddef>
