@@ -86,8 +86,12 @@ bool SpellingFollower::Start(const QString& keys, bool smallWithL) {
       }
       AddSpelling(unit, u"n", {}, NextRule::NotVowelYN);
     } else if (r.Entry == romaji::SmallTsu()) {
-      const bool doubled = written.size() == 1;
+      // Written as "t" before "ch" (matcha), that "t" is the spelling shown.
+      const bool beforeCh = written == u"t" && r.Start + 1 < keys_.size() &&
+                            keys_.at(r.Start + 1) == QLatin1Char('c');
+      const bool doubled = written.size() == 1 && !beforeCh;
       const Spelling doubling{{}, {}, NextRule::Same, true};
+      if (beforeCh) AddSpelling(unit, u"t", {}, NextRule::Ch);
       if (doubled) {
         spellings_.push_back(doubling);
         ++unit.SpellingCount;
