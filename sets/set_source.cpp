@@ -226,7 +226,15 @@ SetSource ParseSetSource(std::string_view utf8, std::vector<Finding>* findings) 
       const bool title = n == 0;
       if (title && line.isEmpty()) {
         parser.Error(lineNo, QStringLiteral("the title is empty; the game takes a set with an "
-                                            "empty title for no set chosen"));
+                                            "empty title for no set chosen (line 1 is the "
+                                            "title, line 2 the comment, then the questions)"));
+      }
+      if (line.contains(u'\t')) {
+        parser.Warn(lineNo, QStringLiteral("line %1 holds a tab, yet it is the set's %2: the "
+                                           "first two lines are the title and the comment, and "
+                                           "the questions begin on line 3")
+                                .arg(lineNo)
+                                .arg(title ? QStringLiteral("title") : QStringLiteral("comment")));
       }
       if (const QString bad = OutsideCodePage(line); !bad.isEmpty()) {
         parser.Error(lineNo, CannotBeWritten(bad));
