@@ -243,6 +243,12 @@ std::vector<Finding> CheckSetFile(std::string_view bytes, const QString& fileNam
   } catch (const RuntimeError& error) {
     Finding f{error.Place().Line, Finding::Kind::Error, error.Place().What,
               NumberOf(error.Number())};
+    // A number line such as "2e": the game names only the number it expected.
+    const int at = f.line - 1;
+    if (at >= 3 && at < static_cast<int>(lines.size()) &&
+        lines[static_cast<std::size_t>(at)].endsWith(u'e') && (at - 3) % 3 == 0) {
+      f.message += QStringLiteral("; the mark of keys typed as written is a capital \"E\"");
+    }
     findings.push_back(f);
   }
   std::stable_sort(findings.begin(), findings.end(),

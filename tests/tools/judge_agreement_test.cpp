@@ -86,5 +86,16 @@ TEST(JudgeAgreement, CheckFindsEachProblemOfTheKeys) {
   }
 }
 
+TEST(JudgeAgreement, CheckSaysThatTheMarkIsACapitalE) {
+  const std::string bytes = EncodeCp932(u"t\r\nc\r\n2\r\n1e\r\nw\r\nk\r\n2\r\nw\r\nk\r\n");
+  std::string shown;
+  for (const Finding& f : CheckSetFile(bytes, QStringLiteral("F.RXW"))) {
+    shown += FormatFinding(QStringLiteral("F.RXW"), f).toStdString() + "\n";
+  }
+  EXPECT_EQ(shown,
+            "F.RXW:4: error 13: the question number 1 was expected, found \"1e\"; the mark of "
+            "keys typed as written is a capital \"E\"\n");
+}
+
 }  // namespace
 }  // namespace romaflux
