@@ -198,6 +198,12 @@ std::optional<std::vector<KanaUnit>> ReadKanaUnits(QStringView keys, qsizetype* 
   return units;
 }
 
+QString KanaOf(const std::vector<KanaUnit>& units) {
+  QString kana;
+  for (const KanaUnit& unit : units) kana += unit.Kana;
+  return kana;
+}
+
 QString ToHiragana(QStringView kana) {
   QString hiragana;
   hiragana.reserve(kana.size());

@@ -33,6 +33,9 @@ struct KanaUnit {
 std::optional<std::vector<KanaUnit>> ReadKanaUnits(QStringView keys,
                                                    qsizetype* stoppedAt = nullptr);
 
+// The kana of units run together, literal units as their characters.
+QString KanaOf(const std::vector<KanaUnit>& units);
+
 // The kana with katakana ァ to ヶ folded to hiragana and everything else kept:
 // the form the reader gives its kana in.
 QString ToHiragana(QStringView kana);

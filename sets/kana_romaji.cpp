@@ -60,29 +60,15 @@ QString NamedCharacter(QChar c) {
 }
 
 char16_t LiteralKey(QChar c) {
+  // Each sign above the key that types it.
+  constexpr std::u16string_view kSigns = u"、。？！「」・\u3000";
+  constexpr std::u16string_view kKeys = u",.?![]/ ";
+  static_assert(kSigns.size() == kKeys.size());
   const char16_t u = c.unicode();
-  if (QStringView(u",.?![]/ ").contains(c) || (u >= u'0' && u <= u'9')) return u;
+  if (kKeys.find(u) != kKeys.npos || (u >= u'0' && u <= u'9')) return u;
   if (u >= u'０' && u <= u'９') return static_cast<char16_t>(u - u'０' + u'0');
-  switch (u) {
-    case u'、':
-      return u',';
-    case u'。':
-      return u'.';
-    case u'？':
-      return u'?';
-    case u'！':
-      return u'!';
-    case u'「':
-      return u'[';
-    case u'」':
-      return u']';
-    case u'・':
-      return u'/';
-    case u'\u3000':
-      return u' ';
-    default:
-      return u'\0';
-  }
+  const std::size_t sign = kSigns.find(u);
+  return sign == kSigns.npos ? u'\0' : kKeys[sign];
 }
 
 std::optional<QString> RomajiToKana(QStringView keys, qsizetype* stoppedAt) {

@@ -14,25 +14,6 @@
 namespace romaflux {
 namespace {
 
-using testing::RecordingHost;
-using testing::ScriptedServices;
-
-// The first question, then the second: the draws are scripted.
-struct TwoQuestions {
-  TwoQuestions(const QString& first, const QString& second, bool anySpelling) {
-    game.Settings.AnySpelling = anySpelling;
-    game.Set.Questions = {{QStringLiteral(u"一"), first, kFalse},
-                          {QStringLiteral(u"二"), second, kFalse}};
-    services.ScriptRandom({0.0, 0.9, 0.9});
-    session.OnSessionStart();
-    for (int i = 0; i < 4; ++i) timers.CountDown().Fire();
-  }
-  GameState game;
-  ScriptedServices services;
-  RecordingHost host;
-  Session session{game, services, host};
-  testing::SessionTimers timers{session};
-};
 
 TEST(SessionFinalN, ASecondNAfterALoneFinalNCostsNothing) {
   const struct {
@@ -59,8 +40,13 @@ TEST(SessionFinalN, ASecondNAfterALoneFinalNCostsNothing) {
   for (const bool anySpelling : {false, true}) {
     for (const auto& row : kRows) {
       SCOPED_TRACE(std::string(row.name) + (anySpelling ? ", any spelling" : ""));
-      TwoQuestions play(QString::fromUtf16(row.first), QString::fromUtf16(row.second),
-                        anySpelling);
+      // The first question, then the second: the draws are scripted.
+      testing::PlayingSession play;
+      play.game.Settings.AnySpelling = anySpelling;
+      play.game.Set.Questions = {{QStringLiteral(u"一"), QString::fromUtf16(row.first), kFalse},
+                                 {QStringLiteral(u"二"), QString::fromUtf16(row.second), kFalse}};
+      play.services.ScriptRandom({0.0, 0.9, 0.9});
+      play.Play();
       std::string wrong;
       for (const QChar key : QString::fromUtf16(row.typed)) {
         const int beeps = play.services.Beeps();

@@ -75,12 +75,6 @@ QString Spelled(const std::vector<QString>& chosen) {
   return keys;
 }
 
-QString KanaOf(const std::vector<KanaUnit>& units) {
-  QString kana;
-  for (const KanaUnit& u : units) kana += u.Kana;
-  return kana;
-}
-
 TEST(EverySpelling, ReadsMakesAndFollowsAlike) {
   std::vector<QString> pool = {QStringLiteral(u"ん"), QStringLiteral(u"っ"),
                                QStringLiteral(u"ー")};

@@ -27,12 +27,6 @@ std::string Checked(const char16_t* keys) {
   return shown;
 }
 
-QString KanaOf(const std::vector<KanaUnit>& units) {
-  QString kana;
-  for (const KanaUnit& u : units) kana += u.Kana;
-  return kana;
-}
-
 TEST(JudgeAgreement, MakeAndCheckTakeWhatTheFollowerFollows) {
   const char16_t* const kKeys[] = {
       // Once read differently by the set tool and the judge.
