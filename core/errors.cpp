@@ -67,6 +67,23 @@ QString RuntimeErrorReport(const RuntimeError& error) {
   return report;
 }
 
+QString RuntimeErrorBoxText(const RuntimeError& error) {
+  const ErrorPlace& place = error.Place();
+  if (place.WhatJapanese.isEmpty() && place.HintJapanese.isEmpty()) return RuntimeErrorReport(error);
+  QStringList where;
+  if (!place.File.isEmpty()) where.append(place.File);
+  if (place.Line > 0) where.append(QStringLiteral(u"%1 行目").arg(place.Line));
+  if (place.Offset >= 0) where.append(QStringLiteral(u"オフセット %1").arg(place.Offset));
+  QString line = where.join(QStringLiteral(u"、"));
+  const QString& what = place.WhatJapanese.isEmpty() ? place.What : place.WhatJapanese;
+  if (!what.isEmpty()) line += (line.isEmpty() ? QString() : QStringLiteral(u"：")) + what;
+  QString report = RuntimeErrorReport(error.Number());
+  if (!line.isEmpty()) report += QLatin1Char('\n') + line;
+  const QString& hint = place.HintJapanese.isEmpty() ? place.Hint : place.HintJapanese;
+  if (!hint.isEmpty()) report += QLatin1Char('\n') + hint;
+  return report;
+}
+
 ErrorNumber FileErrorNumber(int errnoValue) {
   switch (errnoValue) {
     case ENOENT:

@@ -49,6 +49,16 @@ struct ErrorPlace {
   std::int64_t Offset = -1;  // a byte offset, for files of records; -1 when none
   QString What;              // what that place should have held, or what failed there
   QString Hint;              // how to mend the file; may hold several lines
+  // What and Hint in Japanese, for the game's message box, whose other texts
+  // are Japanese; stderr and the set tool keep the English ones.
+  QString WhatJapanese = {};
+  QString HintJapanese = {};
+};
+
+// A text of an error place in both languages.
+struct PlaceText {
+  QString English;
+  QString Japanese;
 };
 
 class RuntimeError final : public std::exception {
@@ -74,6 +84,11 @@ QString ErrorPlaceLine(const ErrorPlace& place);
 // The whole report: the numbered line, then the place line and the hint, each
 // on lines of their own when known.
 QString RuntimeErrorReport(const RuntimeError& error);
+
+// The report as the message box shows it: the place line ("Food.RXW、7 行目：
+// ...") and the hint in Japanese where the place gives them, else as in
+// RuntimeErrorReport.
+QString RuntimeErrorBoxText(const RuntimeError& error);
 
 // The error number of a failed file operation, from the C errno value.
 ErrorNumber FileErrorNumber(int errnoValue);

@@ -37,15 +37,16 @@ ErrorNumber FileFailureNumber(const QFileDevice& file, int savedErrno) {
   }
 }
 
-ErrorPlace FilePlace(const QString& path, const QString& what, std::int64_t offset) {
+ErrorPlace FilePlace(const QString& path, const PlaceText& what, std::int64_t offset) {
   ErrorPlace place;
   place.File = QFileInfo(path).fileName();
   place.Offset = offset;
-  place.What = what;
+  place.What = what.English;
+  place.WhatJapanese = what.Japanese;
   return place;
 }
 
-void ThrowFileFailure(const QFileDevice& file, int savedErrno, const QString& what,
+void ThrowFileFailure(const QFileDevice& file, int savedErrno, const PlaceText& what,
                       std::int64_t offset) {
   throw RuntimeError(FileFailureNumber(file, savedErrno), FilePlace(file.fileName(), what, offset));
 }
@@ -59,11 +60,15 @@ void WriteAllBytes(QFileDevice& file, std::string_view bytes) {
     const bool shortWrite = written >= 0 && errno == 0;
     const ErrorNumber number = shortWrite ? ErrorNumber::kDiskFull : FileFailureNumber(file, errno);
     const qint64 reached = start + (written > 0 ? written : 0);
-    throw RuntimeError(number, FilePlace(file.fileName(),
-                                         QStringLiteral("writing %1 bytes stopped after %2")
-                                             .arg(bytes.size())
-                                             .arg(reached - start),
-                                         reached));
+    throw RuntimeError(
+        number, FilePlace(file.fileName(),
+                          {QStringLiteral("writing %1 bytes stopped after %2")
+                               .arg(bytes.size())
+                               .arg(reached - start),
+                           QStringLiteral(u"%1 バイトの書き込みが %2 バイトで止まりました")
+                               .arg(bytes.size())
+                               .arg(reached - start)},
+                          reached));
   }
 }
 
@@ -72,7 +77,8 @@ std::string ReadFileBytes(const QString& path) {
   errno = 0;
   if (!file.open(QIODevice::ReadOnly)) {
     const int saved = errno;
-    const ErrorPlace place = FilePlace(path, QStringLiteral("the file could not be opened"));
+    const ErrorPlace place = FilePlace(path, {QStringLiteral("the file could not be opened"),
+                                              QStringLiteral(u"ファイルを開けませんでした")});
     if (!QFileInfo::exists(path)) throw RuntimeError(ErrorNumber::kFileNotFound, place);
     if (QFileInfo(path).isDir()) throw RuntimeError(ErrorNumber::kPathFileAccess, place);
     throw RuntimeError(saved != 0 ? FileErrorNumber(saved) : ErrorNumber::kPathFileAccess, place);
@@ -80,7 +86,10 @@ std::string ReadFileBytes(const QString& path) {
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) {
     throw RuntimeError(ErrorNumber::kDeviceIo,
-                       FilePlace(path, QStringLiteral("reading the file failed"), bytes.size()));
+                       FilePlace(path,
+                                 {QStringLiteral("reading the file failed"),
+                                  QStringLiteral(u"ファイルを読めませんでした")},
+                                 bytes.size()));
   }
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }

@@ -28,10 +28,10 @@ ErrorNumber FileFailureNumber(const QFileDevice& file, int savedErrno);
 
 // The place of a file failure for the report: the file's name, what failed
 // and, for a file of records, the byte offset.
-ErrorPlace FilePlace(const QString& path, const QString& what, std::int64_t offset = -1);
+ErrorPlace FilePlace(const QString& path, const PlaceText& what, std::int64_t offset = -1);
 
 // Throws the FileFailureNumber of file with its place.
-[[noreturn]] void ThrowFileFailure(const QFileDevice& file, int savedErrno, const QString& what,
+[[noreturn]] void ThrowFileFailure(const QFileDevice& file, int savedErrno, const PlaceText& what,
                                    std::int64_t offset = -1);
 
 // Writes all of bytes to the open file or throws its FileFailureNumber, with

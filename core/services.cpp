@@ -13,7 +13,7 @@ void ReportRuntimeErrorAndEnd(Services& services, const RuntimeError& error) {
   const QString report = RuntimeErrorReport(error);
   std::fprintf(stderr, "%s\n", report.toLocal8Bit().constData());
   std::fflush(stderr);
-  services.MessageBox(report, MsgButtons::Ok, MsgIcon::Critical);
+  services.MessageBox(RuntimeErrorBoxText(error), MsgButtons::Ok, MsgIcon::Critical);
   services.EndProgram(1);
   std::abort();  // EndProgram never returns
 }

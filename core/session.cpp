@@ -37,6 +37,14 @@ int DrawIndex(double r, int count) {
   return static_cast<int>(scaled);
 }
 
+// Keys whose last unit is ん written as one "n" (pan), as the reader reads them.
+bool EndsInLoneN(const QString& keys) {
+  if (!keys.endsWith(u'n')) return false;
+  const auto units = ReadKanaUnits(keys);
+  return units && !units->empty() && units->back().Kana == u"ん" &&
+         units->back().Written == u"n";
+}
+
 }  // namespace
 
 bool TakeNextKey(QString& keysLeft, std::uint16_t code) {
@@ -56,6 +64,7 @@ Session::Session(GameState& game, Services& services, SessionHost& host)
 Session::~Session() = default;
 
 void Session::OnSessionStart() {
+  loneNJustFinished_ = false;
   services_.Randomize();
   game_.Counters.TicksLeft = kTicksPerSession;
   vars_.CountdownStep = 0;
@@ -137,6 +146,11 @@ void Session::OnComboTimer() {
 
 void Session::OnKeyPress(std::uint16_t code) {
   if (!gameTimer_->IsRunning()) return;
+  // A player used to typing ん as "nn" ends "pan" with a second n: it
+  // finishes the last question's ん rather than missing in this one, unless
+  // this question begins with n.
+  const bool afterLoneN = std::exchange(loneNJustFinished_, false);
+  if (afterLoneN && code == u'n' && !game_.CurrentQuestion.Keys.startsWith(u'n')) return;
   game_.Counters.TypedKeys =
       CheckedNarrow<std::int32_t>(static_cast<long long>(game_.Counters.TypedKeys) + 1);
 
@@ -168,7 +182,9 @@ void Session::OnKeyPress(std::uint16_t code) {
       // Followed spellings differ in length: the bonus is what was typed.
       game_.Counters.Score +=
           static_cast<float>(following ? correctForQuestion_ : vars_.QuestionLength);
+      const bool finishedOnLoneN = endsInLoneN_ && code == u'n';
       PickQuestion();
+      loneNJustFinished_ = finishedOnLoneN;
     }
   } else {
     services_.Beep();
@@ -209,6 +225,7 @@ void Session::Stop() {
 }
 
 void Session::RestartCountdown() {
+  loneNJustFinished_ = false;
   game_.Counters.TicksLeft = kTicksPerSession;
   ShowQuestion();
   view_.TimeProgress = kProgressMax;
@@ -228,6 +245,7 @@ void Session::PickQuestion() {
     game_.CurrentQuestion = QuestionEntry{};
     vars_.QuestionLength = 0;
     correctForQuestion_ = 0;
+    endsInLoneN_ = false;
     follower_.Stop();
     units_.clear();
     return;
@@ -247,6 +265,7 @@ void Session::PickQuestion() {
   game_.CurrentQuestion = game_.Set.Questions[index];
   vars_.QuestionLength = CheckedNarrow<std::int16_t>(game_.CurrentQuestion.Keys.size());
   correctForQuestion_ = 0;
+  endsInLoneN_ = EndsInLoneN(game_.CurrentQuestion.Keys);
   // Marked questions, and keys that are not romaji, are matched exactly.
   if (game_.Settings.AnySpelling && !IsTrue(game_.CurrentQuestion.NoRewrite)) {
     follower_.Start(game_.CurrentQuestion.Keys, !IsTrue(game_.Prefs.XSmall));

@@ -163,6 +163,11 @@ class Session {
   SpellingFollower follower_;
   std::int32_t correctForQuestion_ = 0;
   std::vector<KanaUnit> units_;
+  // The current question's keys end in ん written as a lone "n"; and the last
+  // question finished on such an "n", so that an "n" typed at once, as the
+  // second n of "nn", is taken as that ん's and judged no further.
+  bool endsInLoneN_ = false;
+  bool loneNJustFinished_ = false;
 };
 
 }  // namespace romaflux

@@ -1,422 +1,26 @@
 #include "core/spelling_follower.h"
 
 #include <algorithm>
-#include <array>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 namespace romaflux {
 
 namespace {
 
-// The direct spellings of each kana, as the common input methods take them.
-// Composed kana are listed with their own spellings only; a kana followed by
-// its small kana (し + ゃ: "silya", "shixya") is added when a unit is built.
-struct KanaRow {
-  const char16_t* kana;
-  const char* spellings;  // separated by '|'
-};
+using romaji::Entries;
+using romaji::IsDoublable;
+using romaji::ReadUnit;
 
-constexpr KanaRow kKanaRows[] = {
-    {u"あ", "a"},
-    {u"い", "i|yi"},
-    {u"う", "u|wu|whu"},
-    {u"え", "e"},
-    {u"お", "o"},
-    {u"か", "ka|ca"},
-    {u"き", "ki"},
-    {u"く", "ku|cu|qu"},
-    {u"け", "ke"},
-    {u"こ", "ko|co"},
-    {u"が", "ga"},
-    {u"ぎ", "gi"},
-    {u"ぐ", "gu"},
-    {u"げ", "ge"},
-    {u"ご", "go"},
-    {u"さ", "sa"},
-    {u"し", "si|shi|ci"},
-    {u"す", "su"},
-    {u"せ", "se|ce"},
-    {u"そ", "so"},
-    {u"ざ", "za"},
-    {u"じ", "zi|ji"},
-    {u"ず", "zu"},
-    {u"ぜ", "ze"},
-    {u"ぞ", "zo"},
-    {u"た", "ta"},
-    {u"ち", "ti|chi"},
-    {u"つ", "tu|tsu"},
-    {u"て", "te"},
-    {u"と", "to"},
-    {u"だ", "da"},
-    {u"ぢ", "di"},
-    {u"づ", "du"},
-    {u"で", "de"},
-    {u"ど", "do"},
-    {u"な", "na"},
-    {u"に", "ni"},
-    {u"ぬ", "nu"},
-    {u"ね", "ne"},
-    {u"の", "no"},
-    {u"は", "ha"},
-    {u"ひ", "hi"},
-    {u"ふ", "hu|fu"},
-    {u"へ", "he"},
-    {u"ほ", "ho"},
-    {u"ば", "ba"},
-    {u"び", "bi"},
-    {u"ぶ", "bu"},
-    {u"べ", "be"},
-    {u"ぼ", "bo"},
-    {u"ぱ", "pa"},
-    {u"ぴ", "pi"},
-    {u"ぷ", "pu"},
-    {u"ぺ", "pe"},
-    {u"ぽ", "po"},
-    {u"ま", "ma"},
-    {u"み", "mi"},
-    {u"む", "mu"},
-    {u"め", "me"},
-    {u"も", "mo"},
-    {u"や", "ya"},
-    {u"ゆ", "yu"},
-    {u"よ", "yo"},
-    {u"ら", "ra"},
-    {u"り", "ri"},
-    {u"る", "ru"},
-    {u"れ", "re"},
-    {u"ろ", "ro"},
-    {u"わ", "wa"},
-    {u"ゐ", "wyi"},
-    {u"ゑ", "wye"},
-    {u"を", "wo"},
-    {u"ゔ", "vu"},
-    {u"ん", "nn|xn|n'"},
-    {u"っ", "xtu|ltu|xtsu|ltsu"},
-    // Small kana.
-    {u"ぁ", "xa|la"},
-    {u"ぃ", "xi|li|xyi|lyi"},
-    {u"ぅ", "xu|lu"},
-    {u"ぇ", "xe|le|xye|lye"},
-    {u"ぉ", "xo|lo"},
-    {u"ゃ", "xya|lya"},
-    {u"ゅ", "xyu|lyu"},
-    {u"ょ", "xyo|lyo"},
-    {u"ゎ", "xwa|lwa"},
-    {u"ゕ", "xka|lka"},
-    {u"ゖ", "xke|lke"},
-    // Composed with ゃぃゅぇょ.
-    {u"きゃ", "kya"},
-    {u"きぃ", "kyi"},
-    {u"きゅ", "kyu"},
-    {u"きぇ", "kye"},
-    {u"きょ", "kyo"},
-    {u"ぎゃ", "gya"},
-    {u"ぎぃ", "gyi"},
-    {u"ぎゅ", "gyu"},
-    {u"ぎぇ", "gye"},
-    {u"ぎょ", "gyo"},
-    {u"しゃ", "sya|sha"},
-    {u"しぃ", "syi"},
-    {u"しゅ", "syu|shu"},
-    {u"しぇ", "sye|she"},
-    {u"しょ", "syo|sho"},
-    {u"じゃ", "zya|ja|jya"},
-    {u"じぃ", "zyi|jyi"},
-    {u"じゅ", "zyu|ju|jyu"},
-    {u"じぇ", "zye|je|jye"},
-    {u"じょ", "zyo|jo|jyo"},
-    {u"ちゃ", "tya|cha|cya"},
-    {u"ちぃ", "tyi|cyi"},
-    {u"ちゅ", "tyu|chu|cyu"},
-    {u"ちぇ", "tye|che|cye"},
-    {u"ちょ", "tyo|cho|cyo"},
-    {u"ぢゃ", "dya"},
-    {u"ぢぃ", "dyi"},
-    {u"ぢゅ", "dyu"},
-    {u"ぢぇ", "dye"},
-    {u"ぢょ", "dyo"},
-    {u"にゃ", "nya"},
-    {u"にぃ", "nyi"},
-    {u"にゅ", "nyu"},
-    {u"にぇ", "nye"},
-    {u"にょ", "nyo"},
-    {u"ひゃ", "hya"},
-    {u"ひぃ", "hyi"},
-    {u"ひゅ", "hyu"},
-    {u"ひぇ", "hye"},
-    {u"ひょ", "hyo"},
-    {u"びゃ", "bya"},
-    {u"びぃ", "byi"},
-    {u"びゅ", "byu"},
-    {u"びぇ", "bye"},
-    {u"びょ", "byo"},
-    {u"ぴゃ", "pya"},
-    {u"ぴぃ", "pyi"},
-    {u"ぴゅ", "pyu"},
-    {u"ぴぇ", "pye"},
-    {u"ぴょ", "pyo"},
-    {u"みゃ", "mya"},
-    {u"みぃ", "myi"},
-    {u"みゅ", "myu"},
-    {u"みぇ", "mye"},
-    {u"みょ", "myo"},
-    {u"りゃ", "rya"},
-    {u"りぃ", "ryi"},
-    {u"りゅ", "ryu"},
-    {u"りぇ", "rye"},
-    {u"りょ", "ryo"},
-    {u"ふゃ", "fya"},
-    {u"ふゅ", "fyu"},
-    {u"ふょ", "fyo"},
-    {u"ゔゃ", "vya"},
-    {u"ゔゅ", "vyu"},
-    {u"ゔょ", "vyo"},
-    {u"てゃ", "tha"},
-    {u"てゅ", "thu"},
-    {u"てょ", "tho"},
-    {u"でゃ", "dha"},
-    {u"でゅ", "dhu"},
-    {u"でょ", "dho"},
-    {u"いぇ", "ye"},
-    // Composed with ぁぃぅぇぉ.
-    {u"ふぁ", "fa|hwa"},
-    {u"ふぃ", "fyi|fi|hwi"},
-    {u"ふぇ", "fye|fe|hwe"},
-    {u"ふぉ", "fo|hwo"},
-    {u"ゔぁ", "va"},
-    {u"ゔぃ", "vi|vyi"},
-    {u"ゔぇ", "ve|vye"},
-    {u"ゔぉ", "vo"},
-    {u"うぁ", "wha"},
-    {u"うぃ", "wi|whi"},
-    {u"うぇ", "we|whe"},
-    {u"うぉ", "who"},
-    {u"くぁ", "qa|kwa"},
-    {u"くぃ", "qi|kwi"},
-    {u"くぇ", "qe|kwe"},
-    {u"くぉ", "qo|kwo"},
-    {u"ぐぁ", "gwa"},
-    {u"ぐぃ", "gwi"},
-    {u"ぐぇ", "gwe"},
-    {u"ぐぉ", "gwo"},
-    {u"すぁ", "swa"},
-    {u"すぃ", "swi"},
-    {u"すぇ", "swe"},
-    {u"すぉ", "swo"},
-    {u"とぁ", "twa"},
-    {u"とぃ", "twi"},
-    {u"とぇ", "twe"},
-    {u"とぉ", "two"},
-    {u"どぁ", "dwa"},
-    {u"どぃ", "dwi"},
-    {u"どぇ", "dwe"},
-    {u"どぉ", "dwo"},
-    {u"つぁ", "tsa"},
-    {u"つぃ", "tsi"},
-    {u"つぇ", "tse"},
-    {u"つぉ", "tso"},
-    {u"てぃ", "thi"},
-    {u"てぇ", "the"},
-    {u"でぃ", "dhi"},
-    {u"でぇ", "dhe"},
-    {u"とぅ", "twu"},
-    {u"どぅ", "dwu"},
-};
-
-constexpr char16_t kSmallTsu = u'っ';
-constexpr char16_t kSyllabicN = u'ん';
-constexpr std::u16string_view kCombiningSmall = u"ぁぃぅぇぉゃゅょゎ";
-
-// Spellings are at most four ASCII letters: one number each, so a lookup
-// while reading keys needs no text of its own.
-std::uint32_t SpellingKey(std::u16string_view spelling) {
-  std::uint32_t key = static_cast<std::uint32_t>(spelling.size());
-  for (std::size_t i = 0; i < spelling.size(); ++i) {
-    key |= static_cast<std::uint32_t>(spelling[i] & 0x7F) << (3 + 7 * i);
-  }
-  return key;
-}
-constexpr std::size_t kLongestSpelling = 4;
-
-constexpr bool EverySpellingFitsAKey() {
-  for (const KanaRow& row : kKanaRows) {
-    std::size_t length = 0;
-    for (const char* c = row.spellings; *c != '\0'; ++c) {
-      length = *c == '|' ? 0 : length + 1;
-      if (length > kLongestSpelling) return false;
-    }
-  }
-  return true;
-}
-static_assert(EverySpellingFitsAKey());
-
-struct KanaEntry {
-  std::u16string kana;
-  std::vector<std::u16string> spellings;
-  int base = -1;  // for a composed kana: the kana and its small kana
-  int small = -1;
-};
-
-struct KanaTable {
-  std::vector<KanaEntry> entries;
-  std::unordered_map<std::u16string, int> byKana;
-  // (SpellingKey, entry) of every spelling, by its first letter, longest first.
-  std::array<std::vector<std::pair<std::uint32_t, int>>, 26> byFirstLetter;
-  int syllabicN = -1;
-  int smallTsu = -1;
-};
-
-const KanaTable& Table() {
-  static const KanaTable table = [] {
-    KanaTable t;
-    for (const KanaRow& row : kKanaRows) {
-      const int index = static_cast<int>(t.entries.size());
-      KanaEntry entry;
-      entry.kana = row.kana;
-      std::string_view rest = row.spellings;
-      while (!rest.empty()) {
-        const std::size_t bar = std::min(rest.find('|'), rest.size());
-        std::u16string spelling(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(bar));
-        t.byFirstLetter[static_cast<std::size_t>(spelling[0] - u'a')].emplace_back(
-            SpellingKey(spelling), index);
-        entry.spellings.push_back(std::move(spelling));
-        rest.remove_prefix(std::min(bar + 1, rest.size()));
-      }
-      t.byKana.emplace(entry.kana, index);
-      t.entries.push_back(std::move(entry));
-    }
-    for (KanaEntry& entry : t.entries) {
-      if (entry.kana.size() != 2) continue;
-      entry.base = t.byKana.at(entry.kana.substr(0, 1));
-      entry.small = t.byKana.at(entry.kana.substr(1, 1));
-    }
-    for (auto& bucket : t.byFirstLetter) {
-      std::stable_sort(bucket.begin(), bucket.end(), [](const auto& a, const auto& b) {
-        return (a.first & 7u) > (b.first & 7u);
-      });
-    }
-    t.syllabicN = t.byKana.at(std::u16string(1, kSyllabicN));
-    t.smallTsu = t.byKana.at(std::u16string(1, kSmallTsu));
-    return t;
-  }();
-  return table;
-}
-
-bool IsLowerLetter(char16_t c) {
-  return c >= u'a' && c <= u'z';
-}
-bool IsVowel(char16_t c) {
-  return c == u'a' || c == u'i' || c == u'u' || c == u'e' || c == u'o';
-}
-// A consonant whose doubling types っ: "nn" is ん instead.
-bool IsDoublable(char16_t c) {
-  return IsLowerLetter(c) && !IsVowel(c) && c != u'n';
-}
-// What may follow a lone "n" for ん without joining it into another kana
-// ("n'" is ん by itself).
-bool FollowsLoneN(char16_t c) {
-  return !IsVowel(c) && c != u'y' && c != u'n' && c != u'\'';
-}
+// An input method types "www" as "w" and waits, so "w" doubled for っ
+// cannot be followed by another っ doubled the same way.
+constexpr char16_t kDoubledW = u'w';
 
 std::u16string_view View(QStringView text) {
   return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
-// One unit as read: its kana in the table, or -1 for a character typed as
-// it stands ("-" among them), and where its keys are.
-struct ReadUnit {
-  int entry = -1;
-  qsizetype start = 0;
-  qsizetype length = 0;
-};
-
-bool ReadUnits(QStringView keys, std::vector<ReadUnit>& units) {
-  const KanaTable& table = Table();
-  units.clear();
-  const qsizetype size = keys.size();
-  for (qsizetype pos = 0; pos < size;) {
-    const char16_t c = keys.at(pos).unicode();
-    const char16_t next = pos + 1 < size ? keys.at(pos + 1).unicode() : u'\0';
-    if (!IsLowerLetter(c)) {
-      units.push_back({-1, pos, 1});
-      ++pos;
-    } else if (c == u'n' && (next == u'n' || (!IsVowel(next) && next != u'y'))) {
-      const qsizetype length = next == u'n' || next == u'\'' ? 2 : 1;
-      units.push_back({table.syllabicN, pos, length});
-      pos += length;
-    } else if (IsDoublable(c) && next == c) {
-      units.push_back({table.smallTsu, pos, 1});
-      ++pos;
-    } else {
-      // The keys ahead as the number of each length up to four letters; the
-      // longest spelling they begin with is the unit.
-      std::array<std::uint32_t, kLongestSpelling + 1> ahead{};
-      for (std::size_t n = 1; n <= kLongestSpelling; ++n) {
-        const qsizetype at = pos + static_cast<qsizetype>(n) - 1;
-        if (at >= size || !IsLowerLetter(keys.at(at).unicode())) break;
-        ahead[n] = SpellingKey(View(keys.mid(pos, static_cast<qsizetype>(n))));
-      }
-      qsizetype length = 0;
-      for (const auto& [key, entry] : table.byFirstLetter[static_cast<std::size_t>(c - u'a')]) {
-        if (ahead[key & 7u] != key) continue;
-        length = static_cast<qsizetype>(key & 7u);
-        units.push_back({entry, pos, length});
-        break;
-      }
-      if (length == 0) return false;
-      pos += length;
-    }
-  }
-
-  // A kana and the small kana it combines with are one kana to the player,
-  // who may type them together ("wi") or apart ("uli").
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    ReadUnit unit = units[i];
-    if (i + 1 < units.size() && unit.entry >= 0 && units[i + 1].entry >= 0) {
-      const std::u16string& first = table.entries[static_cast<std::size_t>(unit.entry)].kana;
-      const std::u16string& second =
-          table.entries[static_cast<std::size_t>(units[i + 1].entry)].kana;
-      if (first.size() == 1 && second.size() == 1 &&
-          kCombiningSmall.find(second[0]) != std::u16string_view::npos) {
-        const auto both = table.byKana.find(first + second);
-        if (both != table.byKana.end()) {
-          unit.entry = both->second;
-          unit.length += units[i + 1].length;
-          ++i;
-        }
-      }
-    }
-    units[kept++] = unit;
-  }
-  units.resize(kept);
-  return true;
-}
-
 }  // namespace
-
-std::optional<std::vector<KanaUnit>> ReadKanaUnits(QStringView keys) {
-  std::vector<ReadUnit> read;
-  if (!ReadUnits(keys, read)) return std::nullopt;
-  const KanaTable& table = Table();
-  std::vector<KanaUnit> units;
-  for (const ReadUnit& r : read) {
-    const QString written = keys.mid(r.start, r.length).toString();
-    if (r.entry >= 0) {
-      units.push_back(
-          {QString::fromStdU16String(table.entries[static_cast<std::size_t>(r.entry)].kana),
-           written, false});
-    } else if (written == u"-") {
-      units.push_back({QStringLiteral(u"ー"), written, false});
-    } else {
-      units.push_back({written, written, true});
-    }
-  }
-  return units;
-}
 
 void SpellingFollower::AddSpelling(Unit& unit, std::u16string_view head, std::u16string_view tail,
                                    NextRule next) {
@@ -436,21 +40,19 @@ namespace {
 
 // The spellings of a kana in the order the line prefers them: the table's,
 // except that a small kana (and the small kana a composed kana is typed
-// apart with) puts its "l" spellings first for a player who types them so.
+// apart with) puts its "l" spellings first for a player who types them so,
+// and its "x" spellings first otherwise.
 template <class Add>
-void InPreferredOrder(const KanaEntry& entry, bool smallWithL, Add add) {
-  const bool small = entry.kana.size() == 1 &&
-                     std::u16string_view(u"ぁぃぅぇぉゃゅょゎゕゖっ").find(entry.kana[0]) !=
-                         std::u16string_view::npos;
-  if (!small || !smallWithL) {
-    for (const std::u16string& s : entry.spellings) add(s);
+void InPreferredOrder(const romaji::Entry& entry, bool smallWithL, Add add) {
+  if (!entry.SmallKana) {
+    for (std::u16string_view s : entry.Spellings) add(s);
     return;
   }
-  for (const std::u16string& s : entry.spellings) {
-    if (s.front() == u'l') add(s);
+  for (std::u16string_view s : entry.Spellings) {
+    if ((s.front() == u'l') == smallWithL) add(s);
   }
-  for (const std::u16string& s : entry.spellings) {
-    if (s.front() != u'l') add(s);
+  for (std::u16string_view s : entry.Spellings) {
+    if ((s.front() == u'l') != smallWithL) add(s);
   }
 }
 
@@ -460,38 +62,42 @@ bool SpellingFollower::Start(const QString& keys, bool smallWithL) {
   Stop();
   if (keys.isEmpty()) return false;
   static thread_local std::vector<ReadUnit> read;
-  if (!ReadUnits(keys, read)) return false;
+  if (!romaji::ReadUnits(keys, read)) return false;
 
-  const KanaTable& table = Table();
+  const std::vector<romaji::Entry>& entries = Entries();
   keys_ = keys;
   const std::u16string_view all = View(keys_);
   for (std::size_t i = 0; i < read.size(); ++i) {
     const ReadUnit& r = read[i];
     const std::u16string_view written =
-        all.substr(static_cast<std::size_t>(r.start), static_cast<std::size_t>(r.length));
+        all.substr(static_cast<std::size_t>(r.Start), static_cast<std::size_t>(r.Length));
     Unit unit;
     unit.FirstSpelling = static_cast<std::uint32_t>(spellings_.size());
-    unit.Start = r.start;
-    if (r.entry < 0) {
+    unit.Start = r.Start;
+    if (r.Entry < 0) {
       AddSpelling(unit, written, {}, NextRule::Any);
-    } else if (r.entry == table.syllabicN) {
+    } else if (r.Entry == romaji::SyllabicN()) {
       // The keys as written always count, a lone "n" at their end included.
       const bool lone = written.size() == 1;
       AddSpelling(unit, written, {},
                   lone && i + 1 < read.size() ? NextRule::NotVowelYN : NextRule::Any);
-      for (const std::u16string& s : table.entries[static_cast<std::size_t>(r.entry)].spellings) {
+      for (std::u16string_view s : entries[static_cast<std::size_t>(r.Entry)].Spellings) {
         AddSpelling(unit, s, {}, NextRule::Any);
       }
       AddSpelling(unit, u"n", {}, NextRule::NotVowelYN);
-    } else if (r.entry == table.smallTsu) {
-      const bool doubled = written.size() == 1;
+    } else if (r.Entry == romaji::SmallTsu()) {
+      // Written as "t" before "ch" (matcha), that "t" is the spelling shown.
+      const bool beforeCh = written == u"t" && r.Start + 1 < keys_.size() &&
+                            keys_.at(r.Start + 1) == QLatin1Char('c');
+      const bool doubled = written.size() == 1 && !beforeCh;
       const Spelling doubling{{}, {}, NextRule::Same, true};
+      if (beforeCh) AddSpelling(unit, u"t", {}, NextRule::Ch);
       if (doubled) {
         spellings_.push_back(doubling);
         ++unit.SpellingCount;
       }
-      InPreferredOrder(table.entries[static_cast<std::size_t>(r.entry)], smallWithL,
-                       [&](const std::u16string& s) { AddSpelling(unit, s, {}, NextRule::Any); });
+      InPreferredOrder(entries[static_cast<std::size_t>(r.Entry)], smallWithL,
+                       [&](std::u16string_view s) { AddSpelling(unit, s, {}, NextRule::Any); });
       if (!doubled) {
         spellings_.push_back(doubling);
         ++unit.SpellingCount;
@@ -499,15 +105,14 @@ bool SpellingFollower::Start(const QString& keys, bool smallWithL) {
       // Input methods take "t" for っ before a "ch" spelling ("matcha").
       AddSpelling(unit, u"t", {}, NextRule::Ch);
     } else {
-      const KanaEntry& entry = table.entries[static_cast<std::size_t>(r.entry)];
+      const romaji::Entry& entry = entries[static_cast<std::size_t>(r.Entry)];
       AddSpelling(unit, written, {}, NextRule::Any);
       InPreferredOrder(entry, smallWithL,
-                       [&](const std::u16string& s) { AddSpelling(unit, s, {}, NextRule::Any); });
-      if (entry.base >= 0) {
-        for (const std::u16string& b :
-             table.entries[static_cast<std::size_t>(entry.base)].spellings) {
-          InPreferredOrder(table.entries[static_cast<std::size_t>(entry.small)], smallWithL,
-                           [&](const std::u16string& t) { AddSpelling(unit, b, t, NextRule::Any); });
+                       [&](std::u16string_view s) { AddSpelling(unit, s, {}, NextRule::Any); });
+      if (entry.Base >= 0) {
+        for (std::u16string_view b : entries[static_cast<std::size_t>(entry.Base)].Spellings) {
+          InPreferredOrder(entries[static_cast<std::size_t>(entry.Small)], smallWithL,
+                           [&](std::u16string_view t) { AddSpelling(unit, b, t, NextRule::Any); });
         }
       }
     }
@@ -518,7 +123,7 @@ bool SpellingFollower::Start(const QString& keys, bool smallWithL) {
   // key is only accepted when the rest of the question can still be typed.
   static const std::bitset<128> loneNFollowers = [] {
     std::bitset<128> followers;
-    for (char16_t c = 0; c < 128; ++c) followers.set(c, FollowsLoneN(c));
+    for (char16_t c = 0; c < 128; ++c) followers.set(c, romaji::FollowsLoneN(c));
     return followers;
   }();
   for (std::size_t i = units_.size(); i-- > 0;) {
@@ -528,14 +133,16 @@ bool SpellingFollower::Start(const QString& keys, bool smallWithL) {
       if (s.Doubles) {
         if (i + 1 == units_.size()) continue;
         for (char16_t c = u'a'; c <= u'z'; ++c) {
-          if (IsDoublable(c) && units_[i + 1].First.Has(c)) unit.First.Ascii.set(c);
+          if (CanFollow(i, s, c)) unit.First.Ascii.set(c);
         }
       } else if (CanFollow(i, s, s.At(0))) {
         const char16_t c = s.At(0);
         if (c < 128) {
           unit.First.Ascii.set(c);
+          unit.Plain.Ascii.set(c);
         } else {
           unit.First.Other = true;
+          unit.Plain.Other = true;
         }
       }
     }
@@ -567,7 +174,7 @@ bool SpellingFollower::Allows(NextRule rule, char16_t need, char16_t first) {
     case NextRule::Any:
       return true;
     case NextRule::NotVowelYN:
-      return FollowsLoneN(first);
+      return romaji::FollowsLoneN(first);
     case NextRule::Same:
       return first == need;
     case NextRule::Ch:
@@ -592,7 +199,9 @@ bool SpellingFollower::CanFollow(std::size_t unitIndex, const Spelling& spelling
     case NextRule::NotVowelYN:
       return hasNext && units_[unitIndex + 1].TakesLoneN;
     case NextRule::Same:
-      return hasNext && IsDoublable(first) && units_[unitIndex + 1].First.Has(first);
+      return hasNext && IsDoublable(first) &&
+             (first == kDoubledW ? units_[unitIndex + 1].Plain : units_[unitIndex + 1].First)
+                 .Has(first);
     case NextRule::Ch:
       return hasNext && units_[unitIndex + 1].TakesCh;
   }
@@ -643,6 +252,7 @@ bool SpellingFollower::Accept(char16_t key) {
     for (std::size_t a = 0; a < unit.SpellingCount; ++a) {
       const Spelling& s = SpellingOf(unit, a);
       if (!s.Doubles && s.At(0) != key) continue;
+      if (s.Doubles && t.Rule == NextRule::Same && t.Need == kDoubledW) continue;
       if (t.Rule == NextRule::Ch && !Admits(t.Rule, t.Need, s, key)) continue;
       if (!CanFollow(index, s, key)) continue;
       Thread chosen = t;
@@ -739,16 +349,20 @@ void SpellingFollower::Complete(QString& out, std::size_t unitIndex, NextRule ru
       }
       // A doubled consonant takes the key the next unit is shown with.
       if (rule == NextRule::Same) {
+        if (need == kDoubledW) continue;
         first = need;
       } else {
         first = u'\0';
         const Unit& next = units_[j + 1 < units_.size() ? j + 1 : j];
         const char16_t written = keys_.at(next.Start).unicode();
-        if (IsDoublable(written) && next.First.Has(written)) {
+        auto takes = [&next](char16_t c) {
+          return IsDoublable(c) && (c == kDoubledW ? next.Plain : next.First).Has(c);
+        };
+        if (takes(written)) {
           first = written;
         } else {
           for (char16_t c = u'a'; c <= u'z' && first == u'\0'; ++c) {
-            if (IsDoublable(c) && next.First.Has(c)) first = c;
+            if (takes(c)) first = c;
           }
         }
       }

@@ -15,24 +15,9 @@
 #include <QString>
 #include <QStringView>
 
+#include "romaji/kana_reader.h"
+
 namespace romaflux {
-
-// One unit as read from a key string: the kana (hiragana, "ー" for "-"), or
-// for a character that is not romaji the character itself; and the keys
-// that spell it in the key string.
-struct KanaUnit {
-  QString Kana;
-  QString Written;
-  bool Literal = false;  // typed exactly as it stands
-
-  friend bool operator==(const KanaUnit&, const KanaUnit&) = default;
-};
-
-// The units of keys, or nullopt when a run of lower-case letters does not
-// read as romaji. Capitals, digits, blanks and punctuation become literal
-// units. A kana followed by a small kana it combines with (う + ぃ) is one
-// unit (ウィ), whichever way the keys write it.
-std::optional<std::vector<KanaUnit>> ReadKanaUnits(QStringView keys);
 
 class SpellingFollower {
  public:
@@ -99,6 +84,7 @@ class SpellingFollower {
     std::uint32_t SpellingCount = 0;
     qsizetype Start = 0;  // of its written keys, in keys_
     FirstKeys First;
+    FirstKeys Plain;  // those of First that need no doubled consonant
     bool TakesLoneN = false;  // can begin with a key that may follow a lone "n"
     bool TakesCh = false;     // can be spelled beginning with "ch"
   };

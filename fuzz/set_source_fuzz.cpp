@@ -1,8 +1,9 @@
 // romaflux-sets over arbitrary bytes: a source either fails with its
 // findings or makes a set that the game's loader reads back question by
 // question and the check passes without an error; every key string it writes
-// reads back as romaji to the kana it came from; and a check of the same
-// bytes taken as a set file never fails itself.
+// reads back with the game's reader to the kana it came from (its signs,
+// digits and blanks as themselves); and a check of the same bytes taken as a
+// set file never fails itself.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,7 +39,8 @@ void CheckMade(const romaflux::SetSource& source) {
     Check(set.Questions[i].Keys == q.keys, "keys changed");
     Check(romaflux::IsTrue(set.Questions[i].NoRewrite) == q.keepSpelling, "a marker changed");
     if (!q.keepSpelling) {
-      Check(romaflux::RomajiToKana(q.keys) == romaflux::ToHiragana(q.kana),
+      const auto units = romaflux::ReadKanaUnits(q.keys);
+      Check(units && romaflux::KanaOf(*units) == romaflux::ToHiragana(q.kana),
             "keys that do not read as their kana");
     }
   }
@@ -53,10 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const romaflux::Finding& f : findings) Check(f.line >= 0, "a finding before line 1");
   if (!romaflux::HasError(findings)) CheckMade(source);
 
+  // The game raises one numbered error at most; the check's own errors are
+  // keys that no key types.
   int errors = 0;
   for (const romaflux::Finding& f : romaflux::CheckSetFile(bytes, QStringLiteral("F.RXW"))) {
-    errors += f.kind == romaflux::Finding::Kind::Error;
-    Check(f.kind == romaflux::Finding::Kind::Warning || f.number > 0, "an error without a number");
+    if (f.kind == romaflux::Finding::Kind::Warning) continue;
+    errors += f.number > 0;
+    Check(f.number > 0 || f.message.contains(QStringLiteral("which no key of the keyboard types")),
+          "an error without a number");
   }
   Check(errors <= 1, "more than the one error the game raises");
   return 0;

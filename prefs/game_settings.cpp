@@ -71,12 +71,14 @@ void SaveGameSettings(const GameSettings& settings, const QString& folder) {
   // Unbuffered: a buffered QSaveFile reports a small write onto a full disk
   // as committed and leaves an empty file.
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    ThrowFileFailure(file, errno, QStringLiteral("the file could not be opened for writing"));
+    ThrowFileFailure(file, errno, {QStringLiteral("the file could not be opened for writing"),
+                        QStringLiteral(u"書き込み用に開けませんでした")});
   }
   WriteAllBytes(file, GameSettingsText(settings));
   errno = 0;
   if (!file.commit()) {
-    ThrowFileFailure(file, errno, QStringLiteral("the new content could not be put in place"));
+    ThrowFileFailure(file, errno, {QStringLiteral("the new content could not be put in place"),
+                        QStringLiteral(u"新しい内容を置けませんでした")});
   }
 }
 

@@ -20,8 +20,9 @@ using Record = std::array<char, kKeyPrefsRecordSize>;
 void OpenRecordFile(QFile& file) {
   errno = 0;
   if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-    ThrowFileFailure(file, errno, QStringLiteral("the file could not be opened for reading and "
-                                                 "writing"));
+    ThrowFileFailure(file, errno,
+                     {QStringLiteral("the file could not be opened for reading and writing"),
+                      QStringLiteral(u"読み書き用に開けませんでした")});
   }
 }
 
@@ -35,7 +36,12 @@ void LoadKeyPrefs(GameState& game, const QString& folder) {
   while (got < kKeyPrefsRecordSize) {
     errno = 0;
     const qint64 n = file.read(bytes.data() + got, kKeyPrefsRecordSize - got);
-    if (n < 0) ThrowFileFailure(file, errno, QStringLiteral("reading the record failed"), got);
+    if (n < 0) {
+      ThrowFileFailure(file, errno,
+                       {QStringLiteral("reading the record failed"),
+                        QStringLiteral(u"レコードを読めませんでした")},
+                       got);
+    }
     if (n == 0) break;
     got += n;
   }

@@ -6,55 +6,40 @@
 #include <cstring>
 #include <string>
 
+#include "romaji/kana_table.h"
+
 namespace romaflux {
 
 namespace {
 
-struct Spelling {
-  Bool16 KeyPrefs::*Field;
-  const char16_t* WhenFalse;
-  const char16_t* WhenTrue;
-};
-
-// The 21 syllable preferences in field order; XSmall has its own rows.
-constexpr Spelling kSpellings[] = {
-    {&KeyPrefs::Shi, u"si", u"shi"},  {&KeyPrefs::Sha, u"sya", u"sha"},
-    {&KeyPrefs::Shu, u"syu", u"shu"}, {&KeyPrefs::She, u"sye", u"she"},
-    {&KeyPrefs::Sho, u"syo", u"sho"}, {&KeyPrefs::Ji, u"zi", u"ji"},
-    {&KeyPrefs::Ja, u"zya", u"ja"},   {&KeyPrefs::Jyi, u"zyi", u"jyi"},
-    {&KeyPrefs::Ju, u"zyu", u"ju"},   {&KeyPrefs::Je, u"zye", u"je"},
-    {&KeyPrefs::Jo, u"zyo", u"jo"},   {&KeyPrefs::Chi, u"ti", u"chi"},
-    {&KeyPrefs::Cha, u"tya", u"cha"}, {&KeyPrefs::Cyi, u"tyi", u"cyi"},
-    {&KeyPrefs::Chu, u"tyu", u"chu"}, {&KeyPrefs::Che, u"tye", u"che"},
-    {&KeyPrefs::Cho, u"tyo", u"cho"}, {&KeyPrefs::Tsu, u"tu", u"tsu"},
-    {&KeyPrefs::Fu, u"hu", u"fu"},    {&KeyPrefs::Fi, u"fyi", u"fi"},
-    {&KeyPrefs::Fe, u"fye", u"fe"},
-};
-
-constexpr const char16_t* kSmallKana[][2] = {
-    {u"la", u"xa"}, {u"li", u"xi"},   {u"lu", u"xu"},   {u"le", u"xe"},
-    {u"lo", u"xo"}, {u"lya", u"xya"}, {u"lyu", u"xyu"}, {u"lyo", u"xyo"},
-};
+QString FromView(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 std::vector<RewriteRow> BuildTable() {
   std::vector<RewriteRow> rows;
   rows.reserve(197);
-  for (const Spelling& s : kSpellings) {
-    const QString f = QString::fromUtf16(s.WhenFalse);
-    const QString t = QString::fromUtf16(s.WhenTrue);
+  // The 21 syllable preferences in field order, each with its one row of
+  // the kana table; XSmall has its own rows.
+  for (int preference = 0; preference < kXSmallPreference; ++preference) {
+    const KanaRow& kana = *PreferenceRows(preference).at(0);
+    const auto field = kKeyPrefFields[static_cast<std::size_t>(preference)];
+    const QString f = FromView(kana.Base);
+    const QString t = FromView(kana.Other);
     // The syllable after a vowel, a small tsu (doubled consonant), the long
     // vowel mark or n; then on its own at the very start.
     for (const char16_t* vowel : {u"a", u"i", u"u", u"e", u"o"}) {
       const QString before = QString::fromUtf16(vowel);
-      rows.push_back({s.Field, before + f, before + t, RewriteScope::Everywhere});
+      rows.push_back({field, before + f, before + t, RewriteScope::Everywhere});
     }
-    rows.push_back({s.Field, f.front() + f, t.front() + t, RewriteScope::Everywhere});
-    rows.push_back({s.Field, QChar(u'-') + f, QChar(u'-') + t, RewriteScope::Everywhere});
-    rows.push_back({s.Field, QChar(u'n') + f, QChar(u'n') + t, RewriteScope::Everywhere});
-    rows.push_back({s.Field, f, t, RewriteScope::AtStart});
+    rows.push_back({field, f.front() + f, t.front() + t, RewriteScope::Everywhere});
+    rows.push_back({field, QChar(u'-') + f, QChar(u'-') + t, RewriteScope::Everywhere});
+    rows.push_back({field, QChar(u'n') + f, QChar(u'n') + t, RewriteScope::Everywhere});
+    rows.push_back({field, f, t, RewriteScope::AtStart});
   }
-  for (const auto& pair : kSmallKana) {
-    rows.push_back({&KeyPrefs::XSmall, QString::fromUtf16(pair[0]), QString::fromUtf16(pair[1]),
+  // Small ぁぃぅぇぉゃゅょ: "l" when False, "x" when True.
+  for (const KanaRow* small : PreferenceRows(kXSmallPreference)) {
+    rows.push_back({&KeyPrefs::XSmall, FromView(small->Base), FromView(small->Other),
                     RewriteScope::Everywhere});
   }
   return rows;

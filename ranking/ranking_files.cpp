@@ -47,41 +47,51 @@ class EntryReader {
   EntryReader(QStringView fileName, const QString& text)
       : name_(fileName.toString()), lines_(text, LineEnds::kAny) {}
 
-  QString Line(const char* what) {
+  // what names the line in English and Japanese: "name", "名前".
+  QString Line(const char* what, const char16_t* whatJapanese) {
     if (lines_.AtEnd()) {
       const int read = lines_.LinesRead();
       Fail(ErrorNumber::kInputPastEnd, read + 1,
-           QStringLiteral("the %1 is missing; %2")
-               .arg(QLatin1String(what),
-                    read == 0 ? QStringLiteral("the file is empty")
-                              : QStringLiteral("the file ends after line %1").arg(read)));
+           {QStringLiteral("the %1 is missing; %2")
+                .arg(QLatin1String(what),
+                     read == 0 ? QStringLiteral("the file is empty")
+                               : QStringLiteral("the file ends after line %1").arg(read)),
+            QStringLiteral(u"%1がありません。%2")
+                .arg(QString::fromUtf16(whatJapanese),
+                     read == 0 ? QStringLiteral(u"ファイルが空です")
+                               : QStringLiteral(u"ファイルは %1 行目で終わっています").arg(read))});
     }
     return lines_.ReadLine();
   }
 
-  std::int32_t Number(const char* what) {
-    const QString line = Line(what);
+  std::int32_t Number(const char* what, const char16_t* whatJapanese) {
+    const QString line = Line(what, whatJapanese);
     const std::optional<double> value = ParseDecimal(line);
     if (!value) {
       Fail(ErrorNumber::kTypeMismatch, lines_.LinesRead(),
-           QStringLiteral("the %1 was expected as a number, found \"%2\"")
-               .arg(QLatin1String(what), line));
+           {QStringLiteral("the %1 was expected as a number, found \"%2\"")
+                .arg(QLatin1String(what), line),
+            QStringLiteral(u"%1の数があるはずの所に「%2」があります")
+                .arg(QString::fromUtf16(whatJapanese), line)});
     }
     const double rounded = RoundHalfEven(*value);
     if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) {
       Fail(ErrorNumber::kOverflow, lines_.LinesRead(),
-           QStringLiteral("the %1 \"%2\" lies outside -2147483648 to 2147483647")
-               .arg(QLatin1String(what), line));
+           {QStringLiteral("the %1 \"%2\" lies outside -2147483648 to 2147483647")
+                .arg(QLatin1String(what), line),
+            QStringLiteral(u"%1「%2」が -2147483648 から 2147483647 の範囲の外です")
+                .arg(QString::fromUtf16(whatJapanese), line)});
     }
     return CheckedNarrow<std::int32_t>(rounded);
   }
 
  private:
-  [[noreturn]] void Fail(ErrorNumber number, int line, const QString& what) const {
+  [[noreturn]] void Fail(ErrorNumber number, int line, const PlaceText& what) const {
     ErrorPlace place;
     place.File = name_;
     place.Line = line;
-    place.What = what;
+    place.What = what.English;
+    place.WhatJapanese = what.Japanese;
     throw RuntimeError(number, place);
   }
 
@@ -109,7 +119,8 @@ void AppendDefaultBlocks(const QString& folder) {
     }
     errno = 0;
     if (!files[i]->open(mode)) {
-      ThrowFileFailure(*files[i], errno, QStringLiteral("the file could not be opened for writing"));
+      ThrowFileFailure(*files[i], errno, {QStringLiteral("the file could not be opened for writing"),
+                        QStringLiteral(u"書き込み用に開けませんでした")});
     }
   }
   for (auto& file : files) WriteAllBytes(*file, kDefaultBlock);
@@ -117,7 +128,8 @@ void AppendDefaultBlocks(const QString& folder) {
     auto* created = dynamic_cast<QSaveFile*>(file.get());
     errno = 0;
     if (created && !created->commit()) {
-      ThrowFileFailure(*created, errno, QStringLiteral("the new file could not be put in place"));
+      ThrowFileFailure(*created, errno, {QStringLiteral("the new file could not be put in place"),
+                        QStringLiteral(u"新しいファイルを置けませんでした")});
     }
   }
 }
@@ -152,14 +164,16 @@ void SaveRanking(const GameState& game, const QString& folder) {
     files[i] = std::make_unique<QSaveFile>(RankFilePath(folder, i));
     errno = 0;
     if (!files[i]->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-      ThrowFileFailure(*files[i], errno, QStringLiteral("the file could not be opened for writing"));
+      ThrowFileFailure(*files[i], errno, {QStringLiteral("the file could not be opened for writing"),
+                        QStringLiteral(u"書き込み用に開けませんでした")});
     }
     WriteAllBytes(*files[i], contents[i]);
   }
   for (auto& file : files) {
     errno = 0;
     if (!file->commit()) {
-      ThrowFileFailure(*file, errno, QStringLiteral("the new content could not be put in place"));
+      ThrowFileFailure(*file, errno, {QStringLiteral("the new content could not be put in place"),
+                        QStringLiteral(u"新しい内容を置けませんでした")});
     }
   }
 }
@@ -168,9 +182,9 @@ RankEntry ParseRankEntry(std::string_view bytes, QStringView fileName) {
   const QString text = DecodeCp932(bytes);
   EntryReader reader(fileName, text);
   RankEntry entry;
-  entry.Name = reader.Line("name");
-  entry.Score = reader.Number("score");
-  entry.MaxCombo = reader.Number("best combo");
+  entry.Name = reader.Line("name", u"名前");
+  entry.Score = reader.Number("score", u"スコア");
+  entry.MaxCombo = reader.Number("best combo", u"最大コンボ");
   return entry;
 }
 

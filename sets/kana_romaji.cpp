@@ -1,125 +1,35 @@
 #include "sets/kana_romaji.h"
 
-#include <map>
 #include <vector>
+
+#include "romaji/kana_table.h"
 
 namespace romaflux {
 namespace {
-
-// A spelling that follows one preference, or a fixed one (field null).
-struct Spelling {
-  const char* fixed = nullptr;
-  Bool16 KeyPrefs::*field = nullptr;
-  const char* whenTrue = nullptr;
-  const char* whenFalse = nullptr;
-
-  QString For(const KeyPrefs& prefs) const {
-    if (field == nullptr) return QString::fromLatin1(fixed);
-    return QString::fromLatin1(IsTrue(prefs.*field) ? whenTrue : whenFalse);
-  }
-};
-
-Spelling Fixed(const char* text) {
-  return {text};
-}
-Spelling ByPref(Bool16 KeyPrefs::*field, const char* whenTrue, const char* whenFalse) {
-  return {nullptr, field, whenTrue, whenFalse};
-}
-
-// Keys are hiragana (katakana are folded to hiragana first).
-const std::map<QString, Spelling>& SpellingTable() {
-  static const std::map<QString, Spelling> table = [] {
-    std::map<QString, Spelling> t;
-    auto add = [&t](const char16_t* kana, Spelling spelling) {
-      t.emplace(QString::fromUtf16(kana), spelling);
-    };
-    const struct {
-      const char16_t* kana;
-      const char* romaji;
-    } plain[] = {
-        {u"あ", "a"},     {u"い", "i"},     {u"う", "u"},     {u"え", "e"},     {u"お", "o"},
-        {u"か", "ka"},    {u"き", "ki"},    {u"く", "ku"},    {u"け", "ke"},    {u"こ", "ko"},
-        {u"が", "ga"},    {u"ぎ", "gi"},    {u"ぐ", "gu"},    {u"げ", "ge"},    {u"ご", "go"},
-        {u"さ", "sa"},    {u"す", "su"},    {u"せ", "se"},    {u"そ", "so"},    {u"ざ", "za"},
-        {u"ず", "zu"},    {u"ぜ", "ze"},    {u"ぞ", "zo"},    {u"た", "ta"},    {u"て", "te"},
-        {u"と", "to"},    {u"だ", "da"},    {u"ぢ", "di"},    {u"づ", "du"},    {u"で", "de"},
-        {u"ど", "do"},    {u"な", "na"},    {u"に", "ni"},    {u"ぬ", "nu"},    {u"ね", "ne"},
-        {u"の", "no"},    {u"は", "ha"},    {u"ひ", "hi"},    {u"へ", "he"},    {u"ほ", "ho"},
-        {u"ば", "ba"},    {u"び", "bi"},    {u"ぶ", "bu"},    {u"べ", "be"},    {u"ぼ", "bo"},
-        {u"ぱ", "pa"},    {u"ぴ", "pi"},    {u"ぷ", "pu"},    {u"ぺ", "pe"},    {u"ぽ", "po"},
-        {u"ま", "ma"},    {u"み", "mi"},    {u"む", "mu"},    {u"め", "me"},    {u"も", "mo"},
-        {u"や", "ya"},    {u"ゆ", "yu"},    {u"よ", "yo"},    {u"ら", "ra"},    {u"り", "ri"},
-        {u"る", "ru"},    {u"れ", "re"},    {u"ろ", "ro"},    {u"わ", "wa"},    {u"を", "wo"},
-        {u"ゐ", "wyi"},   {u"ゑ", "wye"},
-        {u"ゔ", "vu"},    {u"きゃ", "kya"}, {u"きゅ", "kyu"}, {u"きょ", "kyo"}, {u"ぎゃ", "gya"},
-        {u"ぎゅ", "gyu"}, {u"ぎょ", "gyo"}, {u"にゃ", "nya"}, {u"にゅ", "nyu"}, {u"にょ", "nyo"},
-        {u"ひゃ", "hya"}, {u"ひゅ", "hyu"}, {u"ひょ", "hyo"}, {u"びゃ", "bya"}, {u"びゅ", "byu"},
-        {u"びょ", "byo"}, {u"ぴゃ", "pya"}, {u"ぴゅ", "pyu"}, {u"ぴょ", "pyo"}, {u"みゃ", "mya"},
-        {u"みゅ", "myu"}, {u"みょ", "myo"}, {u"りゃ", "rya"}, {u"りゅ", "ryu"}, {u"りょ", "ryo"},
-        {u"ぢゃ", "dya"}, {u"ぢゅ", "dyu"}, {u"ぢょ", "dyo"},
-        // Syllables outside the 22 preference groups, spelled as input methods
-        // take them in one go rather than as a kana and a small kana.
-        {u"いぇ", "ye"},  {u"うぃ", "wi"},  {u"うぇ", "we"},  {u"うぉ", "who"}, {u"きぃ", "kyi"},
-        {u"きぇ", "kye"}, {u"ぎぃ", "gyi"}, {u"ぎぇ", "gye"}, {u"くぁ", "kwa"}, {u"くぃ", "kwi"},
-        {u"くぇ", "kwe"}, {u"くぉ", "kwo"}, {u"ぐぁ", "gwa"}, {u"ぐぃ", "gwi"}, {u"ぐぇ", "gwe"},
-        {u"ぐぉ", "gwo"}, {u"しぃ", "syi"}, {u"すぁ", "swa"}, {u"すぃ", "swi"}, {u"すぇ", "swe"},
-        {u"すぉ", "swo"}, {u"つぁ", "tsa"}, {u"つぃ", "tsi"}, {u"つぇ", "tse"}, {u"つぉ", "tso"},
-        {u"てゃ", "tha"}, {u"てぃ", "thi"}, {u"てゅ", "thu"}, {u"てぇ", "the"}, {u"てょ", "tho"},
-        {u"でゃ", "dha"}, {u"でぃ", "dhi"}, {u"でゅ", "dhu"}, {u"でぇ", "dhe"}, {u"でょ", "dho"},
-        {u"とぁ", "twa"}, {u"とぃ", "twi"}, {u"とぅ", "twu"}, {u"とぇ", "twe"}, {u"とぉ", "two"},
-        {u"どぁ", "dwa"}, {u"どぃ", "dwi"}, {u"どぅ", "dwu"}, {u"どぇ", "dwe"}, {u"どぉ", "dwo"},
-        {u"にぃ", "nyi"}, {u"にぇ", "nye"}, {u"ひぃ", "hyi"}, {u"ひぇ", "hye"}, {u"びぃ", "byi"},
-        {u"びぇ", "bye"}, {u"ぴぃ", "pyi"}, {u"ぴぇ", "pye"}, {u"みぃ", "myi"}, {u"みぇ", "mye"},
-        {u"りぃ", "ryi"}, {u"りぇ", "rye"}, {u"ぢぃ", "dyi"}, {u"ぢぇ", "dye"}, {u"ふぁ", "fa"},
-        {u"ふぉ", "fo"},  {u"ふゃ", "fya"}, {u"ふゅ", "fyu"}, {u"ふょ", "fyo"}, {u"ゔぁ", "va"},
-        {u"ゔぃ", "vi"},  {u"ゔぇ", "ve"},  {u"ゔぉ", "vo"},  {u"ゔゃ", "vya"}, {u"ゔゅ", "vyu"},
-        {u"ゔょ", "vyo"},
-    };
-    for (const auto& p : plain) add(p.kana, Fixed(p.romaji));
-
-    add(u"し", ByPref(&KeyPrefs::Shi, "shi", "si"));
-    add(u"しゃ", ByPref(&KeyPrefs::Sha, "sha", "sya"));
-    add(u"しゅ", ByPref(&KeyPrefs::Shu, "shu", "syu"));
-    add(u"しぇ", ByPref(&KeyPrefs::She, "she", "sye"));
-    add(u"しょ", ByPref(&KeyPrefs::Sho, "sho", "syo"));
-    add(u"じ", ByPref(&KeyPrefs::Ji, "ji", "zi"));
-    add(u"じゃ", ByPref(&KeyPrefs::Ja, "ja", "zya"));
-    add(u"じぃ", ByPref(&KeyPrefs::Jyi, "jyi", "zyi"));
-    add(u"じゅ", ByPref(&KeyPrefs::Ju, "ju", "zyu"));
-    add(u"じぇ", ByPref(&KeyPrefs::Je, "je", "zye"));
-    add(u"じょ", ByPref(&KeyPrefs::Jo, "jo", "zyo"));
-    add(u"ち", ByPref(&KeyPrefs::Chi, "chi", "ti"));
-    add(u"ちゃ", ByPref(&KeyPrefs::Cha, "cha", "tya"));
-    add(u"ちぃ", ByPref(&KeyPrefs::Cyi, "cyi", "tyi"));
-    add(u"ちゅ", ByPref(&KeyPrefs::Chu, "chu", "tyu"));
-    add(u"ちぇ", ByPref(&KeyPrefs::Che, "che", "tye"));
-    add(u"ちょ", ByPref(&KeyPrefs::Cho, "cho", "tyo"));
-    add(u"つ", ByPref(&KeyPrefs::Tsu, "tsu", "tu"));
-    add(u"ふ", ByPref(&KeyPrefs::Fu, "fu", "hu"));
-    add(u"ふぃ", ByPref(&KeyPrefs::Fi, "fi", "fyi"));
-    add(u"ふぇ", ByPref(&KeyPrefs::Fe, "fe", "fye"));
-
-    add(u"ぁ", ByPref(&KeyPrefs::XSmall, "xa", "la"));
-    add(u"ぃ", ByPref(&KeyPrefs::XSmall, "xi", "li"));
-    add(u"ぅ", ByPref(&KeyPrefs::XSmall, "xu", "lu"));
-    add(u"ぇ", ByPref(&KeyPrefs::XSmall, "xe", "le"));
-    add(u"ぉ", ByPref(&KeyPrefs::XSmall, "xo", "lo"));
-    add(u"ゃ", ByPref(&KeyPrefs::XSmall, "xya", "lya"));
-    add(u"ゅ", ByPref(&KeyPrefs::XSmall, "xyu", "lyu"));
-    add(u"ょ", ByPref(&KeyPrefs::XSmall, "xyo", "lyo"));
-    return t;
-  }();
-  return table;
-}
 
 constexpr char16_t kSmallTsu = u'っ';
 constexpr char16_t kN = u'ん';
 constexpr char16_t kLongMark = u'ー';
 
-QChar HiraganaOf(QChar c) {
-  const char16_t u = c.unicode();
-  if (u >= u'ァ' && u <= u'ヶ') return QChar(static_cast<char16_t>(u - (u'ァ' - u'ぁ')));
-  return c;
+QString FromView(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The row of a kana unit that sets spell from the table: っ and ん are spelled
+// by what follows them, and a kana without a base spelling is not spelled.
+const KanaRow* SpelledRow(QStringView kana) {
+  if (kana.size() == 1 && (kana.at(0) == kSmallTsu || kana.at(0) == kN)) return nullptr;
+  const KanaRow* row = FindKanaRow(
+      std::u16string_view(reinterpret_cast<const char16_t*>(kana.utf16()),
+                          static_cast<std::size_t>(kana.size())));
+  return row != nullptr && !row->Base.empty() ? row : nullptr;
+}
+
+QString SpellingFor(const KanaRow& row, const KeyPrefs& prefs) {
+  const bool other =
+      row.Preference >= 0 &&
+      IsTrue(prefs.*kKeyPrefFields[static_cast<std::size_t>(row.Preference)]);
+  return FromView(other ? row.Other : row.Base);
 }
 
 bool IsConsonant(QChar c) {
@@ -137,96 +47,61 @@ void SetError(QString* error, const QString& text) {
   if (error != nullptr) *error = text;
 }
 
-// Romaji to hiragana: every spelling of the table above in both settings,
-// and the other common spellings an input method takes.
-const std::map<QString, QString>& ReadingTable() {
-  static const std::map<QString, QString> table = [] {
-    std::map<QString, QString> t;
-    for (const auto& [kana, spelling] : SpellingTable()) {
-      for (const char* text : {spelling.fixed, spelling.whenTrue, spelling.whenFalse}) {
-        if (text != nullptr) t.emplace(QString::fromLatin1(text), kana);
-      }
-    }
-    const struct {
-      const char* romaji;
-      const char16_t* kana;
-    } extra[] = {
-        {"ca", u"か"},    {"ci", u"し"},    {"cu", u"く"},    {"ce", u"せ"},    {"co", u"こ"},
-        {"jya", u"じゃ"}, {"jyu", u"じゅ"}, {"jye", u"じぇ"}, {"jyo", u"じょ"}, {"cya", u"ちゃ"},
-        {"cyu", u"ちゅ"}, {"cye", u"ちぇ"}, {"cyo", u"ちょ"}, {"fi", u"ふぃ"},  {"fe", u"ふぇ"},
-        {"wu", u"う"},    {"yi", u"い"},    {"whi", u"うぃ"}, {"whe", u"うぇ"}, {"wha", u"うぁ"},
-        {"xtu", u"っ"},   {"ltu", u"っ"},   {"xtsu", u"っ"},  {"ltsu", u"っ"},  {"xwa", u"ゎ"},
-        {"lwa", u"ゎ"},   {"xka", u"ヵ"},   {"lka", u"ヵ"},   {"xke", u"ヶ"},   {"lke", u"ヶ"},
-    };
-    for (const auto& e : extra) t.emplace(QString::fromLatin1(e.romaji), QString::fromUtf16(e.kana));
-    return t;
-  }();
-  return table;
-}
-
 }  // namespace
 
+QString NamedCharacter(QChar c) {
+  if (c == QLatin1Char(' ')) return QStringLiteral("a blank (\" \")");
+  if (c.isSpace()) {
+    return QStringLiteral("a blank \"%1\" (U+%2)")
+        .arg(c)
+        .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+  }
+  return QLatin1Char('"') + c + QLatin1Char('"');
+}
+
+char16_t LiteralKey(QChar c) {
+  // Each sign above the key that types it.
+  constexpr std::u16string_view kSigns = u"、。？！「」・\u3000";
+  constexpr std::u16string_view kKeys = u",.?![]/ ";
+  static_assert(kSigns.size() == kKeys.size());
+  const char16_t u = c.unicode();
+  if (kKeys.find(u) != kKeys.npos || (u >= u'0' && u <= u'9')) return u;
+  if (u >= u'０' && u <= u'９') return static_cast<char16_t>(u - u'０' + u'0');
+  const std::size_t sign = kSigns.find(u);
+  return sign == kSigns.npos ? u'\0' : kKeys[sign];
+}
+
 std::optional<QString> RomajiToKana(QStringView keys, qsizetype* stoppedAt) {
-  const auto& table = ReadingTable();
-  QString kana;
   auto fail = [&](qsizetype at) -> std::optional<QString> {
     if (stoppedAt != nullptr) *stoppedAt = at;
     return std::nullopt;
   };
-  for (qsizetype i = 0; i < keys.size();) {
-    const QChar c = keys.at(i);
-    const QChar next = i + 1 < keys.size() ? keys.at(i + 1) : QChar();
-    if (c == QLatin1Char('-')) {
+  std::vector<romaji::ReadUnit> units;
+  qsizetype stop = 0;
+  const bool read = romaji::ReadUnits(keys, units, &stop);
+  QString kana;
+  for (const romaji::ReadUnit& unit : units) {
+    if (unit.Entry >= 0) {
+      kana += FromView(romaji::Entries()[static_cast<std::size_t>(unit.Entry)].Kana);
+    } else if (keys.at(unit.Start) == QLatin1Char('-')) {
       kana += kLongMark;
-      ++i;
-      continue;
+    } else {
+      return fail(unit.Start);
     }
-    if (c == QLatin1Char('n')) {
-      if (next == QLatin1Char('n') || next == QLatin1Char('\'')) {
-        kana += kN;
-        i += 2;
-        continue;
-      }
-      // A lone n is ん before a consonant; at the end an input method still
-      // waits for the second n.
-      if (!next.isNull() && IsConsonant(next) && next != QLatin1Char('y')) {
-        kana += kN;
-        ++i;
-        continue;
-      }
-      if (next.isNull()) return fail(i);
-    }
-    if (IsConsonant(c) && next == c) {
-      kana += kSmallTsu;
-      ++i;
-      continue;
-    }
-    bool found = false;
-    for (qsizetype length = 4; length >= 1 && !found; --length) {
-      if (i + length > keys.size()) continue;
-      const auto hit = table.find(keys.mid(i, length).toString());
-      if (hit == table.end()) continue;
-      kana += hit->second;
-      i += length;
-      found = true;
-    }
-    if (!found) return fail(i);
+  }
+  if (!read) return fail(stop);
+  // An input method still waits for the second n of a lone n at the end.
+  if (!units.empty() && units.back().Entry == romaji::SyllabicN() && units.back().Length == 1 &&
+      units.back().Start + 1 == keys.size()) {
+    return fail(units.back().Start);
   }
   if (kana.isEmpty()) return fail(0);
   return kana;
 }
 
-QString ToHiragana(QStringView kana) {
-  QString hiragana;
-  hiragana.reserve(kana.size());
-  for (QChar c : kana) hiragana.append(HiraganaOf(c));
-  return hiragana;
-}
-
 std::optional<QString> KanaToRomaji(QStringView reading, const KeyPrefs& spelling, QString* error) {
   const QString kana = ToHiragana(reading);
 
-  const auto& table = SpellingTable();
   std::vector<Unit> units;
   for (qsizetype i = 0; i < kana.size();) {
     const QChar c = kana.at(i);
@@ -236,21 +111,20 @@ std::optional<QString> KanaToRomaji(QStringView reading, const KeyPrefs& spellin
       continue;
     }
     if (i + 1 < kana.size()) {
-      const auto pair = table.find(kana.mid(i, 2));
-      if (pair != table.end()) {
-        units.push_back({Kind::Syllable, pair->second.For(spelling)});
+      if (const KanaRow* pair = SpelledRow(QStringView(kana).mid(i, 2))) {
+        units.push_back({Kind::Syllable, SpellingFor(*pair, spelling)});
         i += 2;
         continue;
       }
     }
-    const auto single = table.find(kana.mid(i, 1));
-    if (single == table.end()) {
-      SetError(error, QStringLiteral("\"%1\" in the reading cannot be spelled in romaji keys; "
+    const KanaRow* single = SpelledRow(QStringView(kana).mid(i, 1));
+    if (single == nullptr) {
+      SetError(error, QStringLiteral("%1 in the reading cannot be spelled in romaji keys; "
                                      "write the reading in kana, or \"E:\" and the keys")
-                          .arg(reading.at(i)));
+                          .arg(NamedCharacter(reading.at(i))));
       return std::nullopt;
     }
-    units.push_back({Kind::Syllable, single->second.For(spelling)});
+    units.push_back({Kind::Syllable, SpellingFor(*single, spelling)});
     ++i;
   }
 
@@ -290,6 +164,28 @@ std::optional<QString> KanaToRomaji(QStringView reading, const KeyPrefs& spellin
         break;
       }
     }
+  }
+  if (keys.isEmpty()) {
+    SetError(error, QStringLiteral("the reading is empty"));
+    return std::nullopt;
+  }
+  return keys;
+}
+
+std::optional<QString> ReadingToKeys(QStringView reading, const KeyPrefs& spelling,
+                                     QString* error) {
+  QString keys;
+  qsizetype runStart = 0;
+  for (qsizetype i = 0; i <= reading.size(); ++i) {
+    const char16_t key = i < reading.size() ? LiteralKey(reading.at(i)) : u'\0';
+    if (i < reading.size() && key == u'\0') continue;
+    if (i > runStart) {
+      const auto run = KanaToRomaji(reading.mid(runStart, i - runStart), spelling, error);
+      if (!run) return std::nullopt;
+      keys += *run;
+    }
+    if (key != u'\0') keys += QChar(key);
+    runStart = i + 1;
   }
   if (keys.isEmpty()) {
     SetError(error, QStringLiteral("the reading is empty"));

@@ -19,6 +19,7 @@
 #include <QStringView>
 
 #include "core/game_state.h"
+#include "romaji/kana_reader.h"
 
 namespace romaflux {
 
@@ -33,21 +34,31 @@ inline KeyPrefs AllPrefs(Bool16 value) {
   return prefs;
 }
 
-// The kana with katakana ァ to ヶ folded to hiragana and everything else kept:
-// the form RomajiToKana reads keys back in.
-QString ToHiragana(QStringView kana);
-
 // The romaji of a reading in hiragana and/or katakana with ー; nullopt with a
 // reason in *error when the reading holds anything else or cannot be typed
 // unambiguously (a small っ at the end, before a vowel or before n).
 std::optional<QString> KanaToRomaji(QStringView reading, const KeyPrefs& spelling,
                                     QString* error = nullptr);
 
-// Reads a key string as an input method would: the hiragana it types, or
-// nullopt with *stoppedAt at the first key that does not continue a syllable.
-// Every spelling the key settings offer reads, and so do the common others
-// (ca, jya, cyu, wu, xtu...); a lone n reads as ん only before a consonant
-// other than y.
+// The keys that a reading's punctuation, digits and blanks are typed with,
+// as an input method takes them: 、。？！「」・ are ", . ? ! [ ] /", full-width
+// digits and blanks their ASCII forms, which stand for themselves; '\0' for
+// any other character.
+char16_t LiteralKey(QChar c);
+
+// KanaToRomaji for a reading that may also hold the characters LiteralKey
+// types: each becomes its key, and the kana between them are spelled as
+// KanaToRomaji spells them, so ん before one is "nn".
+std::optional<QString> ReadingToKeys(QStringView reading, const KeyPrefs& spelling,
+                                     QString* error = nullptr);
+
+// Reads a key string with the game's reader (romaji/kana_reader.h): the
+// hiragana it types, or nullopt with *stoppedAt at the first key that is no
+// romaji: one that continues no syllable, a capital, digit, blank or other
+// sign, or a lone n at the end, for which an input method still waits.
 std::optional<QString> RomajiToKana(QStringView keys, qsizetype* stoppedAt = nullptr);
+
+// A character as messages name it: "x", or a blank said to be one.
+QString NamedCharacter(QChar c);
 
 }  // namespace romaflux

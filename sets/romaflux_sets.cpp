@@ -34,7 +34,8 @@ const char* const kHelp =
     "  make SOURCE -o NAME.RXW       make a question set from a UTF-8 source\n"
     "  stats SOURCE                  how often each spelling group of the key\n"
     "                                settings occurs in a source\n"
-    "  -h, --help, COMMAND --help    this text, or the help of one command\n";
+    "  -h, --help, COMMAND --help    this text, or the help of one command\n"
+    "  --version                     the version, as the game's\n";
 
 const char* const kCheckHelp =
     "Usage: romaflux-sets check [--strict] FILE...\n"
@@ -42,9 +43,12 @@ const char* const kCheckHelp =
     "Reads each question-set file (Words or a *.RXW file) exactly as the game does\n"
     "and prints one line per problem, FILE:LINE: followed by the message:\n"
     "  error NN   the numbered error the game ends with when it loads the file;\n"
+    "  error      keys holding a character that no key types (kana, kanji), so\n"
+    "             that the question can never be typed;\n"
     "  warning    what loads but plays badly: lines ending in LF alone or in a lone\n"
-    "             CR, text that looks like UTF-8, keys that do not read as romaji\n"
-    "             and are not marked E, keys so long that the play window's key\n"
+    "             CR, text that looks like UTF-8, keys that are not marked E and\n"
+    "             that the game cannot follow as romaji (or that hold capitals),\n"
+    "             keys so long that the play window's key\n"
     "             line draws them below half size (over 22 characters in some\n"
     "             spelling), repeated questions, an empty title, an empty keys line,\n"
     "             text after the last question.\n"
@@ -63,8 +67,14 @@ const char* const kMakeHelp =
     "\n"
     "The reading is one of\n"
     "  kana          hiragana or katakana, with ー for a long vowel: にほんご\n"
-    "  romaji        lowercase keys in any spelling: nihongo, konnnichiha\n"
+    "  romaji        lowercase keys in any spelling an input method takes:\n"
+    "                nihongo, konnnichiha, pa-t'i-; a final lone n is ん (syasin);\n"
+    "                a lone n before a vowel or y begins a syllable (honya is\n"
+    "                ほにゃ), which make warns of: write nn or n' for ん there\n"
     "  E:keys        keys typed exactly as written and never respelled: E:Apple\n"
+    "                (a capital E)\n"
+    "Kana and romaji readings may hold 、。？！「」・ and , . ? ! [ ] /, digits and\n"
+    "blanks, typed as the keys , . ? ! [ ] / and the digits and blanks themselves.\n"
     "\n"
     "The set is written in code page 932 with CR LF line ends, its questions\n"
     "numbered, every key string in the base spelling (si, ti, tu, hu, zya, la ...)\n"
@@ -242,6 +252,14 @@ int main(int argc, char** argv) {
   if (IsHelp(argv[1]) || command == "help") {
     std::fputs(kHelp, stdout);
     return kOk;
+  }
+  if (command == "--version") {
+    if (!args.empty()) {
+      return Usage(kHelp, QStringLiteral("unexpected argument '%1'")
+                              .arg(QString::fromLocal8Bit(args[0])));
+    }
+    std::fputs("romaflux-sets " ROMAFLUX_VERSION "\n", stdout);
+    return std::fflush(stdout) == 0 ? kOk : kFailed;
   }
   if (command == "check") return Check(args);
   if (command == "make") return Make(args);

@@ -138,6 +138,29 @@ QString LongestSpelling(const QuestionEntry& q) {
   return longest;
 }
 
+// The first character that no key of a keyboard types (kana, kanji), or -1:
+// the play window takes raw keys, never an input method's text.
+qsizetype FirstUntypable(const QString& keys) {
+  for (qsizetype i = 0; i < keys.size(); ++i) {
+    if (keys.at(i).unicode() >= 0x80) return i;
+  }
+  return -1;
+}
+
+// Where unmarked keys stop being romaji that the game follows, or -1: where
+// its reader stops, so that the judge falls back to the keys as written; or
+// a capital or control character, which sets only hold for keys marked to be
+// typed as written.
+qsizetype NotFollowedFrom(const QString& keys) {
+  qsizetype stop = keys.size();
+  if (ReadKanaUnits(keys, &stop)) stop = keys.size();
+  for (qsizetype i = 0; i < stop; ++i) {
+    const QChar c = keys.at(i);
+    if (c.isUpper() || c.unicode() < 0x20 || c.unicode() == 0x7f) return i;
+  }
+  return stop < keys.size() ? stop : -1;
+}
+
 void CheckQuestions(const QuestionSet& set, const std::vector<QString>& lines,
                     std::vector<Finding>* findings) {
   if (set.QuestionTitle.isEmpty()) {
@@ -162,9 +185,16 @@ void CheckQuestions(const QuestionSet& set, const std::vector<QString>& lines,
                                                            "question cannot be typed")));
       continue;
     }
-    if (!IsTrue(q.NoRewrite)) {
-      qsizetype stop = 0;
-      if (!RomajiToKana(q.Keys, &stop)) {
+    if (const qsizetype bad = FirstUntypable(q.Keys); bad >= 0) {
+      QString message = QStringLiteral("the keys %1 hold %2, which no key of the keyboard types, "
+                                       "so the question can never be typed")
+                            .arg(Quoted(q.Keys), NamedCharacter(q.Keys.at(bad)));
+      if (const auto romaji = ReadingToKeys(q.Keys, kBaseSpelling)) {
+        message += QStringLiteral("; write them in romaji: %1").arg(Quoted(*romaji));
+      }
+      findings->push_back({keysLine, Finding::Kind::Error, message});
+    } else if (!IsTrue(q.NoRewrite)) {
+      if (const qsizetype stop = NotFollowedFrom(q.Keys); stop >= 0) {
         findings->push_back(Warning(
             keysLine, QStringLiteral("the keys %1 do not read as romaji from %2 on; if they are "
                                      "to be typed as written, put \"E\" after the number on "
@@ -213,6 +243,12 @@ std::vector<Finding> CheckSetFile(std::string_view bytes, const QString& fileNam
   } catch (const RuntimeError& error) {
     Finding f{error.Place().Line, Finding::Kind::Error, error.Place().What,
               NumberOf(error.Number())};
+    // A number line such as "2e": the game names only the number it expected.
+    const int at = f.line - 1;
+    if (at >= 3 && at < static_cast<int>(lines.size()) &&
+        lines[static_cast<std::size_t>(at)].endsWith(u'e') && (at - 3) % 3 == 0) {
+      f.message += QStringLiteral("; the mark of keys typed as written is a capital \"E\"");
+    }
     findings.push_back(f);
   }
   std::stable_sort(findings.begin(), findings.end(),

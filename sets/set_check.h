@@ -1,6 +1,6 @@
 // `romaflux-sets check`: a question-set file read exactly as the game reads
-// it, with the error the game would raise, and warnings about what loads but
-// plays badly.
+// it, with the error the game would raise, an error for keys that no key
+// types, and warnings about what loads but plays badly.
 #pragma once
 
 #include <string_view>
@@ -20,8 +20,9 @@ namespace romaflux {
 inline constexpr int kKeyLineHalfSizeChars = 22;
 
 // Every finding for the file's bytes, in line order; fileName names the file
-// in the game's messages (as the file list shows it). At most one error: the
-// one the game raises when it loads the file.
+// in the game's messages (as the file list shows it). At most one numbered
+// error, the one the game raises when it loads the file; the others, with no
+// number, are keys holding characters no key types (kana, kanji).
 std::vector<Finding> CheckSetFile(std::string_view bytes, const QString& fileName);
 
 }  // namespace romaflux

@@ -1,10 +1,13 @@
 #include "sets/set_source.h"
 
+#include <utility>
+
 #include <QStringDecoder>
 
 #include "core/cp932.h"
 #include "questions/key_rewrite.h"
 #include "questions/question_writer.h"
+#include "romaji/kana_table.h"
 #include "sets/kana_romaji.h"
 
 namespace romaflux {
@@ -46,12 +49,37 @@ bool IsRomajiKey(QChar c) {
          c == QLatin1Char('\'');
 }
 
+// Where a romaji reading's lone "n" begins a syllable with the vowel or "y"
+// after it (honya: ほにゃ) although ん could stand there: each such unit and
+// where its keys start.
+std::vector<std::pair<qsizetype, const KanaUnit*>> NBeforeVowelOrY(
+    const std::vector<KanaUnit>& units) {
+  std::vector<std::pair<qsizetype, const KanaUnit*>> places;
+  qsizetype at = 0;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const KanaUnit& unit = units[i];
+    const bool syllableWithN = !unit.Literal && unit.Written.size() >= 2 &&
+                               unit.Written.at(0) == QLatin1Char('n') &&
+                               unit.Kana != QStringView(u"ん");
+    // At the start, or after ん or a sign, no ん is meant.
+    if (syllableWithN && i > 0 && !units[i - 1].Literal && units[i - 1].Kana != u"ん" &&
+        units[i - 1].Kana != u"ー") {
+      places.emplace_back(at, &unit);
+    }
+    at += unit.Written.size();
+  }
+  return places;
+}
+
 class Parser {
  public:
   explicit Parser(std::vector<Finding>* findings) : findings_(findings) {}
 
   void Error(int line, const QString& message) {
     findings_->push_back({line, Finding::Kind::Error, message});
+  }
+  void Warn(int line, const QString& message) {
+    findings_->push_back({line, Finding::Kind::Warning, message});
   }
 
   // Works out the keys of one question from its reading; false after an error.
@@ -66,10 +94,10 @@ class Parser {
       }
       for (QChar c : q.keys) {
         if (c.unicode() < 0x20 || c.unicode() > 0x7e) {
-          Error(line, QStringLiteral("the keys after \"E:\" hold \"%1\", which is not a key on "
+          Error(line, QStringLiteral("the keys after \"E:\" hold %1, which is not a key on "
                                      "the keyboard; only ASCII letters, digits, blanks and "
                                      "punctuation can be typed")
-                          .arg(c));
+                          .arg(NamedCharacter(c)));
           return false;
         }
       }
@@ -79,26 +107,29 @@ class Parser {
       Error(line, QStringLiteral("the reading after the tab is empty"));
       return false;
     }
+    if (reading.startsWith(QStringLiteral("e:"))) {
+      Error(line, QStringLiteral("keys to be typed exactly as written follow a capital \"E:\", "
+                                 "not \"e:\"; write \"E:%1\"")
+                      .arg(reading.mid(2)));
+      return false;
+    }
     // Anything beyond ASCII is taken for kana, so that the converter names
-    // the character it cannot spell.
+    // the character it cannot spell; the signs, digits and blanks a reading
+    // may hold count as neither.
     bool beyondAscii = false;
     bool allRomaji = true;
     for (QChar c : reading) {
+      if (LiteralKey(c) != u'\0') continue;
       beyondAscii = beyondAscii || c.unicode() >= 0x80;
       allRomaji = allRomaji && IsRomajiKey(c);
     }
     if (beyondAscii) {
-      q.kana = reading;
-    } else if (allRomaji) {
-      qsizetype stop = 0;
-      const auto kana = RomajiToKana(reading, &stop);
-      if (!kana) {
-        Error(line, QStringLiteral("the romaji %1 do not read as kana from \"%2\" on; check the "
-                                   "spelling, or write \"E:\" before keys to be typed exactly")
-                        .arg(Quoted(reading), reading.mid(stop)));
-        return false;
+      for (QChar c : reading) {
+        const char16_t key = LiteralKey(c);
+        q.kana += key != u'\0' ? QChar(key) : c;
       }
-      q.kana = *kana;
+    } else if (allRomaji) {
+      if (!ReadRomaji(line, q)) return false;
     } else {
       Error(line, QStringLiteral("the reading %1 is neither kana nor lowercase romaji; write "
                                  "\"E:%1\" to have it typed exactly as written")
@@ -106,7 +137,7 @@ class Parser {
       return false;
     }
     QString why;
-    const auto keys = KanaToRomaji(q.kana, kBaseSpelling, &why);
+    const auto keys = ReadingToKeys(q.kana, kBaseSpelling, &why);
     if (!keys) {
       Error(line, why);
       return false;
@@ -116,6 +147,46 @@ class Parser {
   }
 
  private:
+  // The kana of a romaji reading, read as the game reads keys; a lone "n"
+  // at the end is ん.
+  bool ReadRomaji(int line, SourceQuestion& q) {
+    const QString& reading = q.reading;
+    qsizetype stop = 0;
+    const auto units = ReadKanaUnits(reading, &stop);
+    if (units) {
+      stop = -1;
+      qsizetype at = 0;
+      for (const KanaUnit& unit : *units) {
+        if (unit.Literal && LiteralKey(unit.Written.at(0)) == u'\0') {
+          stop = at;
+          break;
+        }
+        q.kana += unit.Kana;
+        at += unit.Written.size();
+      }
+    }
+    if (stop >= 0) {
+      q.kana.clear();
+      Error(line, QStringLiteral("the romaji %1 do not read as kana from \"%2\" on; check the "
+                                 "spelling, or write \"E:\" before keys to be typed exactly")
+                      .arg(Quoted(reading), reading.mid(stop)));
+      return false;
+    }
+    for (const auto& [place, unit] : NBeforeVowelOrY(*units)) {
+      const QString& syllable = unit->Written;
+      const QString withNn = reading.left(place + 1) + QLatin1Char('n') + reading.mid(place + 1);
+      const QString withApostrophe =
+          reading.left(place + 1) + QLatin1Char('\'') + reading.mid(place + 1);
+      Warn(line, QStringLiteral("the single \"n\" of %1 in %2 begins a syllable with the %3 "
+                                "after it, so the reading is %4; for ん there write %5 or %6")
+                     .arg(Quoted(syllable), Quoted(reading),
+                          reading.at(place + 1) == QLatin1Char('y') ? QStringLiteral("\"y\"")
+                                                                    : QStringLiteral("vowel"),
+                          Quoted(q.kana), Quoted(withNn), Quoted(withApostrophe)));
+    }
+    return true;
+  }
+
   std::vector<Finding>* findings_;
 };
 
@@ -156,7 +227,15 @@ SetSource ParseSetSource(std::string_view utf8, std::vector<Finding>* findings) 
       const bool title = n == 0;
       if (title && line.isEmpty()) {
         parser.Error(lineNo, QStringLiteral("the title is empty; the game takes a set with an "
-                                            "empty title for no set chosen"));
+                                            "empty title for no set chosen (line 1 is the "
+                                            "title, line 2 the comment, then the questions)"));
+      }
+      if (line.contains(u'\t')) {
+        parser.Warn(lineNo, QStringLiteral("line %1 holds a tab, yet it is the set's %2: the "
+                                           "first two lines are the title and the comment, and "
+                                           "the questions begin on line 3")
+                                .arg(lineNo)
+                                .arg(title ? QStringLiteral("title") : QStringLiteral("comment")));
       }
       if (const QString bad = OutsideCodePage(line); !bad.isEmpty()) {
         parser.Error(lineNo, CannotBeWritten(bad));
@@ -219,13 +298,13 @@ std::vector<Finding> RewriteWarnings(const SetSource& source) {
   // the file's base spelling in one run of the rewrite.
   std::vector<std::pair<KeyPrefs, QString>> settings = {
       {AllPrefs(kTrue), QStringLiteral("every preference True")}};
-  static const char* const kNames[] = {"Shi", "Sha", "Shu", "She", "Sho", "Ji",  "Ja",  "Jyi",
-                                       "Ju",  "Je",  "Jo",  "Chi", "Cha", "Cyi", "Chu", "Che",
-                                       "Cho", "Tsu", "Fu",  "Fi",  "Fe",  "XSmall"};
   for (std::size_t i = 0; i < kKeyPrefFields.size(); ++i) {
     KeyPrefs one;
     one.*kKeyPrefFields[i] = kTrue;
-    settings.push_back({one, QStringLiteral("only %1 True").arg(QLatin1String(kNames[i]))});
+    const std::string_view name = PreferenceName(static_cast<int>(i));
+    settings.push_back(
+        {one, QStringLiteral("only %1 True")
+                  .arg(QLatin1String(name.data(), static_cast<qsizetype>(name.size())))});
   }
   std::vector<Finding> warnings;
   for (const SourceQuestion& q : source.questions) {
@@ -233,7 +312,7 @@ std::vector<Finding> RewriteWarnings(const SetSource& source) {
     for (const auto& [prefs, name] : settings) {
       QString shown = q.keys;
       RewriteKeys(shown, prefs);
-      const auto wanted = KanaToRomaji(q.kana, prefs);
+      const auto wanted = ReadingToKeys(q.kana, prefs);
       if (wanted && shown != *wanted) {
         warnings.push_back(
             {q.line, Finding::Kind::Warning,

@@ -6,8 +6,10 @@
 //   line 2                the comment
 //   then one question a line: word<TAB>reading
 // The reading is kana (hiragana or katakana, ー allowed), or romaji keys in
-// any spelling, or "E:" followed by keys to be typed exactly as written.
-// Empty lines and lines starting with "#" after the comment are notes.
+// any spelling the game's reader takes (a lone "n" at the end is ん), or "E:"
+// followed by keys to be typed exactly as written. Kana and romaji readings
+// may hold the signs, digits and blanks that LiteralKey (sets/kana_romaji.h)
+// types. Empty lines and lines starting with "#" after the comment are notes.
 #pragma once
 
 #include <string>
@@ -24,7 +26,7 @@ struct SourceQuestion {
   int line = 0;  // in the source
   QString word;
   QString reading;  // as written, "E:" and all
-  QString kana;     // what the reading types; empty for an exact question
+  QString kana;     // what the reading types, its signs as their keys; empty for an exact question
   QString keys;     // in the base spelling, or exactly as written
   bool keepSpelling = false;
 };

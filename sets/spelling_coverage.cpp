@@ -2,24 +2,17 @@
 
 #include <QStringList>
 
+#include "romaji/kana_table.h"
+
 namespace romaflux {
 
 std::vector<GroupCoverage> SpellingCoverage(const SetSource& source) {
-  // The spelling of each group in the base spelling (every preference False).
-  static const struct {
-    const char* name;
-    const char* text;
-  } kGroups[] = {{"Shi", "si"},  {"Sha", "sya"}, {"Shu", "syu"}, {"She", "sye"}, {"Sho", "syo"},
-                 {"Ji", "zi"},   {"Ja", "zya"},  {"Jyi", "zyi"}, {"Ju", "zyu"},  {"Je", "zye"},
-                 {"Jo", "zyo"},  {"Chi", "ti"},  {"Cha", "tya"}, {"Cyi", "tyi"}, {"Chu", "tyu"},
-                 {"Che", "tye"}, {"Cho", "tyo"}, {"Tsu", "tu"},  {"Fu", "hu"},   {"Fi", "fyi"},
-                 {"Fe", "fye"}};
-  static const QStringList kSmall = {"la", "li", "lu", "le", "lo", "lya", "lyu", "lyo"};
-
   std::vector<GroupCoverage> result;
-  for (const auto& g : kGroups) {
-    GroupCoverage c{g.name};
-    const QString text = QString::fromLatin1(g.text);
+  // Each group's syllable in the base spelling (every preference False).
+  for (int preference = 0; preference < kXSmallPreference; ++preference) {
+    GroupCoverage c{PreferenceName(preference).data()};
+    const std::u16string_view base = PreferenceRows(preference).at(0)->Base;
+    const QString text = QString::fromUtf16(base.data(), static_cast<qsizetype>(base.size()));
     const QString doubled = text.at(0) + text;
     for (const SourceQuestion& q : source.questions) {
       if (q.keepSpelling || !q.keys.contains(text)) continue;
@@ -35,11 +28,14 @@ std::vector<GroupCoverage> SpellingCoverage(const SetSource& source) {
     }
     result.push_back(c);
   }
-  GroupCoverage small{"XSmall"};
+  GroupCoverage small{PreferenceName(kXSmallPreference).data()};
   for (const SourceQuestion& q : source.questions) {
     if (q.keepSpelling) continue;
     bool any = false;
-    for (const QString& s : kSmall) any = any || q.keys.contains(s);
+    for (const KanaRow* row : PreferenceRows(kXSmallPreference)) {
+      any = any || q.keys.contains(
+                       QString::fromUtf16(row->Base.data(), static_cast<qsizetype>(row->Base.size())));
+    }
     small.questions += any;
   }
   result.push_back(small);

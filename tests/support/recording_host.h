@@ -1,6 +1,7 @@
 // A recording stand-in for the play window: it keeps every display view the
 // engine pushed and counts the finish's calls. SessionTimers reaches the
-// scripted timers a session made through ScriptedServices.
+// scripted timers a session made through ScriptedServices; PlayingSession
+// holds a session with all it needs.
 #pragma once
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include "core/finish.h"
+#include "core/game_state.h"
 #include "core/session.h"
 #include "tests/support/scripted_services.h"
 
@@ -72,6 +74,20 @@ class SessionTimers {
 
  private:
   const Session& session_;
+};
+
+// A session with its game, services and host, for tests that type keys.
+struct PlayingSession {
+  // Starts the session and runs its countdown to the first question.
+  void Play() {
+    session.OnSessionStart();
+    for (int step = 0; step < 4; ++step) timers.CountDown().Fire();
+  }
+  GameState game;
+  ScriptedServices services;
+  RecordingHost host;
+  Session session{game, services, host};
+  SessionTimers timers{session};
 };
 
 }  // namespace romaflux::testing

@@ -67,6 +67,7 @@ TEST(SetSource, SpellsTrickyReadingsInTheBaseSpelling) {
       {"こんにちは", "konnnitiha", false},
       {"ほん", "honn", false},
       {"hon'ya", "honnya", false},
+      {"pan", "pann", false},  // a lone n at the end of romaji is ん
       {"かんじ", "kanzi", false},
       {"ラーメン", "ra-menn", false},
       {"ぎゅうにゅう", "gyuunyuu", false},
@@ -125,7 +126,6 @@ TEST(SetSource, ReportsEveryErrorAtItsLine) {
       {"Capitals", "t\nc\na\tApple\ni\tい\n", 3, "neither kana nor lowercase romaji"},
       {"RomajiThatDoesNotRead", "t\nc\na\tあ\ni\tsakur\n", 4,
        "the romaji \"sakur\" do not read as kana from \"r\" on"},
-      {"RomajiEndingInALoneN", "t\nc\na\tあ\ni\tpan\n", 4, "from \"n\" on"},
       {"SmallTsuAtTheEnd", "t\nc\na\tあっ\ni\tい\n", 3, "the small っ in \"あっ\" must come"},
       {"SmallTsuBeforeAVowel", "t\nc\na\tあ\ni\tあっあ\n", 4, "the small っ"},
       {"SmallTsuBeforeN", "t\nc\na\tあっな\ni\tい\n", 3, "the small っ"},
