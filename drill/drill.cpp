@@ -37,10 +37,11 @@ QString QueryFailure(const QSqlQuery& query) {
   return QStringLiteral("the history could not be read: %1").arg(query.lastError().text());
 }
 
-// One line for stderr: the numbered report and what failed on which file.
+// One line for stderr, in English as stderr is: the numbered report and what
+// failed on which file.
 QString FileFailureLine(const QFileDevice& file, int savedErrno, const QString& what) {
   return RuntimeErrorReport(FileFailureNumber(file, savedErrno)) + QStringLiteral(": ") +
-         ErrorPlaceLine(FilePlace(file.fileName(), what));
+         ErrorPlaceLine(FilePlace(file.fileName(), PlaceText{what, {}}));
 }
 
 bool IsKanaText(QStringView text) {
