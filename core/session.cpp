@@ -51,7 +51,8 @@ Session::Session(GameState& game, Services& services, SessionHost& host)
       host_(host),
       countDown_(services.CreateTimer(kCountDownIntervalMs, [this] { OnCountDown(); })),
       gameTimer_(services.CreateTimer(kGameTimerIntervalMs, [this] { OnGameTimer(); })),
-      comboTimer_(services.CreateTimer(kComboTimerIntervalMs, [this] { OnComboTimer(); })) {}
+      comboTimer_(services.CreateTimer(kComboTimerIntervalMs, [this] { OnComboTimer(); })),
+      mistakeTimer_(services.CreateTimer(kMistakeTimerIntervalMs, [this] { OnMistakeTimer(); })) {}
 
 Session::~Session() = default;
 
@@ -62,14 +63,10 @@ void Session::OnSessionStart() {
   // The controls start from their initial texts at each opening; the combo
   // and score keep theirs through the countdown.
   view_.TimeProgress = kProgressMax;
-  view_.AssignmentWord = QStringLiteral(u"準備はいいかな？");
-  view_.AssignmentKey = QStringLiteral(u"-----");
+  ShowReady();
   view_.ComboCounter = QStringLiteral("0");
   view_.ScoreShower = QStringLiteral("00000000");
   view_.MouiiEnabled = false;
-  // The chart opens with every key white until this session's first
-  // question; it must not light the last session's next key meanwhile.
-  view_.ChartKey.clear();
 
   gameTimer_->Stop();
   comboTimer_->Stop();
@@ -135,6 +132,11 @@ void Session::OnComboTimer() {
   comboTimer_->Stop();
 }
 
+void Session::OnMistakeTimer() {
+  ClearMistake();
+  Push();
+}
+
 void Session::OnKeyPress(std::uint16_t code) {
   if (!gameTimer_->IsRunning()) return;
   game_.Counters.TypedKeys =
@@ -164,6 +166,8 @@ void Session::OnKeyPress(std::uint16_t code) {
     comboTimer_->Stop();
     comboTimer_->Start();
     ++correctForQuestion_;
+    typed_.append(QChar(code));
+    ClearMistake();  // the line moved on past the place it stood
     if (following ? follower_.Finished() : keys.isEmpty()) {
       // Followed spellings differ in length: the bonus is what was typed.
       game_.Counters.Score +=
@@ -174,6 +178,7 @@ void Session::OnKeyPress(std::uint16_t code) {
     services_.Beep();
     game_.Counters.Score -= static_cast<float>(kWrongKeyPenalty);
     game_.Counters.Combo = 0;
+    ShowMistake(code);
   }
   RefreshDisplay();
 }
@@ -206,13 +211,15 @@ void Session::Stop() {
   countDown_->Stop();
   gameTimer_->Stop();
   comboTimer_->Stop();
+  mistakeTimer_->Stop();
 }
 
 void Session::RestartCountdown() {
   game_.Counters.TicksLeft = kTicksPerSession;
-  ShowQuestion();
+  ShowReady();
+  view_.ComboCounter = ComboText(game_.Counters.Combo);
+  view_.ScoreShower = ScoreText(game_.Counters.Score);
   view_.TimeProgress = kProgressMax;
-  view_.AssignmentKey = QStringLiteral("---");
   vars_.CountdownStep = 0;
   view_.MouiiEnabled = false;
   countDown_->Start();
@@ -230,6 +237,8 @@ void Session::PickQuestion() {
     correctForQuestion_ = 0;
     follower_.Stop();
     units_.clear();
+    typed_.clear();
+    readingDone_ = -1;
     return;
   }
   int index = DrawIndex(r, count);
@@ -247,8 +256,10 @@ void Session::PickQuestion() {
   game_.CurrentQuestion = game_.Set.Questions[index];
   vars_.QuestionLength = CheckedNarrow<std::int16_t>(game_.CurrentQuestion.Keys.size());
   correctForQuestion_ = 0;
+  typed_.clear();
+  readingDone_ = -1;
   // Marked questions, and keys that are not romaji, are matched exactly.
-  if (game_.Settings.AnySpelling && !IsTrue(game_.CurrentQuestion.NoRewrite)) {
+  if (FollowsSpellings(game_.Settings) && !IsTrue(game_.CurrentQuestion.NoRewrite)) {
     follower_.Start(game_.CurrentQuestion.Keys, !IsTrue(game_.Prefs.XSmall));
   } else {
     follower_.Stop();
@@ -280,11 +291,66 @@ void Session::RefreshDisplay() {
 
 void Session::ShowQuestion() {
   const QuestionEntry& question = game_.CurrentQuestion;
+  const GameSettings& settings = game_.Settings;
+  // A question without a reading has no kana to type from: its keys show.
+  const bool hasReading = !units_.empty();
+  const bool hidden = settings.HideRomaji && hasReading;
   view_.AssignmentWord = question.Word;
-  view_.AssignmentKey = question.Keys;
+  view_.AssignmentKey = hidden ? QString() : question.Keys;
   view_.ComboCounter = ComboText(game_.Counters.Combo);
   view_.ScoreShower = ScoreText(game_.Counters.Score);
-  view_.ChartKey = question.Keys.left(1);
+  view_.ChartKey = hidden ? QString() : question.Keys.left(1);
+
+  if (ShowsReadingLine(settings) && hasReading) {
+    const int done = UnitsDone();
+    // Rebuilt only when a unit is finished, not on every key.
+    if (done != readingDone_) {
+      readingDone_ = done;
+      view_.ReadingDone.clear();
+      view_.ReadingLeft.clear();
+      for (std::size_t i = 0; i < units_.size(); ++i) {
+        (static_cast<int>(i) < done ? view_.ReadingDone : view_.ReadingLeft) += units_[i].Kana;
+      }
+    }
+  } else {
+    view_.ReadingDone.clear();
+    view_.ReadingLeft.clear();
+    readingDone_ = -1;
+  }
+
+  const bool showTyped = hidden || settings.ShowMistakes;
+  view_.KeysTyped = showTyped ? typed_ : QString();
+  view_.TypedDimmed = showTyped && !hidden;
+}
+
+void Session::ShowReady() {
+  view_.AssignmentWord = QStringLiteral(u"準備はいいかな？");
+  view_.AssignmentKey = QStringLiteral(u"-----");
+  // The chart shows every key white until this session's first question; it
+  // must not light the last session's next key meanwhile.
+  view_.ChartKey.clear();
+  view_.ReadingDone.clear();
+  view_.ReadingLeft.clear();
+  readingDone_ = -1;
+  view_.KeysTyped.clear();
+  view_.TypedDimmed = false;
+  ClearMistake();
+}
+
+void Session::ShowMistake(std::uint16_t code) {
+  if (!game_.Settings.ShowMistakes) return;
+  const QChar typed(code);
+  view_.ChartMistake = QString(typed);
+  view_.KeyMistake = typed.isPrint() && !typed.isSpace() ? QString(typed) : QStringLiteral(u"□");
+  // A second wrong key shows for its own full moment.
+  mistakeTimer_->Stop();
+  mistakeTimer_->Start();
+}
+
+void Session::ClearMistake() {
+  mistakeTimer_->Stop();
+  view_.KeyMistake.clear();
+  view_.ChartMistake.clear();
 }
 
 void Session::Push() {

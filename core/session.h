@@ -32,6 +32,8 @@ inline constexpr int kProgressMax = 120;  // TicksLeft / 20
 inline constexpr int kGameTimerIntervalMs = 16;
 inline constexpr int kCountDownIntervalMs = 1000;
 inline constexpr int kComboTimerIntervalMs = 1000;
+// How long a wrong key stays on the key line and the chart.
+inline constexpr int kMistakeTimerIntervalMs = 500;
 
 // Everything the play window shows for the engine, and what the keyboard
 // chart is told. The engine pushes it whole; a host shows it, and may skip
@@ -45,6 +47,21 @@ struct SessionDisplay {
   bool MouiiEnabled = false;
   QString ChartKey;            // RecieveKey: the next character, or empty
   Bool16 ChartShift = kFalse;  // RecieveShift
+  // The reading line, in hiragana: the kana units typed whole, then the rest.
+  // Both empty when the line is off, during a countdown, and for a question
+  // without a reading (marked, or keys that are not romaji).
+  QString ReadingDone;
+  QString ReadingLeft;
+  // The keys of this question typed so far, which the key line shows before
+  // AssignmentKey when mistakes are shown or the romaji hidden; TypedDimmed
+  // when more follows them.
+  QString KeysTyped;
+  bool TypedDimmed = false;
+  // For a moment after a wrong key, with mistakes shown: what the key line
+  // shows in red where the next key stands ("□" for a blank or control
+  // character), and the character whose chart key flashes.
+  QString KeyMistake;
+  QString ChartMistake;
 
   friend bool operator==(const SessionDisplay&, const SessionDisplay&) = default;
 };
@@ -98,9 +115,10 @@ class Session {
   // texts, countdown from step 0: CountDown running, the other timers
   // stopped, Mouii disabled, the window's initial combo and score texts.
   void OnSessionStart();
-  void OnCountDown();   // each CountDown event
-  void OnGameTimer();   // each GameTimer event; counts nothing while paused
-  void OnComboTimer();  // each ComboTimer event
+  void OnCountDown();     // each CountDown event
+  void OnGameTimer();     // each GameTimer event; counts nothing while paused
+  void OnComboTimer();    // each ComboTimer event
+  void OnMistakeTimer();  // each MistakeTimer event
   // A typed character, or RemoteInput. Ignored unless GameTimer runs. With
   // GameSettings::AnySpelling a key is correct when it goes on any valid
   // spelling of the question, and CurrentQuestion.Keys becomes the keys still
@@ -120,9 +138,10 @@ class Session {
   void Stop();
 
   // The custom retry, after the counters were reset: a full session ahead,
-  // the last question's text with "---" for its keys, full progress, Mouii
-  // disabled, and the countdown from step 0 (CountDown running, the others
-  // stopped).
+  // the ready texts of a first countdown with the reset combo and score, no
+  // chart key, full progress, Mouii disabled, and the countdown from step 0
+  // (CountDown running, the others stopped). The last session's question is
+  // not shown: its keys are not the next question's.
   void RestartCountdown();
 
   // Draws the next question at random. Questions with empty keys are drawn
@@ -141,12 +160,17 @@ class Session {
   const Timer& CountDown() const { return *countDown_; }
   const Timer& GameTimer() const { return *gameTimer_; }
   const Timer& ComboTimer() const { return *comboTimer_; }
+  // Runs while a wrong key is shown; its event takes it away.
+  const Timer& MistakeTimer() const { return *mistakeTimer_; }
 
   SessionVariables& Vars() { return vars_; }
   const SessionVariables& Vars() const { return vars_; }
 
  private:
   void ShowQuestion();
+  void ShowReady();
+  void ShowMistake(std::uint16_t code);
+  void ClearMistake();
   void Push();
 
   GameState& game_;
@@ -158,11 +182,14 @@ class Session {
   std::unique_ptr<Timer> countDown_;
   std::unique_ptr<Timer> gameTimer_;
   std::unique_ptr<Timer> comboTimer_;
+  std::unique_ptr<Timer> mistakeTimer_;
   // With GameSettings::AnySpelling, the spelling the player follows in the
   // current question, and the correct keys typed for it (its bonus).
   SpellingFollower follower_;
   std::int32_t correctForQuestion_ = 0;
   std::vector<KanaUnit> units_;
+  QString typed_;         // the correct keys of the current question
+  int readingDone_ = -1;  // the units ReadingDone holds; -1: not built
 };
 
 }  // namespace romaflux
