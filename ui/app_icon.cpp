@@ -15,9 +15,9 @@ QIcon AppIcon() {
   QIcon icon;
   for (int i = 0; i < kAppIconPixelsCount; ++i) {
     const IconPixels& image = kAppIconPixels[i];
-    icon.addPixmap(
-        QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(image.pixels), image.width,
-                                  image.height, image.width * 4, QImage::Format_ARGB32)));
+    icon.addPixmap(QPixmap::fromImage(
+        QImage(reinterpret_cast<const uchar*>(image.pixels), image.width, image.height,
+               image.width * 4, QImage::Format_ARGB32)));
   }
   return icon;
 }
