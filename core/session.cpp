@@ -134,7 +134,7 @@ void Session::OnComboTimer() {
 
 void Session::OnMistakeTimer() {
   ClearMistake();
-  Push();
+  RefreshDisplay();
 }
 
 void Session::OnKeyPress(std::uint16_t code) {
@@ -297,6 +297,10 @@ void Session::ShowQuestion() {
   const bool hidden = settings.HideRomaji && hasReading;
   view_.AssignmentWord = question.Word;
   view_.AssignmentKey = hidden ? QString() : question.Keys;
+  // A wrong key stands where the right one would, so the line keeps its width.
+  if (!view_.KeyMistake.isEmpty() && !view_.AssignmentKey.isEmpty()) {
+    view_.AssignmentKey = view_.AssignmentKey.sliced(1);
+  }
   view_.ComboCounter = ComboText(game_.Counters.Combo);
   view_.ScoreShower = ScoreText(game_.Counters.Score);
   view_.ChartKey = hidden ? QString() : question.Keys.left(1);

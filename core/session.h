@@ -40,7 +40,10 @@ inline constexpr int kMistakeTimerIntervalMs = 500;
 // what did not change.
 struct SessionDisplay {
   QString AssignmentWord;  // the question text
-  QString AssignmentKey;   // the keys still to type, or a countdown text
+  // The keys still to type as the key line shows them (none with the romaji
+  // hidden, all but the first while KeyMistake stands in its place), or a
+  // countdown text.
+  QString AssignmentKey;
   QString ComboCounter;
   QString ScoreShower;
   int TimeProgress = 0;  // 0..120
@@ -58,7 +61,7 @@ struct SessionDisplay {
   QString KeysTyped;
   bool TypedDimmed = false;
   // For a moment after a wrong key, with mistakes shown: what the key line
-  // shows in red where the next key stands ("□" for a blank or control
+  // shows in red in place of the next key ("□" for a blank or control
   // character), and the character whose chart key flashes.
   QString KeyMistake;
   QString ChartMistake;

@@ -212,7 +212,8 @@ TEST(SessionMistakes, AWrongKeyShowsForAMomentInRedWhereTheRightOneStands) {
   EXPECT_EQ(play.Shown().KeyMistake, QStringLiteral("a"));
   EXPECT_EQ(play.Shown().ChartMistake, QStringLiteral("a"));
   EXPECT_EQ(play.Shown().KeysTyped, QStringLiteral("s"));
-  EXPECT_EQ(play.Shown().AssignmentKey, QStringLiteral("ushi"));
+  EXPECT_EQ(play.Shown().AssignmentKey, QStringLiteral("shi"));  // "a" stands for the "u"
+  EXPECT_EQ(play.Shown().ChartKey, QStringLiteral("u"));
   EXPECT_TRUE(flash.IsRunning());
   // Scored as always.
   EXPECT_EQ(play.game.Counters.Score, 1.0f - 10.0f);
@@ -231,6 +232,7 @@ TEST(SessionMistakes, AWrongKeyShowsForAMomentInRedWhereTheRightOneStands) {
   EXPECT_EQ(flash.Starts(), 3);
   play.Type(u"u");
   EXPECT_EQ(play.Shown().KeyMistake, QString());
+  EXPECT_EQ(play.Shown().AssignmentKey, QStringLiteral("shi"));
   EXPECT_FALSE(flash.IsRunning());
 }
 

@@ -206,8 +206,9 @@ TEST_F(PlayOptions, MistakesShownKeepTheTypedKeysDimmedAndFlashTheWrongKey) {
   game.Settings.ShowMistakes = true;
   OpenAndCountDown();
   Type(u"sa");
-  EXPECT_EQ(Parts("AssignmentKey"), (std::vector<std::string>{"s dim", "a red on white", "usi"}));
-  EXPECT_EQ(Line("AssignmentKey")->text(), QStringLiteral("sausi"));
+  EXPECT_EQ(Parts("AssignmentKey"), (std::vector<std::string>{"s dim", "a red on white", "si"}));
+  // In the place of the right key, so the line keeps its width.
+  EXPECT_EQ(Line("AssignmentKey")->text(), QStringLiteral("sasi"));
   EXPECT_EQ(ChartButtonsIn(kKeyMistake), std::vector<int>{25});   // "a"
   EXPECT_EQ(ChartButtonsIn(kKeyLightRed), std::vector<int>{19});  // "u", still to type
 
