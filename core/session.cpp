@@ -238,7 +238,8 @@ void Session::PickQuestion() {
     follower_.Stop();
     units_.clear();
     typed_.clear();
-    readingDone_ = -1;
+    reading_.clear();
+    readingEnds_.clear();
     return;
   }
   int index = DrawIndex(r, count);
@@ -257,7 +258,6 @@ void Session::PickQuestion() {
   vars_.QuestionLength = CheckedNarrow<std::int16_t>(game_.CurrentQuestion.Keys.size());
   correctForQuestion_ = 0;
   typed_.clear();
-  readingDone_ = -1;
   // Marked questions, and keys that are not romaji, are matched exactly.
   if (FollowsSpellings(game_.Settings) && !IsTrue(game_.CurrentQuestion.NoRewrite)) {
     follower_.Start(game_.CurrentQuestion.Keys, !IsTrue(game_.Prefs.XSmall));
@@ -267,6 +267,14 @@ void Session::PickQuestion() {
   units_.clear();
   if (!IsTrue(game_.CurrentQuestion.NoRewrite) && !game_.CurrentQuestion.Keys.isEmpty()) {
     if (auto read = ReadKanaUnits(game_.CurrentQuestion.Keys)) units_ = std::move(*read);
+  }
+  reading_.clear();
+  readingEnds_.clear();
+  if (ShowsReadingLine(game_.Settings)) {
+    for (const KanaUnit& unit : units_) {
+      reading_ += unit.Kana;
+      readingEnds_.push_back(static_cast<int>(reading_.size()));
+    }
   }
 }
 
@@ -298,29 +306,21 @@ void Session::ShowQuestion() {
   view_.AssignmentWord = question.Word;
   view_.AssignmentKey = hidden ? QString() : question.Keys;
   // A wrong key stands where the right one would, so the line keeps its width.
+  // Wrong keys leave the keys as they are: the cut line is made once for them.
   if (!view_.KeyMistake.isEmpty() && !view_.AssignmentKey.isEmpty()) {
-    view_.AssignmentKey = view_.AssignmentKey.sliced(1);
+    if (!cutFrom_.isSharedWith(view_.AssignmentKey)) {
+      cutFrom_ = view_.AssignmentKey;
+      cutKeys_ = cutFrom_.sliced(1);
+    }
+    view_.AssignmentKey = cutKeys_;
   }
   view_.ComboCounter = ComboText(game_.Counters.Combo);
   view_.ScoreShower = ScoreText(game_.Counters.Score);
   view_.ChartKey = hidden ? QString() : question.Keys.left(1);
 
-  if (ShowsReadingLine(settings) && hasReading) {
-    const int done = UnitsDone();
-    // Rebuilt only when a unit is finished, not on every key.
-    if (done != readingDone_) {
-      readingDone_ = done;
-      view_.ReadingDone.clear();
-      view_.ReadingLeft.clear();
-      for (std::size_t i = 0; i < units_.size(); ++i) {
-        (static_cast<int>(i) < done ? view_.ReadingDone : view_.ReadingLeft) += units_[i].Kana;
-      }
-    }
-  } else {
-    view_.ReadingDone.clear();
-    view_.ReadingLeft.clear();
-    readingDone_ = -1;
-  }
+  view_.Reading = reading_;
+  const int done = reading_.isEmpty() ? 0 : UnitsDone();
+  view_.ReadingTyped = done > 0 ? readingEnds_[static_cast<std::size_t>(done - 1)] : 0;
 
   const bool showTyped = hidden || settings.ShowMistakes;
   view_.KeysTyped = showTyped ? typed_ : QString();
@@ -333,9 +333,8 @@ void Session::ShowReady() {
   // The chart shows every key white until this session's first question; it
   // must not light the last session's next key meanwhile.
   view_.ChartKey.clear();
-  view_.ReadingDone.clear();
-  view_.ReadingLeft.clear();
-  readingDone_ = -1;
+  view_.Reading.clear();
+  view_.ReadingTyped = 0;
   view_.KeysTyped.clear();
   view_.TypedDimmed = false;
   ClearMistake();
@@ -344,8 +343,12 @@ void Session::ShowReady() {
 void Session::ShowMistake(std::uint16_t code) {
   if (!game_.Settings.ShowMistakes) return;
   const QChar typed(code);
-  view_.ChartMistake = QString(typed);
-  view_.KeyMistake = typed.isPrint() && !typed.isSpace() ? QString(typed) : QStringLiteral(u"□");
+  // The same wrong key again keeps its texts.
+  if (view_.ChartMistake.size() != 1 || view_.ChartMistake.front() != typed) {
+    view_.ChartMistake = QString(typed);
+    view_.KeyMistake =
+        typed.isPrint() && !typed.isSpace() ? view_.ChartMistake : QStringLiteral(u"□");
+  }
   // A second wrong key shows for its own full moment.
   mistakeTimer_->Stop();
   mistakeTimer_->Start();

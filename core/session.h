@@ -50,11 +50,12 @@ struct SessionDisplay {
   bool MouiiEnabled = false;
   QString ChartKey;            // RecieveKey: the next character, or empty
   Bool16 ChartShift = kFalse;  // RecieveShift
-  // The reading line, in hiragana: the kana units typed whole, then the rest.
-  // Both empty when the line is off, during a countdown, and for a question
-  // without a reading (marked, or keys that are not romaji).
-  QString ReadingDone;
-  QString ReadingLeft;
+  // The reading line, in hiragana, and how many of its characters, from the
+  // first, are kana units typed whole. Empty when the line is off, during a
+  // countdown, and for a question without a reading (marked, or keys that
+  // are not romaji). One text per question: a key changes only the count.
+  QString Reading;
+  int ReadingTyped = 0;
   // The keys of this question typed so far, which the key line shows before
   // AssignmentKey when mistakes are shown or the romaji hidden; TypedDimmed
   // when more follows them.
@@ -191,8 +192,14 @@ class Session {
   SpellingFollower follower_;
   std::int32_t correctForQuestion_ = 0;
   std::vector<KanaUnit> units_;
-  QString typed_;         // the correct keys of the current question
-  int readingDone_ = -1;  // the units ReadingDone holds; -1: not built
+  QString typed_;  // the correct keys of the current question
+  // The current question's reading when the line shows it, and where each
+  // unit's kana end in it.
+  QString reading_;
+  std::vector<int> readingEnds_;
+  // The keys to type without their first, while a wrong key stands there.
+  QString cutFrom_;
+  QString cutKeys_;
 };
 
 }  // namespace romaflux

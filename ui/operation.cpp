@@ -271,9 +271,10 @@ void Operation::Show(const SessionDisplay& view) {
   // all; never larger than the label's own size. The parts skip an
   // unchanged line.
   if (!readingLine_->isHidden()) {
-    readingLine_->SetParts(
-        {{view.ReadingDone, Dimmed(palette(), QPalette::WindowText, QPalette::Window), {}},
-         {view.ReadingLeft, {}, {}}});
+    readingLine_->SetParts({{view.Reading.first(view.ReadingTyped),
+                             Dimmed(palette(), QPalette::WindowText, QPalette::Window),
+                             {}},
+                            {view.Reading.sliced(view.ReadingTyped), {}, {}}});
   }
   const QPalette& keys = assignmentKey_->palette();
   assignmentKey_->SetParts(

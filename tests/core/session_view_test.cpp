@@ -27,7 +27,8 @@ struct Playing {
     for (QChar key : keys) session.OnKeyPress(key.unicode());
   }
   const SessionDisplay& Shown() const { return host.Shown(); }
-  QString Reading() const { return Shown().ReadingDone + Shown().ReadingLeft; }
+  QString Reading() const { return Shown().Reading; }
+  QString Done() const { return Shown().Reading.first(Shown().ReadingTyped); }
 
   GameState game;
   ScriptedServices services;
@@ -36,7 +37,7 @@ struct Playing {
   testing::SessionTimers timers{session};
 };
 
-GameSettings Reading() {
+GameSettings ReadingOn() {
   GameSettings settings;
   settings.ShowReading = true;
   return settings;
@@ -76,9 +77,9 @@ TEST(SessionReading, TheKeysReadAsHiragana) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    Playing play(QString::fromUtf16(row.keys), Reading(), row.marked);
+    Playing play(QString::fromUtf16(row.keys), ReadingOn(), row.marked);
     EXPECT_EQ(play.Reading(), QString::fromUtf16(row.reading));
-    EXPECT_EQ(play.Shown().ReadingDone, QString());
+    EXPECT_EQ(play.Done(), QString());
   }
 }
 
@@ -87,7 +88,7 @@ TEST(SessionReading, TheTypedPartGrowsByWholeUnitsInEitherSpelling) {
     const char* name;
     bool anySpelling;
     const char16_t* typed;
-    // ReadingDone after each key, separated by '|'.
+    // The typed part of the reading after each key, separated by '|'.
     const char16_t* done;
   };
   const Row rows[] = {
@@ -100,7 +101,7 @@ TEST(SessionReading, TheTypedPartGrowsByWholeUnitsInEitherSpelling) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    GameSettings settings = Reading();
+    GameSettings settings = ReadingOn();
     settings.AnySpelling = row.anySpelling;
     Playing play(QStringLiteral("syu-kuri-mu"), settings);
     const QString typed = QString::fromUtf16(row.typed);
@@ -108,19 +109,19 @@ TEST(SessionReading, TheTypedPartGrowsByWholeUnitsInEitherSpelling) {
     ASSERT_EQ(done.size(), typed.size());
     for (qsizetype i = 0; i + 1 < typed.size(); ++i) {
       play.session.OnKeyPress(typed.at(i).unicode());
-      EXPECT_EQ(play.Shown().ReadingDone, done[i]) << "after " << i + 1 << " keys";
+      EXPECT_EQ(play.Done(), done[i]) << "after " << i + 1 << " keys";
       EXPECT_EQ(play.Reading(), QStringLiteral(u"しゅーくりーむ"));
     }
     EXPECT_EQ(play.services.Beeps(), 0);
     // The last key finishes the question; the next one starts untyped.
     play.session.OnKeyPress(typed.back().unicode());
-    EXPECT_EQ(play.Shown().ReadingDone, QString());
+    EXPECT_EQ(play.Done(), QString());
   }
 }
 
 TEST(SessionReading, TheLineIsEmptyWhileCountingDownAndWhenOff) {
   GameState game;
-  game.Settings = Reading();
+  game.Settings = ReadingOn();
   game.Set.Questions = {{QStringLiteral(u"本"), QStringLiteral("hon"), kFalse}};
   ScriptedServices services;
   RecordingHost host;
@@ -129,15 +130,18 @@ TEST(SessionReading, TheLineIsEmptyWhileCountingDownAndWhenOff) {
   session.OnSessionStart();
   for (int i = 0; i < 3; ++i) timers.CountDown().Fire();
   for (const SessionDisplay& view : host.Views()) {
-    EXPECT_EQ(view.ReadingDone + view.ReadingLeft, QString());
+    EXPECT_EQ(view.Reading, QString());
+    EXPECT_EQ(view.ReadingTyped, 0);
   }
   timers.CountDown().Fire();
-  EXPECT_EQ(host.Shown().ReadingLeft, QStringLiteral(u"ほん"));
+  EXPECT_EQ(host.Shown().Reading, QStringLiteral(u"ほん"));
+  EXPECT_EQ(host.Shown().ReadingTyped, 0);
 
   Playing off(QStringLiteral("hon"));
   off.Type(u"hoxn");
   for (const SessionDisplay& view : off.host.Views()) {
-    EXPECT_EQ(view.ReadingDone + view.ReadingLeft, QString());
+    EXPECT_EQ(view.Reading, QString());
+    EXPECT_EQ(view.ReadingTyped, 0);
     EXPECT_EQ(view.KeysTyped, QString());
     EXPECT_EQ(view.KeyMistake, QString());
     EXPECT_EQ(view.ChartMistake, QString());
@@ -151,21 +155,21 @@ TEST(SessionHiddenRomaji, TheKeyLineShowsOnlyTheKeysTypedAndTheChartNoKey) {
   EXPECT_EQ(play.Shown().KeysTyped, QString());
   EXPECT_EQ(play.Shown().ChartKey, QString());
   // The reading line shows whatever its own box says.
-  EXPECT_EQ(play.Shown().ReadingLeft, QStringLiteral(u"すし"));
+  EXPECT_EQ(play.Shown().Reading, QStringLiteral(u"すし"));
   // Every valid spelling is right; the setting of its own stays off.
   play.Type(u"sus");
   EXPECT_EQ(play.Shown().KeysTyped, QStringLiteral("sus"));
   EXPECT_FALSE(play.Shown().TypedDimmed);
   EXPECT_EQ(play.Shown().AssignmentKey, QString());
   EXPECT_EQ(play.Shown().ChartKey, QString());
-  EXPECT_EQ(play.Shown().ReadingDone, QStringLiteral(u"す"));
+  EXPECT_EQ(play.Done(), QStringLiteral(u"す"));
   play.Type(u"hi");
   EXPECT_EQ(play.services.Beeps(), 0);
   EXPECT_FALSE(play.game.Settings.AnySpelling);
   EXPECT_EQ(play.game.Counters.Score, 15.0f + 5.0f);
   // The next question (itself) starts with nothing typed.
   EXPECT_EQ(play.Shown().KeysTyped, QString());
-  EXPECT_EQ(play.Shown().ReadingLeft, QStringLiteral(u"すし"));
+  EXPECT_EQ(play.Shown().Reading, QStringLiteral(u"すし"));
 }
 
 TEST(SessionHiddenRomaji, QuestionsWithoutAReadingStillShowTheirKeys) {

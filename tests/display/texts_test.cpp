@@ -251,7 +251,7 @@ TEST_F(Texts, EveryShippedQuestionsKeysAndReadingAreDrawnWholeInEverySpelling) {
   }
   view.AssignmentKey.clear();
   for (const QString& kana : readings) {
-    view.ReadingLeft = kana;
+    view.Reading = kana;
     play.Show(view);
     const auto fits = LineFits(*reading, 15.75);
     EXPECT_TRUE(fits);
