@@ -238,6 +238,7 @@ void Session::PickQuestion() {
     follower_.Stop();
     units_.clear();
     typed_.clear();
+    hasKana_ = false;
     reading_.clear();
     readingEnds_.clear();
     return;
@@ -268,9 +269,12 @@ void Session::PickQuestion() {
   if (!IsTrue(game_.CurrentQuestion.NoRewrite) && !game_.CurrentQuestion.Keys.isEmpty()) {
     if (auto read = ReadKanaUnits(game_.CurrentQuestion.Keys)) units_ = std::move(*read);
   }
+  // Keys of capitals, digits and signs alone have no kana to type from.
+  hasKana_ =
+      std::any_of(units_.begin(), units_.end(), [](const KanaUnit& unit) { return !unit.Literal; });
   reading_.clear();
   readingEnds_.clear();
-  if (ShowsReadingLine(game_.Settings)) {
+  if (hasKana_ && ShowsReadingLine(game_.Settings)) {
     for (const KanaUnit& unit : units_) {
       reading_ += unit.Kana;
       readingEnds_.push_back(static_cast<int>(reading_.size()));
@@ -301,8 +305,7 @@ void Session::ShowQuestion() {
   const QuestionEntry& question = game_.CurrentQuestion;
   const GameSettings& settings = game_.Settings;
   // A question without a reading has no kana to type from: its keys show.
-  const bool hasReading = !units_.empty();
-  const bool hidden = settings.HideRomaji && hasReading;
+  const bool hidden = settings.HideRomaji && hasKana_;
   view_.AssignmentWord = question.Word;
   view_.AssignmentKey = hidden ? QString() : question.Keys;
   // A wrong key stands where the right one would, so the line keeps its width.

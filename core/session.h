@@ -193,6 +193,8 @@ class Session {
   std::int32_t correctForQuestion_ = 0;
   std::vector<KanaUnit> units_;
   QString typed_;  // the correct keys of the current question
+  // Whether the current question has a reading: a kana unit among its units.
+  bool hasKana_ = false;
   // The current question's reading when the line shows it, and where each
   // unit's kana end in it.
   QString reading_;

@@ -74,6 +74,7 @@ TEST(SessionReading, TheKeysReadAsHiragana) {
       {"capitals, blanks and digits as they stand", u"CDwo 2mai", false, u"CDを 2まい"},
       {"a marked question", u"syu-kuri-mu", true, u""},
       {"keys that are not romaji", u"sinq", false, u""},
+      {"keys without a kana", u"CD 123", false, u""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -181,16 +182,18 @@ TEST(SessionHiddenRomaji, QuestionsWithoutAReadingStillShowTheirKeys) {
   const Row rows[] = {
       {"a marked question", u"si", true},
       {"keys that are not romaji", u"sinq", false},
+      {"keys without a kana", u"SQL", false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const QString keys = QString::fromUtf16(row.keys);
     Playing play(keys, Hidden(), row.marked);
     EXPECT_EQ(play.Shown().AssignmentKey, keys);
-    EXPECT_EQ(play.Shown().ChartKey, QStringLiteral("s"));
+    EXPECT_EQ(play.Shown().ChartKey, keys.left(1));
     EXPECT_EQ(play.Reading(), QString());
-    // Matched exactly, as with any spelling.
-    play.Type(u"sh");
+    // Matched exactly, as with any spelling: "h" is wrong in each.
+    play.Type(keys.left(1));
+    play.Type(u"h");
     EXPECT_EQ(play.services.Beeps(), 1);
     EXPECT_EQ(play.Shown().AssignmentKey, keys.sliced(1));
     EXPECT_EQ(play.Shown().KeysTyped, QString());
