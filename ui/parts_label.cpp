@@ -26,7 +26,7 @@ QRect PartsLabel::TextRect() const {
 }
 
 void PartsLabel::SetParts(std::vector<Part> parts) {
-  if (parts == parts_ && !parts_.empty()) return;
+  if (parts == parts_) return;
   parts_ = std::move(parts);
   QString whole;
   for (const Part& part : parts_) whole += part.Text;
