@@ -166,7 +166,7 @@ void Session::OnKeyPress(std::uint16_t code) {
     comboTimer_->Stop();
     comboTimer_->Start();
     ++correctForQuestion_;
-    typed_.append(QChar(code));
+    if (game_.Settings.ShowMistakes || game_.Settings.HideRomaji) typed_.append(QChar(code));
     ClearMistake();  // the line moved on past the place it stood
     if (following ? follower_.Finished() : keys.isEmpty()) {
       // Followed spellings differ in length: the bonus is what was typed.
@@ -358,6 +358,8 @@ void Session::ShowMistake(std::uint16_t code) {
 }
 
 void Session::ClearMistake() {
+  // The timer runs only while a mistake shows.
+  if (view_.ChartMistake.isEmpty()) return;
   mistakeTimer_->Stop();
   view_.KeyMistake.clear();
   view_.ChartMistake.clear();
