@@ -52,13 +52,14 @@ struct SessionDisplay {
   Bool16 ChartShift = kFalse;  // RecieveShift
   // The reading line, in hiragana, and how many of its characters, from the
   // first, are kana units typed whole. Empty when the line is off, during a
-  // countdown, and for a question without a reading (marked, or keys that
-  // are not romaji). One text per question: a key changes only the count.
+  // countdown, and for a question without a reading (marked, keys that are
+  // not romaji, keys without a kana). One text per question: a key changes
+  // only the count.
   QString Reading;
   int ReadingTyped = 0;
   // The keys of this question typed so far, which the key line shows before
   // AssignmentKey when mistakes are shown or the romaji hidden; TypedDimmed
-  // when more follows them.
+  // when the keys still to type are shown after them.
   QString KeysTyped;
   bool TypedDimmed = false;
   // For a moment after a wrong key, with mistakes shown: what the key line
@@ -124,9 +125,10 @@ class Session {
   void OnComboTimer();    // each ComboTimer event
   void OnMistakeTimer();  // each MistakeTimer event
   // A typed character, or RemoteInput. Ignored unless GameTimer runs. With
-  // GameSettings::AnySpelling a key is correct when it goes on any valid
-  // spelling of the question, and CurrentQuestion.Keys becomes the keys still
-  // to type for the spelling followed.
+  // GameSettings::AnySpelling or HideRomaji a key is correct when it goes on
+  // any valid spelling of the question, and CurrentQuestion.Keys becomes the
+  // keys still to type for the spelling followed. With ShowMistakes a wrong
+  // key shows until MistakeTimer fires or a right key comes.
   void OnKeyPress(std::uint16_t code);
   void OnKeyDown(int shiftState);  // bit 0 set: Shift is held
   void OnKeyUp();
