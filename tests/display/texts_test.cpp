@@ -2,6 +2,7 @@
 // whole, the result window's statistics clear of its buttons, and the keys
 // and the reading of every question, shipped or long, all in view.
 #include <set>
+#include <utility>
 
 #include <QLabel>
 #include <QPainter>
@@ -130,6 +131,65 @@ int DrawnWidth(const QString& text, const QFont& font, const QWidget& widget) {
   return ::testing::AssertionSuccess();
 }
 
+// The first and one past the last column of image, within region, that hold
+// pixels clearly unlike background; {0, 0} when none do.
+std::pair<int, int> InkColumns(const QImage& image, const QRect& region, QColor background) {
+  int first = -1;
+  int last = -1;
+  const QRect inside = region.intersected(image.rect());
+  for (int x = inside.left(); x <= inside.right(); ++x) {
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+      const QColor c = image.pixelColor(x, y);
+      const int diff =
+          std::max({std::abs(c.red() - background.red()), std::abs(c.green() - background.green()),
+                    std::abs(c.blue() - background.blue())});
+      if (diff > 80) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+    }
+  }
+  return first < 0 ? std::pair{0, 0} : std::pair{first, last + 1};
+}
+
+// Whether the line as the window paints it shows as many columns of ink as
+// its text drawn with room to spare, all inside the line's room: a line cut
+// at its frame loses columns. In device pixels.
+::testing::AssertionResult PaintedWhole(PartsLabel& line) {
+  const QColor background = line.palette().color(QPalette::Window);
+  const QColor ink = line.palette().color(QPalette::WindowText);
+  const QImage painted = line.grab().toImage();
+  const qreal ratio = painted.devicePixelRatio();
+  const auto device = [ratio](int logical) { return qRound(logical * ratio); };
+  const QRect room = line.TextRect();
+  const QRect inside(device(line.contentsRect().left()), device(room.top()),
+                     device(line.contentsRect().width()), device(room.height()));
+  const auto [first, end] = InkColumns(painted, inside, background);
+
+  const QFontMetrics metrics(line.font(), &line);
+  QImage spare(device(metrics.horizontalAdvance(line.text()) + 4 * metrics.height()),
+               device(3 * metrics.height()), QImage::Format_RGB32);
+  spare.setDevicePixelRatio(ratio);
+  spare.fill(background);
+  {
+    QPainter painter(&spare);
+    painter.setFont(line.font());
+    painter.setPen(ink);
+    painter.drawText(QPoint(2 * metrics.height(), metrics.height() + metrics.ascent()),
+                     line.text());
+  }
+  const auto [spareFirst, spareEnd] = InkColumns(spare, spare.rect(), background);
+  if (end - first < spareEnd - spareFirst) {
+    return ::testing::AssertionFailure() << '"' << line.text().toStdString() << "\" shows "
+                                         << end - first << " columns of " << spareEnd - spareFirst;
+  }
+  if (first < device(room.left()) || end > device(room.right() + 1)) {
+    return ::testing::AssertionFailure() << "painted outside the line's room";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 struct Texts : testing::DisplayTest {
   Texts() {
     services.Folder().WriteCp932(
@@ -204,6 +264,7 @@ TEST_P(LongKeys, TheKeysAlwaysFitAndAreNeverLargerThanTheLabelsSize) {
     view.AssignmentKey = text;
     play.Show(view);
     EXPECT_TRUE(LineFits(*keys, 32.25));
+    EXPECT_TRUE(PaintedWhole(*keys));
     if (text.size() <= 3) {
       EXPECT_EQ(keys->font().pointSizeF(), 32.25) << text.toStdString();
     }
@@ -262,7 +323,8 @@ TEST_F(Texts, EveryShippedQuestionsKeysAndReadingAreDrawnWholeInEverySpelling) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Questions, LongKeys,
-                         ::testing::Values("toukyoutokkyokyokakyoku",
+                         ::testing::Values("syu-kuri-mu", "mirukusyeiku", "okonomiyaki",
+                                           "toukyoutokkyokyokakyoku",
                                            "supercalifragilisticexpialidocious-and-more",
                                            "WWWWWWWWWWWWWWWW"));
 
