@@ -307,26 +307,34 @@ void Session::ShowQuestion() {
   // A question without a reading has no kana to type from: its keys show.
   const bool hidden = settings.HideRomaji && hasKana_;
   view_.AssignmentWord = question.Word;
-  view_.AssignmentKey = hidden ? QString() : question.Keys;
-  // A wrong key stands where the right one would, so the line keeps its width.
-  // Wrong keys leave the keys as they are: the cut line is made once for them.
-  if (!view_.KeyMistake.isEmpty() && !view_.AssignmentKey.isEmpty()) {
-    if (!cutFrom_.isSharedWith(view_.AssignmentKey)) {
-      cutFrom_ = view_.AssignmentKey;
+  if (hidden) {
+    view_.AssignmentKey.clear();
+  } else if (!view_.KeyMistake.isEmpty() && !question.Keys.isEmpty()) {
+    // A wrong key stands where the right one would, so the line keeps its
+    // width. Wrong keys leave the keys as they are: the cut line is made once.
+    if (!cutFrom_.isSharedWith(question.Keys)) {
+      cutFrom_ = question.Keys;
       cutKeys_ = cutFrom_.sliced(1);
     }
-    view_.AssignmentKey = cutKeys_;
+    if (!view_.AssignmentKey.isSharedWith(cutKeys_)) view_.AssignmentKey = cutKeys_;
+  } else {
+    view_.AssignmentKey = question.Keys;
   }
   view_.ComboCounter = ComboText(game_.Counters.Combo);
   view_.ScoreShower = ScoreText(game_.Counters.Score);
   view_.ChartKey = hidden ? QString() : question.Keys.left(1);
 
-  view_.Reading = reading_;
+  // Most keys change neither text: assigned only when they differ.
+  if (!view_.Reading.isSharedWith(reading_)) view_.Reading = reading_;
   const int done = reading_.isEmpty() ? 0 : UnitsDone();
   view_.ReadingTyped = done > 0 ? readingEnds_[static_cast<std::size_t>(done - 1)] : 0;
 
   const bool showTyped = hidden || settings.ShowMistakes;
-  view_.KeysTyped = showTyped ? typed_ : QString();
+  if (!showTyped) {
+    view_.KeysTyped.clear();
+  } else if (!view_.KeysTyped.isSharedWith(typed_)) {
+    view_.KeysTyped = typed_;
+  }
   view_.TypedDimmed = showTyped && !hidden;
 }
 
