@@ -1,8 +1,8 @@
 // The engine's two hot paths on a scripted host: the tick event when no tick
 // is due (run at the host's fastest timer rate) and one key judgement with
-// its display refresh, with the "any spelling" setting off and on; beside
-// them one reading of the steady clock, which is what the Qt services'
-// TickCount costs.
+// its display refresh, with the "any spelling" setting off and on, and with
+// the reading line and the mistakes shown; beside them one reading of the
+// steady clock, which is what the Qt services' TickCount costs.
 #include <chrono>
 #include <cstdint>
 
@@ -33,9 +33,22 @@ const QString kKeys = QStringLiteral("kyouhaiitenkidesune");
 // The same question in other spellings, which the setting must follow.
 const QString kOtherSpelling = QStringLiteral("kixyouhaiitexnkidesune");
 
+GameSettings AnySpelling(bool on) {
+  GameSettings settings;
+  settings.AnySpelling = on;
+  return settings;
+}
+
+GameSettings ReadingAndMistakes() {
+  GameSettings settings;
+  settings.ShowReading = true;
+  settings.ShowMistakes = true;
+  return settings;
+}
+
 struct Playing {
-  explicit Playing(bool anySpelling = false) {
-    game.Settings.AnySpelling = anySpelling;
+  explicit Playing(const GameSettings& settings = {}) {
+    game.Settings = settings;
     game.Set.Questions.push_back({QStringLiteral(u"今日はいい天気ですね"), kKeys, kFalse});
     session.OnSessionStart();
     for (int i = 0; i < 4; ++i) session.OnCountDown();
@@ -56,8 +69,8 @@ BENCHMARK(BM_TickWhenNoTickIsDue);
 
 // Types the question over and over; each finished question draws the next
 // (itself) and, with the setting on, reads its keys again.
-void TypeCorrectKeys(benchmark::State& state, bool anySpelling, const QString& keys) {
-  Playing play(anySpelling);
+void TypeCorrectKeys(benchmark::State& state, const GameSettings& settings, const QString& keys) {
+  Playing play(settings);
   qsizetype next = 0;
   for (auto _ : state) {
     play.session.OnKeyPress(keys.at(next).unicode());
@@ -72,17 +85,22 @@ void TypeCorrectKeys(benchmark::State& state, bool anySpelling, const QString& k
 }
 
 void BM_CorrectKeyWithRefresh(benchmark::State& state) {
-  TypeCorrectKeys(state, false, kKeys);
+  TypeCorrectKeys(state, AnySpelling(false), kKeys);
 }
 BENCHMARK(BM_CorrectKeyWithRefresh);
 
+void BM_CorrectKeyWithRefreshReadingAndMistakes(benchmark::State& state) {
+  TypeCorrectKeys(state, ReadingAndMistakes(), kKeys);
+}
+BENCHMARK(BM_CorrectKeyWithRefreshReadingAndMistakes);
+
 void BM_CorrectKeyWithRefreshAnySpelling(benchmark::State& state) {
-  TypeCorrectKeys(state, true, kKeys);
+  TypeCorrectKeys(state, AnySpelling(true), kKeys);
 }
 BENCHMARK(BM_CorrectKeyWithRefreshAnySpelling);
 
 void BM_CorrectKeyOfAnotherSpellingWithRefresh(benchmark::State& state) {
-  TypeCorrectKeys(state, true, kOtherSpelling);
+  TypeCorrectKeys(state, AnySpelling(true), kOtherSpelling);
 }
 BENCHMARK(BM_CorrectKeyOfAnotherSpellingWithRefresh);
 
@@ -94,19 +112,25 @@ void BM_FollowANewQuestion(benchmark::State& state) {
 }
 BENCHMARK(BM_FollowANewQuestion);
 
-void WrongKeys(benchmark::State& state, bool anySpelling) {
-  Playing play(anySpelling);
+void WrongKeys(benchmark::State& state, const GameSettings& settings) {
+  Playing play(settings);
   for (auto _ : state) play.session.OnKeyPress('!');
   benchmark::DoNotOptimize(play.game.Counters.Score);
 }
 
 void BM_WrongKeyWithRefresh(benchmark::State& state) {
-  WrongKeys(state, false);
+  WrongKeys(state, AnySpelling(false));
 }
 BENCHMARK(BM_WrongKeyWithRefresh);
 
+// The wrong key is shown and its moment (re)started each time.
+void BM_WrongKeyWithRefreshReadingAndMistakes(benchmark::State& state) {
+  WrongKeys(state, ReadingAndMistakes());
+}
+BENCHMARK(BM_WrongKeyWithRefreshReadingAndMistakes);
+
 void BM_WrongKeyWithRefreshAnySpelling(benchmark::State& state) {
-  WrongKeys(state, true);
+  WrongKeys(state, AnySpelling(true));
 }
 BENCHMARK(BM_WrongKeyWithRefreshAnySpelling);
 

@@ -67,9 +67,29 @@ struct GameSettings {
   // A typed key is correct when it begins any valid romaji spelling of the
   // question, not only the one shown.
   bool AnySpelling = false;
+  // The play window's reading line: the question's kana, the part typed in
+  // another colour.
+  bool ShowReading = false;
+  // Only the keys typed are shown, with the reading line; every valid
+  // spelling is right, as with AnySpelling.
+  bool HideRomaji = false;
+  // The key line keeps the keys typed, dimmed, and a wrong key shows in red
+  // for a moment, on the chart too.
+  bool ShowMistakes = false;
 
   friend bool operator==(const GameSettings&, const GameSettings&) = default;
 };
+
+// Whether keys are judged against every valid spelling: with the romaji
+// hidden no spelling is shown, so none can be asked for.
+inline bool FollowsSpellings(const GameSettings& settings) {
+  return settings.AnySpelling || settings.HideRomaji;
+}
+
+// Whether the play window has its reading line.
+inline bool ShowsReadingLine(const GameSettings& settings) {
+  return settings.ShowReading || settings.HideRomaji;
+}
 
 // One row of the top three.
 struct RankEntry {

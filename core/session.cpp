@@ -59,7 +59,8 @@ Session::Session(GameState& game, Services& services, SessionHost& host)
       host_(host),
       countDown_(services.CreateTimer(kCountDownIntervalMs, [this] { OnCountDown(); })),
       gameTimer_(services.CreateTimer(kGameTimerIntervalMs, [this] { OnGameTimer(); })),
-      comboTimer_(services.CreateTimer(kComboTimerIntervalMs, [this] { OnComboTimer(); })) {}
+      comboTimer_(services.CreateTimer(kComboTimerIntervalMs, [this] { OnComboTimer(); })),
+      mistakeTimer_(services.CreateTimer(kMistakeTimerIntervalMs, [this] { OnMistakeTimer(); })) {}
 
 Session::~Session() = default;
 
@@ -71,14 +72,10 @@ void Session::OnSessionStart() {
   // The controls start from their initial texts at each opening; the combo
   // and score keep theirs through the countdown.
   view_.TimeProgress = kProgressMax;
-  view_.AssignmentWord = QStringLiteral(u"準備はいいかな？");
-  view_.AssignmentKey = QStringLiteral(u"-----");
+  ShowReady();
   view_.ComboCounter = QStringLiteral("0");
   view_.ScoreShower = QStringLiteral("00000000");
   view_.MouiiEnabled = false;
-  // The chart opens with every key white until this session's first
-  // question; it must not light the last session's next key meanwhile.
-  view_.ChartKey.clear();
 
   gameTimer_->Stop();
   comboTimer_->Stop();
@@ -144,6 +141,11 @@ void Session::OnComboTimer() {
   comboTimer_->Stop();
 }
 
+void Session::OnMistakeTimer() {
+  ClearMistake();
+  RefreshDisplay();
+}
+
 void Session::OnKeyPress(std::uint16_t code) {
   if (!gameTimer_->IsRunning()) return;
   // A player used to typing ん as "nn" ends "pan" with a second n: it
@@ -178,6 +180,8 @@ void Session::OnKeyPress(std::uint16_t code) {
     comboTimer_->Stop();
     comboTimer_->Start();
     ++correctForQuestion_;
+    if (game_.Settings.ShowMistakes || game_.Settings.HideRomaji) typed_.append(QChar(code));
+    ClearMistake();  // the line moved on past the place it stood
     if (following ? follower_.Finished() : keys.isEmpty()) {
       // Followed spellings differ in length: the bonus is what was typed.
       game_.Counters.Score +=
@@ -190,6 +194,7 @@ void Session::OnKeyPress(std::uint16_t code) {
     services_.Beep();
     game_.Counters.Score -= static_cast<float>(kWrongKeyPenalty);
     game_.Counters.Combo = 0;
+    ShowMistake(code);
   }
   RefreshDisplay();
 }
@@ -222,14 +227,16 @@ void Session::Stop() {
   countDown_->Stop();
   gameTimer_->Stop();
   comboTimer_->Stop();
+  mistakeTimer_->Stop();
 }
 
 void Session::RestartCountdown() {
   loneNJustFinished_ = false;
   game_.Counters.TicksLeft = kTicksPerSession;
-  ShowQuestion();
+  ShowReady();
+  view_.ComboCounter = ComboText(game_.Counters.Combo);
+  view_.ScoreShower = ScoreText(game_.Counters.Score);
   view_.TimeProgress = kProgressMax;
-  view_.AssignmentKey = QStringLiteral("---");
   vars_.CountdownStep = 0;
   view_.MouiiEnabled = false;
   countDown_->Start();
@@ -248,6 +255,10 @@ void Session::PickQuestion() {
     endsInLoneN_ = false;
     follower_.Stop();
     units_.clear();
+    typed_.clear();
+    hasKana_ = false;
+    reading_.clear();
+    readingEnds_.clear();
     return;
   }
   int index = DrawIndex(r, count);
@@ -266,8 +277,9 @@ void Session::PickQuestion() {
   vars_.QuestionLength = CheckedNarrow<std::int16_t>(game_.CurrentQuestion.Keys.size());
   correctForQuestion_ = 0;
   endsInLoneN_ = EndsInLoneN(game_.CurrentQuestion.Keys);
+  typed_.clear();
   // Marked questions, and keys that are not romaji, are matched exactly.
-  if (game_.Settings.AnySpelling && !IsTrue(game_.CurrentQuestion.NoRewrite)) {
+  if (FollowsSpellings(game_.Settings) && !IsTrue(game_.CurrentQuestion.NoRewrite)) {
     follower_.Start(game_.CurrentQuestion.Keys, !IsTrue(game_.Prefs.XSmall));
   } else {
     follower_.Stop();
@@ -275,6 +287,17 @@ void Session::PickQuestion() {
   units_.clear();
   if (!IsTrue(game_.CurrentQuestion.NoRewrite) && !game_.CurrentQuestion.Keys.isEmpty()) {
     if (auto read = ReadKanaUnits(game_.CurrentQuestion.Keys)) units_ = std::move(*read);
+  }
+  // Keys of capitals, digits and signs alone have no kana to type from.
+  hasKana_ =
+      std::any_of(units_.begin(), units_.end(), [](const KanaUnit& unit) { return !unit.Literal; });
+  reading_.clear();
+  readingEnds_.clear();
+  if (hasKana_ && ShowsReadingLine(game_.Settings)) {
+    for (const KanaUnit& unit : units_) {
+      reading_ += unit.Kana;
+      readingEnds_.push_back(static_cast<int>(reading_.size()));
+    }
   }
 }
 
@@ -299,11 +322,74 @@ void Session::RefreshDisplay() {
 
 void Session::ShowQuestion() {
   const QuestionEntry& question = game_.CurrentQuestion;
+  const GameSettings& settings = game_.Settings;
+  // A question without a reading has no kana to type from: its keys show.
+  const bool hidden = settings.HideRomaji && hasKana_;
   view_.AssignmentWord = question.Word;
-  view_.AssignmentKey = question.Keys;
+  if (hidden) {
+    view_.AssignmentKey.clear();
+  } else if (!view_.KeyMistake.isEmpty() && !question.Keys.isEmpty()) {
+    // A wrong key stands where the right one would, so the line keeps its
+    // width. Wrong keys leave the keys as they are: the cut line is made once.
+    if (!cutFrom_.isSharedWith(question.Keys)) {
+      cutFrom_ = question.Keys;
+      cutKeys_ = cutFrom_.sliced(1);
+    }
+    if (!view_.AssignmentKey.isSharedWith(cutKeys_)) view_.AssignmentKey = cutKeys_;
+  } else {
+    view_.AssignmentKey = question.Keys;
+  }
   view_.ComboCounter = ComboText(game_.Counters.Combo);
   view_.ScoreShower = ScoreText(game_.Counters.Score);
-  view_.ChartKey = question.Keys.left(1);
+  view_.ChartKey = hidden ? QString() : question.Keys.left(1);
+
+  // Most keys change neither text: assigned only when they differ.
+  if (!view_.Reading.isSharedWith(reading_)) view_.Reading = reading_;
+  const int done = reading_.isEmpty() ? 0 : UnitsDone();
+  view_.ReadingTyped = done > 0 ? readingEnds_[static_cast<std::size_t>(done - 1)] : 0;
+
+  const bool showTyped = hidden || settings.ShowMistakes;
+  if (!showTyped) {
+    view_.KeysTyped.clear();
+  } else if (!view_.KeysTyped.isSharedWith(typed_)) {
+    view_.KeysTyped = typed_;
+  }
+  view_.TypedDimmed = showTyped && !hidden;
+}
+
+void Session::ShowReady() {
+  view_.AssignmentWord = QStringLiteral(u"準備はいいかな？");
+  view_.AssignmentKey = QStringLiteral(u"-----");
+  // The chart shows every key white until this session's first question; it
+  // must not light the last session's next key meanwhile.
+  view_.ChartKey.clear();
+  view_.Reading.clear();
+  view_.ReadingTyped = 0;
+  view_.KeysTyped.clear();
+  view_.TypedDimmed = false;
+  ClearMistake();
+}
+
+void Session::ShowMistake(std::uint16_t code) {
+  if (!game_.Settings.ShowMistakes) return;
+  const QChar typed(code);
+  // The same wrong key again keeps its texts.
+  if (view_.ChartMistake.size() != 1 || view_.ChartMistake.front() != typed) {
+    view_.ChartMistake = QString(typed);
+    view_.KeyMistake =
+        typed.isPrint() && !typed.isSpace() ? view_.ChartMistake : QStringLiteral(u"□");
+  }
+  // A second wrong key shows for its own full moment.
+  mistakeTimer_->Stop();
+  mistakeTimer_->Start();
+}
+
+void Session::ClearMistake() {
+  // The timer runs only while a mistake shows.
+  if (view_.ChartMistake.isEmpty()) return;
+  mistakeTimer_->Stop();
+  view_.KeyMistake.clear();
+  view_.ChartMistake.clear();
 }
 
 void Session::Push() {

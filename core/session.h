@@ -32,19 +32,41 @@ inline constexpr int kProgressMax = 120;  // TicksLeft / 20
 inline constexpr int kGameTimerIntervalMs = 16;
 inline constexpr int kCountDownIntervalMs = 1000;
 inline constexpr int kComboTimerIntervalMs = 1000;
+// How long a wrong key stays on the key line and the chart.
+inline constexpr int kMistakeTimerIntervalMs = 500;
 
 // Everything the play window shows for the engine, and what the keyboard
 // chart is told. The engine pushes it whole; a host shows it, and may skip
 // what did not change.
 struct SessionDisplay {
   QString AssignmentWord;  // the question text
-  QString AssignmentKey;   // the keys still to type, or a countdown text
+  // The keys still to type as the key line shows them (none with the romaji
+  // hidden, all but the first while KeyMistake stands in its place), or a
+  // countdown text.
+  QString AssignmentKey;
   QString ComboCounter;
   QString ScoreShower;
   int TimeProgress = 0;  // 0..120
   bool MouiiEnabled = false;
   QString ChartKey;            // RecieveKey: the next character, or empty
   Bool16 ChartShift = kFalse;  // RecieveShift
+  // The reading line, in hiragana, and how many of its characters, from the
+  // first, are kana units typed whole. Empty when the line is off, during a
+  // countdown, and for a question without a reading (marked, keys that are
+  // not romaji, keys without a kana). One text per question: a key changes
+  // only the count.
+  QString Reading;
+  int ReadingTyped = 0;
+  // The keys of this question typed so far, which the key line shows before
+  // AssignmentKey when mistakes are shown or the romaji hidden; TypedDimmed
+  // when the keys still to type are shown after them.
+  QString KeysTyped;
+  bool TypedDimmed = false;
+  // For a moment after a wrong key, with mistakes shown: what the key line
+  // shows in red in place of the next key ("□" for a blank or control
+  // character), and the character whose chart key flashes.
+  QString KeyMistake;
+  QString ChartMistake;
 
   friend bool operator==(const SessionDisplay&, const SessionDisplay&) = default;
 };
@@ -98,13 +120,15 @@ class Session {
   // texts, countdown from step 0: CountDown running, the other timers
   // stopped, Mouii disabled, the window's initial combo and score texts.
   void OnSessionStart();
-  void OnCountDown();   // each CountDown event
-  void OnGameTimer();   // each GameTimer event; counts nothing while paused
-  void OnComboTimer();  // each ComboTimer event
+  void OnCountDown();     // each CountDown event
+  void OnGameTimer();     // each GameTimer event; counts nothing while paused
+  void OnComboTimer();    // each ComboTimer event
+  void OnMistakeTimer();  // each MistakeTimer event
   // A typed character, or RemoteInput. Ignored unless GameTimer runs. With
-  // GameSettings::AnySpelling a key is correct when it goes on any valid
-  // spelling of the question, and CurrentQuestion.Keys becomes the keys still
-  // to type for the spelling followed.
+  // GameSettings::AnySpelling or HideRomaji a key is correct when it goes on
+  // any valid spelling of the question, and CurrentQuestion.Keys becomes the
+  // keys still to type for the spelling followed. With ShowMistakes a wrong
+  // key shows until MistakeTimer fires or a right key comes.
   void OnKeyPress(std::uint16_t code);
   void OnKeyDown(int shiftState);  // bit 0 set: Shift is held
   void OnKeyUp();
@@ -120,9 +144,10 @@ class Session {
   void Stop();
 
   // The custom retry, after the counters were reset: a full session ahead,
-  // the last question's text with "---" for its keys, full progress, Mouii
-  // disabled, and the countdown from step 0 (CountDown running, the others
-  // stopped).
+  // the ready texts of a first countdown with the reset combo and score, no
+  // chart key, full progress, Mouii disabled, and the countdown from step 0
+  // (CountDown running, the others stopped). The last session's question is
+  // not shown: its keys are not the next question's.
   void RestartCountdown();
 
   // Draws the next question at random. Questions with empty keys are drawn
@@ -141,12 +166,17 @@ class Session {
   const Timer& CountDown() const { return *countDown_; }
   const Timer& GameTimer() const { return *gameTimer_; }
   const Timer& ComboTimer() const { return *comboTimer_; }
+  // Runs while a wrong key is shown; its event takes it away.
+  const Timer& MistakeTimer() const { return *mistakeTimer_; }
 
   SessionVariables& Vars() { return vars_; }
   const SessionVariables& Vars() const { return vars_; }
 
  private:
   void ShowQuestion();
+  void ShowReady();
+  void ShowMistake(std::uint16_t code);
+  void ClearMistake();
   void Push();
 
   GameState& game_;
@@ -158,6 +188,7 @@ class Session {
   std::unique_ptr<Timer> countDown_;
   std::unique_ptr<Timer> gameTimer_;
   std::unique_ptr<Timer> comboTimer_;
+  std::unique_ptr<Timer> mistakeTimer_;
   // With GameSettings::AnySpelling, the spelling the player follows in the
   // current question, and the correct keys typed for it (its bonus).
   SpellingFollower follower_;
@@ -168,6 +199,16 @@ class Session {
   // second n of "nn", is taken as that ん's and judged no further.
   bool endsInLoneN_ = false;
   bool loneNJustFinished_ = false;
+  QString typed_;  // the correct keys of the current question
+  // Whether the current question has a reading: a kana unit among its units.
+  bool hasKana_ = false;
+  // The current question's reading when the line shows it, and where each
+  // unit's kana end in it.
+  QString reading_;
+  std::vector<int> readingEnds_;
+  // The keys to type without their first, while a wrong key stands there.
+  QString cutFrom_;
+  QString cutKeys_;
 };
 
 }  // namespace romaflux

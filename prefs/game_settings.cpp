@@ -15,6 +15,18 @@ namespace romaflux {
 namespace {
 
 constexpr std::string_view kAnySpelling = "AnySpelling";
+
+// The settings added after AnySpelling, in file order. Each is written only
+// when it is on, so a player who never uses them keeps the file's bytes.
+struct LaterSetting {
+  std::string_view key;
+  bool GameSettings::*field;
+};
+constexpr LaterSetting kLaterSettings[] = {
+    {"ShowReading", &GameSettings::ShowReading},
+    {"HideRomaji", &GameSettings::HideRomaji},
+    {"ShowMistakes", &GameSettings::ShowMistakes},
+};
 // A settings file is a few lines; anything far larger is not one.
 constexpr qint64 kMostBytes = 64 * 1024;
 
@@ -34,6 +46,11 @@ std::string GameSettingsText(const GameSettings& settings) {
   std::string text;
   text += kAnySpelling;
   text += settings.AnySpelling ? "=1\r\n" : "=0\r\n";
+  for (const LaterSetting& later : kLaterSettings) {
+    if (settings.*later.field == GameSettings{}.*later.field) continue;
+    text += later.key;
+    text += settings.*later.field ? "=1\r\n" : "=0\r\n";
+  }
   return text;
 }
 
@@ -49,10 +66,15 @@ GameSettings ParseGameSettings(std::string_view bytes) {
     if (equals < 0) continue;
     const QStringView key = Trimmed(QStringView(line).first(equals));
     const QStringView value = Trimmed(QStringView(line).sliced(equals + 1));
-    if (key == anySpelling) {
-      if (value == QLatin1String("1")) settings.AnySpelling = true;
-      if (value == QLatin1String("0")) settings.AnySpelling = false;
+    bool* field = nullptr;
+    if (key == anySpelling) field = &settings.AnySpelling;
+    for (const LaterSetting& later : kLaterSettings) {
+      if (key == QLatin1String(later.key.data(), static_cast<qsizetype>(later.key.size())))
+        field = &(settings.*later.field);
     }
+    if (field == nullptr) continue;
+    if (value == QLatin1String("1")) *field = true;
+    if (value == QLatin1String("0")) *field = false;
   }
   return settings;
 }

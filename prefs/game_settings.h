@@ -1,6 +1,7 @@
 // Romaflux.ini: the game's own settings, ASCII lines "Key=Value" ending in
-// CR LF, beside Keys.RXC. Keys.RXC keeps the spelling preferences alone, so
-// its 44 bytes never change for a setting added later.
+// CR LF, beside Keys.RXC. "AnySpelling" is always written; the settings added
+// after it only when they differ from their defaults. Keys.RXC keeps the spelling preferences
+// alone, so its 44 bytes never change for a setting added later.
 #pragma once
 
 #include <string>

@@ -112,19 +112,33 @@ std::uint32_t KeyAssister::ButtonColor(int index) const {
 }
 
 void KeyAssister::RecieveKey(const QString& nextChar) {
+  nextKey_ = nextChar;
+  Recolour();
+}
+
+void KeyAssister::FlashMistake(const QString& typed) {
+  if (typed == mistake_) return;
+  mistake_ = typed;
+  Recolour();
+}
+
+void KeyAssister::Recolour() {
   std::array<std::uint32_t, kKeyButtonCount> wanted;
   wanted.fill(kKeyWhite);
-  if (nextChar.size() == 1) {
-    const char16_t c = nextChar.at(0).unicode();
+  const auto light = [&](const QString& text, std::uint32_t unshifted, std::uint32_t shifted) {
+    if (text.size() != 1) return;
+    const char16_t c = text.at(0).unicode();
     for (int i = 0; i < kKeyButtonCount; ++i) {
       const KeyFace& key = kKeys[i];
       if (c == key.unshifted) {
-        wanted[static_cast<std::size_t>(i)] = kKeyLightRed;
+        wanted[static_cast<std::size_t>(i)] = unshifted;
       } else if (key.shifted != kNone && c == key.shifted) {
-        wanted[static_cast<std::size_t>(i)] = kKeyLightBlue;
+        wanted[static_cast<std::size_t>(i)] = shifted;
       }
     }
-  }
+  };
+  light(nextKey_, kKeyLightRed, kKeyLightBlue);
+  light(mistake_, kKeyMistake, kKeyMistake);
   for (int i = 0; i < kKeyButtonCount; ++i) SetButtonColor(i, wanted[static_cast<std::size_t>(i)]);
 }
 

@@ -21,6 +21,7 @@ inline constexpr int kKeyButtonCount = 49;
 inline constexpr std::uint32_t kKeyWhite = 0xFFFFFF;
 inline constexpr std::uint32_t kKeyLightRed = 0x8080FF;   // typed without Shift
 inline constexpr std::uint32_t kKeyLightBlue = 0xFF8080;  // typed with Shift
+inline constexpr std::uint32_t kKeyMistake = 0x3030D0;    // a wrong key, for a moment
 
 class KeyAssister final : public QWidget {
  public:
@@ -30,6 +31,9 @@ class KeyAssister final : public QWidget {
   // the chart.
   void RecieveKey(const QString& nextChar);
   void RecieveShift(Bool16 shiftOn);  // does nothing
+  // Colours the key that types typed as a wrong key, over the next key's
+  // colour; empty ends it.
+  void FlashMistake(const QString& typed);
 
   // Shows the chart below the play window, centred under it; characters
   // typed on the chart go to play.RemoteInput.
@@ -43,6 +47,7 @@ class KeyAssister final : public QWidget {
   void focusInEvent(QFocusEvent* event) override;
 
  private:
+  void Recolour();
   void SetButtonColor(int index, std::uint32_t bgr);
   void PlaceUnder(Operation& play);
 
@@ -50,6 +55,8 @@ class KeyAssister final : public QWidget {
   FramePlacement placement_{this};
   std::array<QPushButton*, kKeyButtonCount> buttons_{};
   std::array<std::uint32_t, kKeyButtonCount> colors_{};
+  QString nextKey_;
+  QString mistake_;
 };
 
 }  // namespace romaflux

@@ -18,6 +18,7 @@
 #include "ui/frame_placement.h"
 #include "ui/key_assister.h"
 #include "ui/look.h"
+#include "ui/parts_label.h"
 
 namespace romaflux {
 
@@ -26,6 +27,12 @@ namespace {
 constexpr int kClientWidth = 3750;
 constexpr double kAssignmentKeyPoints = 32.25;
 constexpr int kClientHeight = 2100;
+// The reading line takes the key line's place, and every control from the
+// key line down moves by its row.
+constexpr int kReadingTop = 360;
+constexpr int kReadingHeight = 375;
+constexpr int kReadingRow = 480;
+constexpr double kReadingPoints = 15.75;
 constexpr int kShiftBit = 1;
 constexpr char16_t kYenSign = 0x00A5;
 constexpr char16_t kBackslash = 0x005C;
@@ -73,6 +80,18 @@ void GiveSingleBorder(QLabel* label) {
   label->setLineWidth(1);
 }
 
+// What has been typed stands back from what is still to come.
+QColor Dimmed(const QPalette& palette, QPalette::ColorRole text, QPalette::ColorRole back) {
+  const QColor fore = palette.color(text);
+  const QColor behind = palette.color(back);
+  const auto mix = [](int a, int b) { return (a * 2 + b * 3) / 5; };
+  return QColor(mix(fore.red(), behind.red()), mix(fore.green(), behind.green()),
+                mix(fore.blue(), behind.blue()));
+}
+
+const QColor kMistakeText(0xE0, 0x00, 0x00);
+const QColor kMistakeBack(0xFF, 0xFF, 0xFF);
+
 }  // namespace
 
 std::vector<std::uint16_t> TypedCodes(const QString& text) {
@@ -97,7 +116,6 @@ Operation::Operation(GameState& game, Services& services, KeyAssister& chart)
   setWindowTitle(QStringLiteral("Romaflux"));
   setWindowIcon(AppIcon());
   setFont(MsGothic(33.75));
-  setFixedSize(TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight));
   // An active Japanese input method must not turn romaji into kana.
   setAttribute(Qt::WA_InputMethodEnabled, false);
 
@@ -112,8 +130,13 @@ void Operation::BuildControls() {
   GiveSingleBorder(assignmentWord_);
   assignmentWord_->setAlignment(Qt::AlignCenter);
 
-  assignmentKey_ = MakeLabel(this, "AssignmentKey", QString(), MsGothic(kAssignmentKeyPoints), 0,
-                             360, 3735, 735);
+  readingLine_ = new PartsLabel(this, MsGothic(kReadingPoints), Qt::AlignHCenter);
+  readingLine_->setObjectName(QStringLiteral("ReadingLine"));
+  GiveSingleBorder(readingLine_);
+  readingLine_->hide();
+
+  assignmentKey_ = new PartsLabel(this, MsGothic(kAssignmentKeyPoints), Qt::AlignLeft);
+  assignmentKey_->setObjectName(QStringLiteral("AssignmentKey"));
   GiveSingleBorder(assignmentKey_);
   assignmentKey_->setAutoFillBackground(true);
   QPalette highlight = assignmentKey_->palette();
@@ -127,7 +150,6 @@ void Operation::BuildControls() {
   timeProgress_->setObjectName(QStringLiteral("TimeProgress"));
   timeProgress_->setRange(0, kProgressMax);
   timeProgress_->setTextVisible(false);
-  PlaceTwips(timeProgress_, 480, 1200, 2655, 255);
 
   mouii_ = new WrappingButton(this);
   mouii_->setObjectName(QStringLiteral("Mouii"));
@@ -136,7 +158,6 @@ void Operation::BuildControls() {
   // space or Enter can press it.
   mouii_->setFocusPolicy(Qt::NoFocus);
   mouii_->setAutoDefault(false);
-  PlaceTwips(mouii_, 3120, 1200, 615, 555);
   connect(mouii_, &QPushButton::clicked, this, [this] { session_.OnGiveUp(); });
 
   labels_[1] =
@@ -160,12 +181,11 @@ void Operation::BuildControls() {
   dummy_->setAutoDefault(false);
   dummy_->setFocusPolicy(Qt::StrongFocus);
   dummy_->setAttribute(Qt::WA_InputMethodEnabled, false);
-  PlaceTwips(dummy_, 1560, 1920, 585, 315);
 
   sBar_ = new QWidget(this);
   sBar_->setObjectName(QStringLiteral("SBar"));
   sBar_->setAutoFillBackground(true);
-  PlaceTwips(sBar_, 0, kClientHeight - 255, kClientWidth, 255);
+  LayOut(false);
   const int panelWidths[2] = {1440, 2160};
   int panelLeft = 0;
   for (int i = 0; i < 2; ++i) {
@@ -189,10 +209,27 @@ void Operation::BuildControls() {
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
+void Operation::LayOut(bool readingLine) {
+  const int row = readingLine ? kReadingRow : 0;
+  readingLine_->setVisible(readingLine);
+  PlaceTwips(readingLine_, 0, kReadingTop, 3735, kReadingHeight);
+  PlaceTwips(assignmentKey_, 0, 360 + row, 3735, 735);
+  PlaceTwips(labels_[2], 0, 1200 + row, 495, 255);
+  PlaceTwips(timeProgress_, 480, 1200 + row, 2655, 255);
+  PlaceTwips(mouii_, 3120, 1200 + row, 615, 555);
+  PlaceTwips(labels_[1], 240, 1560 + row, 615, 255);
+  PlaceTwips(comboCounter_, 840, 1560 + row, 495, 255);
+  PlaceTwips(labels_[0], 1440, 1560 + row, 495, 255);
+  PlaceTwips(scoreShower_, 2040, 1560 + row, 975, 255);
+  PlaceTwips(dummy_, 1560, 1920 + row, 585, 315);
+  PlaceTwips(sBar_, 0, kClientHeight + row - 255, kClientWidth, 255);
+  setFixedSize(TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight + row));
+}
+
 void Operation::ResetControls() {
   assignmentWord_->setText(QStringLiteral(u"お題は最大２０文字程度でお願い"));
-  assignmentKey_->setFont(MsGothic(kAssignmentKeyPoints));
-  assignmentKey_->setText(QStringLiteral(u"入力せよ！！"));
+  readingLine_->SetLine(QString());
+  assignmentKey_->SetLine(QStringLiteral(u"入力せよ！！"));
   timeProgress_->setValue(0);
   mouii_->setText(QStringLiteral(u"もういい"));
   mouii_->setEnabled(false);
@@ -203,6 +240,7 @@ void Operation::ResetControls() {
 }
 
 void Operation::Open() {
+  LayOut(ShowsReadingLine(game_.Settings));
   ResetControls();
   // Load
   panels_[0]->setText(game_.Set.QuestionTitle);
@@ -229,19 +267,29 @@ void Operation::RemoteInput(std::uint16_t charCode) {
 void Operation::Show(const SessionDisplay& view) {
   // Qt skips a label text or progress value that did not change.
   assignmentWord_->setText(view.AssignmentWord);
-  if (assignmentKey_->text() != view.AssignmentKey) {
-    // Keys wider than the label are drawn just small enough to show them
-    // all; never larger than the label's own size.
-    assignmentKey_->setFont(FittingFont(MsGothic(kAssignmentKeyPoints), view.AssignmentKey,
-                                        assignmentKey_->contentsRect().width()));
-    assignmentKey_->setText(view.AssignmentKey);
+  // Lines wider than their label are drawn just small enough to show them
+  // all; never larger than the label's own size. The parts skip an
+  // unchanged line.
+  if (!readingLine_->isHidden()) {
+    readingLine_->SetParts({{view.Reading.first(view.ReadingTyped),
+                             Dimmed(palette(), QPalette::WindowText, QPalette::Window),
+                             {}},
+                            {view.Reading.sliced(view.ReadingTyped), {}, {}}});
   }
+  const QPalette& keys = assignmentKey_->palette();
+  assignmentKey_->SetParts(
+      {{view.KeysTyped,
+        view.TypedDimmed ? Dimmed(keys, QPalette::WindowText, QPalette::Window) : QColor(),
+        {}},
+       {view.KeyMistake, kMistakeText, kMistakeBack},
+       {view.AssignmentKey, {}, {}}});
   comboCounter_->setText(view.ComboCounter);
   scoreShower_->setText(view.ScoreShower);
   timeProgress_->setValue(view.TimeProgress);
   mouii_->setEnabled(view.MouiiEnabled);
   // The chart repaints only the keys whose colour changed.
   chart_.RecieveKey(view.ChartKey);
+  chart_.FlashMistake(view.ChartMistake);
   chart_.RecieveShift(view.ChartShift);
 }
 

@@ -1,5 +1,7 @@
 // The play window: shows the question, the keys still to type, the time bar,
 // combo and score, and wires its timers and key events to the session engine.
+// With the reading line on (GameSettings) a line of kana stands between the
+// question and the keys, and the window is taller by that row.
 // Key preview: every key-down, character and key-up reaches the engine before
 // any control; the focus stays on the inert Dummy button, so no typed
 // character can press the give-up button.
@@ -24,6 +26,7 @@ class QPushButton;
 namespace romaflux {
 
 class KeyAssister;
+class PartsLabel;
 class Services;
 struct GameState;
 
@@ -61,6 +64,7 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
 
  private:
   void BuildControls();
+  void LayOut(bool readingLine);
   void ResetControls();
   void CentreOnScreen();
   void HandleKey(QKeyEvent* event);
@@ -74,7 +78,8 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
   FramePlacement placement_{this};
 
   QLabel* assignmentWord_ = nullptr;
-  QLabel* assignmentKey_ = nullptr;
+  PartsLabel* readingLine_ = nullptr;
+  PartsLabel* assignmentKey_ = nullptr;
   QLabel* labels_[3] = {};
   QProgressBar* timeProgress_ = nullptr;
   QPushButton* mouii_ = nullptr;

@@ -33,7 +33,7 @@ QLabel* SetLabel(QWidget* parent, const char* name, int left, int top, int width
 }  // namespace
 
 SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
-    : FixedWindow(kSelModeCaption.toString(), 6030, 2310),
+    : FixedWindow(kSelModeCaption.toString(), 6030, 3750),
       game_(game),
       services_(services),
       flow_(flow) {
@@ -64,13 +64,28 @@ SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
 
   auto* frame = new CaptionFrame(QStringLiteral(u"その他設定"), this);
   frame->setObjectName(QStringLiteral("Frame1"));
-  PlaceTwips(frame, 120, 1320, 2895, 975);
+  PlaceTwips(frame, 120, 1320, 2895, 2415);
   useKeyAssist_ = new QCheckBox(QStringLiteral(u"キーボード表を表示する"), frame);
   useKeyAssist_->setObjectName(QStringLiteral("UseKeyAssist"));
   PlaceTwips(useKeyAssist_, 240, 240, 2295, 255);
   anySpelling_ = new QCheckBox(QStringLiteral(u"どの綴りでも正解にする"), frame);
   anySpelling_->setObjectName(QStringLiteral("UseAnySpelling"));
   PlaceTwips(anySpelling_, 240, 600, 2295, 255);
+  // The play window's options, each remembered as soon as it is clicked.
+  const auto playOption = [&](const char16_t* caption, const char* name, int top,
+                              bool GameSettings::*field) {
+    auto* box = new QCheckBox(QString::fromUtf16(caption), frame);
+    box->setObjectName(QString::fromLatin1(name));
+    PlaceTwips(box, 240, top, 2295, 255);
+    connect(box, &QCheckBox::clicked, this, [this, field](bool ticked) {
+      game_.Settings.*field = ticked;
+      SaveGameSettings(game_.Settings, services_.DataFolder());
+    });
+    return box;
+  };
+  showReading_ = playOption(u"読みを表示する", "ShowReading", 1320, &GameSettings::ShowReading);
+  hideRomaji_ = playOption(u"ローマ字を隠す", "HideRomaji", 1680, &GameSettings::HideRomaji);
+  showMistakes_ = playOption(u"ミスを表示する", "ShowMistakes", 2040, &GameSettings::ShowMistakes);
 
   quit_ = new QPushButton(QStringLiteral(u"終了"), this);
   quit_->setObjectName(QStringLiteral("QuitButton"));
@@ -81,7 +96,10 @@ SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
   setTabOrder(modeC_, fileList_);
   setTabOrder(fileList_, useKeyAssist_);
   setTabOrder(useKeyAssist_, anySpelling_);
-  setTabOrder(anySpelling_, quit_);
+  setTabOrder(anySpelling_, showReading_);
+  setTabOrder(showReading_, hideRomaji_);
+  setTabOrder(hideRomaji_, showMistakes_);
+  setTabOrder(showMistakes_, quit_);
   ok_->setFocus();
 
   connect(modeL_, &QRadioButton::clicked, this, &SelMode::OnModeL);
@@ -110,6 +128,9 @@ void SelMode::Open() {
   LoadRanking(game_, own);
   game_.Settings = LoadGameSettings(own);
   anySpelling_->setChecked(game_.Settings.AnySpelling);
+  showReading_->setChecked(game_.Settings.ShowReading);
+  hideRomaji_->setChecked(game_.Settings.HideRomaji);
+  showMistakes_->setChecked(game_.Settings.ShowMistakes);
   // The status of the first load is not examined: a failing load throws.
   LoadQuestion(game_, JoinPath(services_.ProgramFolder(), QStringLiteral("Words")), services_,
                *this);

@@ -1,8 +1,9 @@
 // SelMode, the first window of every run: ranking mode with the built-in set
 // or custom mode with a *.RXW file (ListQuestionSets), and whether the
-// keyboard chart is shown, and whether any valid spelling of a question is
-// accepted (remembered in the game's settings file). While a set loads its
-// caption says so.
+// keyboard chart is shown, whether any valid spelling of a question is
+// accepted, and the play window's reading line, hidden romaji and shown
+// mistakes (these four remembered in the game's settings file). While a set
+// loads its caption says so.
 #pragma once
 
 #include "questions/question_loader.h"
@@ -54,6 +55,9 @@ class SelMode final : public FixedWindow, public LoadWindow {
   QLabel* comment_ = nullptr;
   QCheckBox* useKeyAssist_ = nullptr;
   QCheckBox* anySpelling_ = nullptr;
+  QCheckBox* showReading_ = nullptr;
+  QCheckBox* hideRomaji_ = nullptr;
+  QCheckBox* showMistakes_ = nullptr;
   QPushButton* quit_ = nullptr;
   QPushButton* ok_ = nullptr;
 };

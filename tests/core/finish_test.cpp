@@ -274,10 +274,11 @@ TEST_F(FinishTest, CustomYesResetsTheWindowForAnotherFullSession) {
   EXPECT_EQ(services.Asked()[0].buttons, MsgButtons::YesNo);
   EXPECT_EQ(services.Asked()[0].icon, MsgIcon::Information);
   EXPECT_TRUE(services.Asked()[0].text.startsWith(QStringLiteral(u"終了です\r\nScore:\t\t24\r\n")));
-  // The display of the retry.
-  EXPECT_EQ(host.Word(), QStringLiteral(u"問題"));
-  EXPECT_EQ(host.Key(), QStringLiteral("---"));
-  EXPECT_EQ(host.ChartKey(), QStringLiteral("o"));
+  // The display of the retry: the ready texts of a first countdown, not the
+  // last question, whose next key the chart no longer lights.
+  EXPECT_EQ(host.Word(), QStringLiteral(u"準備はいいかな？"));
+  EXPECT_EQ(host.Key(), QStringLiteral("-----"));
+  EXPECT_EQ(host.ChartKey(), QString());
   EXPECT_EQ(host.ComboShown(), QStringLiteral("0"));
   EXPECT_EQ(host.ScoreShown(), QStringLiteral("0"));
   EXPECT_EQ(host.Progress(), 120);
@@ -299,10 +300,15 @@ TEST_F(FinishTest, CustomYesResetsTheWindowForAnotherFullSession) {
   EXPECT_FLOAT_EQ(game.CorrectRate, 7.0f / 8.0f);
 
   // Three countdown steps, then a new question and another full session.
-  for (int i = 0; i < 3; ++i) timers.CountDown().Fire();
+  for (int i = 0; i < 3; ++i) {
+    timers.CountDown().Fire();
+    EXPECT_EQ(host.Word(), QStringLiteral(u"準備はいいかな？"));
+    EXPECT_EQ(host.ChartKey(), QString());
+  }
   EXPECT_EQ(host.Key(), QStringLiteral("1"));
   timers.CountDown().Fire();
   EXPECT_EQ(host.Key(), QStringLiteral("mondai"));
+  EXPECT_EQ(host.ChartKey(), QStringLiteral("m"));
   EXPECT_TRUE(host.MouiiEnabled());
   services.Answer(MsgAnswer::Yes);
   EXPECT_EQ(PlayToTheEnd(), 120'001u);

@@ -5,6 +5,7 @@
 #include "core/game_state.h"
 #include "tests/display/display_fixture.h"
 #include "ui/key_assister.h"
+#include "ui/look.h"
 #include "ui/operation.h"
 
 namespace romaflux {
@@ -55,6 +56,23 @@ TEST_F(PlayWithChart, TheChartsFrameHangsFromThePlayWindowsFrameInALaterGame) {
   chart.hide();
   OpenBoth();
   EXPECT_TRUE(WaitUntil([&] { return ChartSitsUnderPlay(); })) << Frames();
+}
+
+TEST_F(PlayWithChart, TheChartHangsFromThePlayWindowGrownByTheReadingLineAndBackWhenItIsOff) {
+  game.Settings.ShowReading = true;
+  OpenBoth();
+  ASSERT_TRUE(WaitUntil([&] { return ChartSitsUnderPlay(); })) << Frames();
+  const auto grown = x.FrameRect(IdOf(play));
+  play.hide();
+  chart.hide();
+  game.Settings.ShowReading = false;
+  OpenBoth();
+  ASSERT_TRUE(WaitUntil([&] { return ChartSitsUnderPlay(); })) << Frames();
+  const auto plain = x.FrameRect(IdOf(play));
+  ASSERT_TRUE(grown && plain);
+  // X measures in device pixels.
+  EXPECT_EQ(grown->height - plain->height,
+            qRound((TwipsToPixelsY(2580) - TwipsToPixelsY(2100)) * play.devicePixelRatioF()));
 }
 
 TEST_F(PlayWithChart, KeysTypedWhileTheChartIsActiveAreScoredByThePlayWindow) {

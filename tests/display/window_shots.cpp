@@ -15,6 +15,7 @@
 #include "core/errors.h"
 #include "core/finish.h"
 #include "core/game_state.h"
+#include "prefs/game_settings.h"
 #include "tests/display/display_fixture.h"
 #include "ui/end_dialog.h"
 #include "ui/frame_placement.h"
@@ -45,6 +46,30 @@ void Shoot(QWidget& window, const QString& name) {
   const QString path = QDir(g_folder).filePath(name + QStringLiteral(".png"));
   shot.save(path);
   std::printf("%s %dx%d\n", qPrintable(path), shot.width(), shot.height());
+}
+
+// Shoots a window that is framed already, at once: a wrong key shows for
+// only half a second.
+void ShootNow(QWidget& window, const QString& name) {
+  QTest::qWait(60);
+  const QRect outer = OuterRect(window);
+  QGuiApplication::primaryScreen()
+      ->grabWindow(0, outer.x(), outer.y(), outer.width(), outer.height())
+      .save(QDir(g_folder).filePath(name + QStringLiteral(".png")));
+  std::printf("%s\n", qPrintable(name));
+}
+
+// The play window and the chart under it in one picture.
+void ShootPlayWithChart(GameWindows& windows, const QString& name) {
+  const QRect both = OuterRect(windows.Play()).united(OuterRect(windows.Chart()));
+  QGuiApplication::primaryScreen()
+      ->grabWindow(0, both.x(), both.y(), both.width(), both.height())
+      .save(QDir(g_folder).filePath(name + QStringLiteral(".png")));
+  std::printf("%s\n", qPrintable(name));
+}
+
+void Type(Operation& play, QStringView keys) {
+  for (const QChar key : keys) play.RemoteInput(key.unicode());
 }
 
 // Shoots the modal window that `open` shows, then closes it.
@@ -175,5 +200,52 @@ int Run() {
   windows.Result().Open();
   Shoot(windows.Result(), QStringLiteral("14-end-dialog-not-placed"));
   windows.Result().hide();
+
+  // The play window's options, one picture each with the chart below.
+  struct Option {
+    const char* name;
+    bool GameSettings::*field;
+  };
+  const Option playOptions[] = {{"15-play-reading", &GameSettings::ShowReading},
+                                {"16-play-romaji-hidden", &GameSettings::HideRomaji},
+                                {"17-play-mistakes", &GameSettings::ShowMistakes}};
+  services.ShortenCountDown(100);
+  for (const Option& option : playOptions) {
+    game.Settings = GameSettings{};
+    game.Settings.*option.field = true;
+    game.Counters.Reset();
+    windows.StartPlay();
+    rt::WaitUntil([&] { return windows.Play().Engine().GameTimer().IsRunning(); });
+    Settle(windows.Play());
+    Settle(windows.Chart());
+    Type(windows.Play(), u"toukyouto");
+    if (option.field == &GameSettings::ShowMistakes) Type(windows.Play(), u"x");
+    ShootNow(windows.Play(), QString::fromLatin1(option.name));
+    ShootPlayWithChart(windows, QString::fromLatin1(option.name) + QStringLiteral("-with-chart"));
+    windows.Play().Engine().Stop();
+    windows.Play().hide();
+    windows.Chart().hide();
+  }
+
+  // Every box ticked, in the mode selection window and in play; then the
+  // custom retry's countdown.
+  game.Settings.ShowReading = game.Settings.HideRomaji = game.Settings.ShowMistakes = true;
+  SaveGameSettings(game.Settings, services.DataFolder());
+  windows.ModeSelection().Open();
+  Shoot(windows.ModeSelection(), QStringLiteral("18-sel-mode-boxes-ticked"));
+  windows.ModeSelection().hide();
+  windows.StartPlay();
+  rt::WaitUntil([&] { return windows.Play().Engine().GameTimer().IsRunning(); });
+  Settle(windows.Play());
+  Type(windows.Play(), u"toukyoutoq");
+  ShootNow(windows.Play(), QStringLiteral("19-play-all-options"));
+  windows.Play().Engine().Stop();
+  game.Counters.Reset();
+  windows.Play().Engine().RestartCountdown();
+  ShootNow(windows.Play(), QStringLiteral("20-play-retry-countdown"));
+  ShootPlayWithChart(windows, QStringLiteral("20-play-retry-countdown-with-chart"));
+  windows.Play().Engine().Stop();
+  windows.Play().hide();
+  windows.Chart().hide();
   return 0;
 }

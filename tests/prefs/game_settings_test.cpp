@@ -29,11 +29,67 @@ TEST(GameSettingsFile, SaveWritesOneAsciiLineEndingInCrLf) {
   EXPECT_EQ(folder.Read(kFile), "AnySpelling=0\r\n");
 }
 
+TEST(GameSettingsFile, TheLaterSettingsAreWrittenOnlyWhenOnAndInTheirOrder) {
+  struct Row {
+    const char* name;
+    GameSettings settings;
+    std::string bytes;
+  };
+  const auto with = [](bool any, bool reading, bool hide, bool mistakes) {
+    GameSettings s;
+    s.AnySpelling = any;
+    s.ShowReading = reading;
+    s.HideRomaji = hide;
+    s.ShowMistakes = mistakes;
+    return s;
+  };
+  const Row rows[] = {
+      {"reading", with(false, true, false, false), "AnySpelling=0\r\nShowReading=1\r\n"},
+      {"romaji hidden", with(false, false, true, false), "AnySpelling=0\r\nHideRomaji=1\r\n"},
+      {"mistakes", with(true, false, false, true), "AnySpelling=1\r\nShowMistakes=1\r\n"},
+      {"all", with(true, true, true, true),
+       "AnySpelling=1\r\nShowReading=1\r\nHideRomaji=1\r\nShowMistakes=1\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(GameSettingsText(row.settings), row.bytes);
+  }
+}
+
 TEST(GameSettingsFile, SavedSettingsLoadBack) {
-  for (const GameSettings& settings : {On(), GameSettings{}}) {
+  // Every combination of the four.
+  for (int bits = 0; bits < 16; ++bits) {
+    GameSettings settings;
+    settings.AnySpelling = (bits & 1) != 0;
+    settings.ShowReading = (bits & 2) != 0;
+    settings.HideRomaji = (bits & 4) != 0;
+    settings.ShowMistakes = (bits & 8) != 0;
     testing::TempFolder folder;
     SaveGameSettings(settings, folder.Path());
-    EXPECT_EQ(LoadGameSettings(folder.Path()), settings);
+    EXPECT_EQ(LoadGameSettings(folder.Path()), settings) << bits;
+  }
+}
+
+TEST(GameSettingsFile, EachLaterSettingIsReadOnItsOwnKey) {
+  struct Row {
+    const char* bytes;
+    bool reading, hide, mistakes;
+  };
+  const Row rows[] = {
+      {"ShowReading=1\r\n", true, false, false},
+      {"HideRomaji=1\r\n", false, true, false},
+      {"ShowMistakes=1\r\n", false, false, true},
+      {"ShowMistakes=1\r\nShowReading=1\r\nAnySpelling=0\r\n", true, false, true},
+      {"HideRomaji=1\r\nHideRomaji=0\r\n", false, false, false},
+      {"ShowReading=yes\r\nhideromaji=1\r\n", false, false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.bytes);
+    const GameSettings settings = ParseGameSettings(row.bytes);
+    EXPECT_FALSE(settings.AnySpelling);
+    EXPECT_EQ(settings.ShowReading, row.reading);
+    EXPECT_EQ(settings.HideRomaji, row.hide);
+    EXPECT_EQ(settings.ShowMistakes, row.mistakes);
   }
 }
 

@@ -12,49 +12,21 @@
 
 #include "core/game_state.h"
 #include "questions/key_rewrite.h"
-#include "tests/tools/load_set.h"
 #include "sets/kana_romaji.h"
 #include "sets/set_source.h"
 #include "sets/spelling_coverage.h"
+#include "tests/tools/load_set.h"
+#include "tests/tools/shipped_sets.h"
 
 namespace romaflux {
 namespace {
 
-
-std::string ReadData(const QString& name) {
-  std::ifstream in((QStringLiteral(ROMAFLUX_DATA_DIR "/") + name).toStdString(), std::ios::binary);
-  EXPECT_TRUE(in.good()) << name.toStdString();
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct Shipped {
-  QString source;  // under data/
-  QString file;
-  std::size_t minQuestions;
-};
-
-// The course's sets, in file name order, which is the order of the course.
-std::vector<Shipped> CourseSets() {
-  std::vector<Shipped> sets;
-  const QDir course(QStringLiteral(ROMAFLUX_DATA_DIR "/course"));
-  for (const QString& name : course.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
-    QString file = name;
-    file.replace(QStringLiteral(".txt"), QStringLiteral(".RXW"));
-    sets.push_back({QStringLiteral("course/") + name, QStringLiteral("course/") + file, 30});
-  }
-  return sets;
-}
-
-std::vector<Shipped> AllSets() {
-  std::vector<Shipped> sets = {
-      {QStringLiteral("words.txt"), QStringLiteral("Words"), 400},
-      {QStringLiteral("food.txt"), QStringLiteral("Food.RXW"), 30},
-      {QStringLiteral("travel.txt"), QStringLiteral("Travel.RXW"), 30},
-      {QStringLiteral("computer.txt"), QStringLiteral("Computer.RXW"), 30},
-  };
-  for (const Shipped& s : CourseSets()) sets.push_back(s);
-  return sets;
-}
+using testing::AllSets;
+using testing::CourseSets;
+using testing::Describe;
+using testing::PreferenceSettings;
+using testing::ReadData;
+using testing::Shipped;
 
 SetSource ReadSource(const QString& name) {
   std::vector<Finding> findings;
@@ -78,44 +50,14 @@ TEST(ShippedSets, CommittedFilesAreExactlyWhatMakeWritesFromTheirSources) {
 
 TEST(ShippedSets, EveryOnePassesTheStrictCheck) {
   QStringList args = {QStringLiteral("check"), QStringLiteral("--strict")};
-  for (const Shipped& set : AllSets()) args.append(QStringLiteral(ROMAFLUX_DATA_DIR "/") + set.file);
+  for (const Shipped& set : AllSets())
+    args.append(QStringLiteral(ROMAFLUX_DATA_DIR "/") + set.file);
   ASSERT_GT(args.size(), 10);
   QProcess check;
   check.start(QStringLiteral(ROMAFLUX_SETS_TOOL), args);
   ASSERT_TRUE(check.waitForFinished(60000));
   EXPECT_EQ(QString::fromUtf8(check.readAllStandardOutput()).toStdString(), "");
   EXPECT_EQ(check.exitCode(), 0);
-}
-
-// All False, all True, each preference alone either way, and a few mixed
-// settings, in an order where every one follows a different one.
-std::vector<KeyPrefs> PreferenceSettings() {
-  std::vector<KeyPrefs> settings = {AllPrefs(kFalse), AllPrefs(kTrue)};
-  for (std::size_t i = 0; i < kKeyPrefFields.size(); ++i) {
-    KeyPrefs one = AllPrefs(kFalse);
-    one.*kKeyPrefFields[i] = kTrue;
-    KeyPrefs allBut = AllPrefs(kTrue);
-    allBut.*kKeyPrefFields[i] = kFalse;
-    settings.push_back(one);
-    settings.push_back(allBut);
-  }
-  unsigned state = 12345;
-  for (int n = 0; n < 16; ++n) {
-    KeyPrefs mixed;
-    for (auto field : kKeyPrefFields) {
-      state = state * 1103515245u + 12345u;
-      mixed.*field = ToBool16((state >> 16) & 1u);
-    }
-    settings.push_back(mixed);
-  }
-  settings.push_back(AllPrefs(kFalse));
-  return settings;
-}
-
-std::string Describe(const KeyPrefs& prefs) {
-  std::string text;
-  for (auto field : kKeyPrefFields) text += IsTrue(prefs.*field) ? 'T' : 'F';
-  return text;
 }
 
 TEST(ShippedSetsRewrite, EveryKeyStringFollowsEveryChangeOfPreferences) {
@@ -218,8 +160,9 @@ TEST(ShippedSets, TheCourseIsInOrderWithJapaneseTitles) {
         QStringLiteral("course/%1-").arg(static_cast<int>(i + 1), 2, 10, QLatin1Char('0'))));
     const SetSource source = ReadSource(course[i].source);
     for (const QString& text : {source.title, source.comment}) {
-      EXPECT_TRUE(std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x3040; }))
-          << text.toStdString();
+      EXPECT_TRUE(std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() >= 0x3040;
+      })) << text.toStdString();
     }
     EXPECT_FALSE(titles.contains(source.title));
     titles.append(source.title);

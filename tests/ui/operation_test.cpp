@@ -307,7 +307,7 @@ TEST_F(PlayWindowTest, AQuestionWithAnAmpersandShowsItAsWritten) {
   EXPECT_EQ(Text("AssignmentKey"), QStringLiteral("a&b"));
 }
 
-TEST_F(PlayWindowTest, CustomRetryShowsTheLastQuestionWithFreshCountersAndPlaysAgain) {
+TEST_F(PlayWindowTest, CustomRetryCountsDownLikeTheFirstWithFreshCountersAndPlaysAgain) {
   game.CustomMode = kTrue;
   OpenAndCountDown();
   chart.Open(play);
@@ -321,13 +321,14 @@ TEST_F(PlayWindowTest, CustomRetryShowsTheLastQuestionWithFreshCountersAndPlaysA
   EXPECT_EQ(services.Asked()[0].icon, MsgIcon::Information);
 
   EXPECT_TRUE(play.isVisible());
-  EXPECT_EQ(Text("AssignmentWord"), QStringLiteral(u"赤"));
-  EXPECT_EQ(Text("AssignmentKey"), QStringLiteral("---"));
+  EXPECT_EQ(Text("AssignmentWord"), QStringLiteral(u"準備はいいかな？"));
+  EXPECT_EQ(Text("AssignmentKey"), QStringLiteral("-----"));
   EXPECT_EQ(Text("ComboCounter"), QStringLiteral("0"));
   EXPECT_EQ(Text("ScoreShower"), QStringLiteral("0"));
   EXPECT_EQ(Progress(), 120);
   EXPECT_FALSE(Mouii()->isEnabled());
-  EXPECT_EQ(chart.ButtonColor(32), kKeyLightRed);  // "ka" was left to type
+  // "ka" was left to type, but the next question's keys are not known yet.
+  for (int i = 0; i < kKeyButtonCount; ++i) EXPECT_EQ(chart.ButtonColor(i), kKeyWhite) << i;
   EXPECT_TRUE(timers.CountDown().IsRunning());
   EXPECT_FALSE(timers.GameTimer().IsRunning());
 

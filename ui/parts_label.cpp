@@ -1,0 +1,63 @@
+#include "ui/parts_label.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "ui/look.h"
+
+namespace romaflux {
+
+PartsLabel::PartsLabel(QWidget* parent, const QFont& fullFont, Qt::Alignment alignment)
+    : QLabel(parent), fullFont_(fullFont) {
+  setTextFormat(Qt::PlainText);
+  setAlignment(alignment | Qt::AlignVCenter);
+  setFont(fullFont);
+  // A framed label left to itself indents by half an "x" of its current font,
+  // which the fitting must know: fixed here, the shrunk keys keep it too.
+  setIndent(alignment.testFlag(Qt::AlignHCenter)
+                ? 0
+                : QFontMetrics(fullFont).horizontalAdvance(QLatin1Char('x')) / 2);
+}
+
+QRect PartsLabel::TextRect() const {
+  QRect rect = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+  if (alignment().testFlag(Qt::AlignLeft)) rect.setLeft(rect.left() + indent());
+  return rect;
+}
+
+void PartsLabel::SetParts(std::vector<Part> parts) {
+  if (parts == parts_) return;
+  parts_ = std::move(parts);
+  QString whole;
+  for (const Part& part : parts_) whole += part.Text;
+  setFont(FittingFont(fullFont_, whole, TextRect().width()));
+  // Also repaints; the same text still needs it when only a colour changed.
+  if (text() == whole) update();
+  setText(whole);
+}
+
+void PartsLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  drawFrame(&painter);
+  const QRect area = TextRect();
+  const QFontMetrics metrics(font(), this);
+  painter.setFont(font());
+  painter.setClipRect(area);
+  int x = area.left();
+  if (alignment().testFlag(Qt::AlignHCenter)) {
+    x += (area.width() - metrics.horizontalAdvance(text())) / 2;
+  }
+  const QColor ownColor =
+      palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole());
+  for (const Part& part : parts_) {
+    if (part.Text.isEmpty()) continue;
+    const int advance = metrics.horizontalAdvance(part.Text);
+    const QRect box(x, area.top(), advance, area.height());
+    if (part.Back.isValid()) painter.fillRect(box, part.Back);
+    painter.setPen(part.Color.isValid() ? part.Color : ownColor);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, part.Text);
+    x += advance;
+  }
+}
+
+}  // namespace romaflux
