@@ -84,6 +84,7 @@ struct RankEntry {
 struct QuestionSet {
   QString QuestionTitle;
   QString QuestionComment;
+  QString FileName;  // the file it was loaded from, without its folder
   std::vector<QuestionEntry> Questions;
 
   // The last valid index of Questions, -1 for an empty set. A set of more than

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringView>
 
+#include "core/session_log.h"
 #include "core/spelling_follower.h"
 #include "core/types.h"
 
@@ -137,6 +138,9 @@ class Session {
   const std::vector<KanaUnit>& QuestionUnits() const { return units_; }
   int UnitsDone() const;
 
+  // What the session now playing, or the last one, typed: for its history.
+  const SessionLog& Log() const { return log_; }
+
   const SessionDisplay& Display() const { return view_; }
   const Timer& CountDown() const { return *countDown_; }
   const Timer& GameTimer() const { return *gameTimer_; }
@@ -163,6 +167,7 @@ class Session {
   SpellingFollower follower_;
   std::int32_t correctForQuestion_ = 0;
   std::vector<KanaUnit> units_;
+  SessionLog log_;
 };
 
 }  // namespace romaflux
