@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -34,6 +35,11 @@ bool IsDamage(const QSqlError& error) {
   // The primary code is the low byte of an extended one.
   const int code = error.nativeErrorCode().toInt() & 0xff;
   return code == kSqliteCorrupt || code == kSqliteNotADatabase;
+}
+
+// A null QString is bound as NULL, which the NOT NULL columns refuse.
+QString Text(const QString& text) {
+  return text.isNull() ? QStringLiteral("") : text;
 }
 
 QString Reason(const QSqlError& error) {
@@ -115,14 +121,18 @@ QSqlDatabase History::Database() const {
 
 bool History::Connect(const char* mode) {
   Disconnect();
-  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-  // A URI, so that the mode says whether the file may be created.
-  QUrl uri = QUrl::fromLocalFile(FilePath());
-  uri.setQuery(QStringLiteral("mode=%1").arg(QLatin1String(mode)));
-  db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
-  db.setConnectOptions(QString::fromLatin1(kBusyTimeout) + QStringLiteral(";QSQLITE_OPEN_URI"));
-  if (db.open()) return true;
-  failure_ = QStringLiteral(u"History.sqlite を開けません: ") + Reason(db.lastError());
+  QSqlError error;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+    // A URI, so that the mode says whether the file may be created.
+    QUrl uri = QUrl::fromLocalFile(FilePath());
+    uri.setQuery(QStringLiteral("mode=%1").arg(QLatin1String(mode)));
+    db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+    db.setConnectOptions(QString::fromLatin1(kBusyTimeout) + QStringLiteral(";QSQLITE_OPEN_URI"));
+    if (db.open()) return true;
+    error = db.lastError();
+  }
+  failure_ = QStringLiteral(u"History.sqlite を開けません: ") + Reason(error);
   Disconnect();
   return false;
 }
@@ -156,11 +166,15 @@ bool History::OpenAs(Opening opening) {
     return false;
   }
   if (!Connect(exists ? "rw" : "rwc")) return false;
-  QSqlDatabase db = Database();
-  const Examined examined = Examine(db);
+  Examined examined;
+  {
+    // No handle may outlive Disconnect, or Qt keeps the connection.
+    QSqlDatabase db = Database();
+    examined = Examine(db);
+  }
   switch (examined.Kind) {
     case FileKind::kOurs:
-      writable_ = true;
+      writable_ = MayWrite();
       failure_.clear();
       return true;
     case FileKind::kEmpty:
@@ -169,14 +183,7 @@ bool History::OpenAs(Opening opening) {
         failure_.clear();
         return false;
       }
-      if (!CreateHistorySchema(db)) {
-        failure_ = QStringLiteral(u"History.sqlite を作れません: ") + Reason(db.lastError());
-        Disconnect();
-        return false;
-      }
-      writable_ = true;
-      failure_.clear();
-      return true;
+      return StartSchema();
     case FileKind::kNewer:
     case FileKind::kNewerUnreadable: {
       const bool readable = examined.Kind == FileKind::kNewer;
@@ -230,16 +237,29 @@ bool History::SetAsideAndStartAnew() {
                                       u"新しい記録を始めます。")
                            .arg(aside.section(QLatin1Char('/'), -1)),
                        MsgButtons::Ok, MsgIcon::Warning);
-  if (!Connect("rwc")) return false;
-  QSqlDatabase db = Database();
-  if (!CreateHistorySchema(db)) {
-    failure_ = QStringLiteral(u"History.sqlite を作れません: ") + Reason(db.lastError());
-    Disconnect();
-    return false;
+  return Connect("rwc") && StartSchema();
+}
+
+bool History::StartSchema() {
+  QSqlError error;
+  {
+    QSqlDatabase db = Database();
+    if (CreateHistorySchema(db)) {
+      writable_ = MayWrite();
+      failure_.clear();
+      return true;
+    }
+    error = db.lastError();
   }
-  writable_ = true;
-  failure_.clear();
-  return true;
+  failure_ = QStringLiteral(u"History.sqlite を作れません: ") + Reason(error);
+  Disconnect();
+  return false;
+}
+
+bool History::MayWrite() const {
+  // SQLite opens a file it cannot write read-only without a word; its
+  // journal needs the folder.
+  return QFileInfo(FilePath()).isWritable() && QFileInfo(folder_).isWritable();
 }
 
 bool History::Record(const SessionRecord& record) {
@@ -280,9 +300,9 @@ QSqlError History::WriteSession(const SessionRecord& record) {
       " max_combo, seconds, gave_up, any_spelling) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
   query.addBindValue(record.Started.toUTC().toString(Qt::ISODate));
   query.addBindValue(record.Ranking ? QStringLiteral("ranking") : QStringLiteral("custom"));
-  query.addBindValue(record.SetTitle);
-  query.addBindValue(record.SetFile);
-  query.addBindValue(record.Player);
+  query.addBindValue(Text(record.SetTitle));
+  query.addBindValue(Text(record.SetFile));
+  query.addBindValue(Text(record.Player));
   query.addBindValue(static_cast<qlonglong>(record.Score));
   query.addBindValue(record.Typed);
   query.addBindValue(record.Correct);
@@ -297,7 +317,7 @@ QSqlError History::WriteSession(const SessionRecord& record) {
       "INSERT INTO key_stats(session_id, key, presses, misses, ms) VALUES (?, ?, ?, ?, ?)"));
   for (const KeyStat& stat : record.Keys) {
     query.addBindValue(id);
-    query.addBindValue(stat.Key);
+    query.addBindValue(Text(stat.Key));
     query.addBindValue(stat.Presses);
     query.addBindValue(stat.Misses);
     query.addBindValue(static_cast<qlonglong>(stat.Ms));
@@ -307,7 +327,7 @@ QSqlError History::WriteSession(const SessionRecord& record) {
       "INSERT INTO kana_stats(session_id, kana, typed, missed, ms) VALUES (?, ?, ?, ?, ?)"));
   for (const KanaStat& stat : record.Kana) {
     query.addBindValue(id);
-    query.addBindValue(stat.Kana);
+    query.addBindValue(Text(stat.Kana));
     query.addBindValue(stat.Typed);
     query.addBindValue(stat.Missed);
     query.addBindValue(static_cast<qlonglong>(stat.Ms));

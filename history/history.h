@@ -41,7 +41,8 @@ class History {
   bool Open();
 
   // The open connection, or an invalid one when Open() has not succeeded.
-  // Every query on it binds its values.
+  // Every query on it binds its values. Ask for it at each use: a failed
+  // recording closes the connection, to open it afresh the next time.
   QSqlDatabase Database() const;
 
   // Whether this game may write the open history (false for a newer
@@ -67,6 +68,8 @@ class History {
   bool Connect(const char* mode);
   void Disconnect();
   bool SetAsideAndStartAnew();
+  bool StartSchema();
+  bool MayWrite() const;
   QSqlError WriteSession(const SessionRecord& record);
   void Fail(const QString& reason, bool toStderr);
   QString FilePath() const;
