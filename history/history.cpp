@@ -165,7 +165,11 @@ bool History::OpenAs(Opening opening) {
     failure_.clear();
     return false;
   }
-  if (!Connect(exists ? "rw" : "rwc")) return false;
+  // Where nothing can be written, SQLite could not even make the shared
+  // memory file that write-ahead reading needs; immutable reads the file
+  // alone, which nobody can change there.
+  const bool writable = !exists || MayWrite();
+  if (!Connect(!exists ? "rwc" : writable ? "rw" : "ro&immutable=1")) return false;
   Examined examined;
   {
     // No handle may outlive Disconnect, or Qt keeps the connection.
@@ -175,6 +179,7 @@ bool History::OpenAs(Opening opening) {
   switch (examined.Kind) {
     case FileKind::kOurs:
       writable_ = MayWrite();
+      if (writable_) TuneForWriting();
       failure_.clear();
       return true;
     case FileKind::kEmpty:
@@ -246,6 +251,7 @@ bool History::StartSchema() {
     QSqlDatabase db = Database();
     if (CreateHistorySchema(db)) {
       writable_ = MayWrite();
+      if (writable_) TuneForWriting();
       failure_.clear();
       return true;
     }
@@ -254,6 +260,16 @@ bool History::StartSchema() {
   failure_ = QStringLiteral(u"History.sqlite を作れません: ") + Reason(error);
   Disconnect();
   return false;
+}
+
+void History::TuneForWriting() {
+  // Write-ahead: a commit is one append to History.sqlite-wal, which a kill
+  // at any moment leaves whole or ignored. Synced at each checkpoint only,
+  // so a power cut may lose the last sessions but never the file.
+  QSqlDatabase db = Database();
+  QSqlQuery query(db);
+  query.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+  query.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
 }
 
 bool History::MayWrite() const {
@@ -269,6 +285,9 @@ bool History::Record(const SessionRecord& record) {
     return false;
   }
   if (!writable_) {
+    if (failure_.isEmpty()) {
+      failure_ = QStringLiteral(u"History.sqlite かそのフォルダーに書き込めません");
+    }
     Fail(notRecorded + failure_, true);
     return false;
   }

@@ -11,8 +11,9 @@
 // - an unwritable folder or file, a full disk, or a lock held by another copy
 //   of the game past one second: the session is not recorded, one line goes
 //   to stderr, and LastFailure() keeps the reason for the statistics window.
-// Each session is written in one transaction (rollback journal), so a kill at
-// any moment leaves it whole or absent.
+// Each session is written in one transaction, in write-ahead mode
+// (History.sqlite-wal and -shm beside it while it is open), so a kill at any
+// moment leaves it whole or absent.
 #pragma once
 
 #include <QString>
@@ -64,12 +65,13 @@ class History {
  private:
   enum class Opening { kRead, kWrite };
   bool OpenAs(Opening opening);
-  // mode is SQLite's URI mode: ro, rw or rwc.
+  // mode is SQLite's URI mode (ro, rw or rwc), with any further parameters.
   bool Connect(const char* mode);
   void Disconnect();
   bool SetAsideAndStartAnew();
   bool StartSchema();
   bool MayWrite() const;
+  void TuneForWriting();
   QSqlError WriteSession(const SessionRecord& record);
   void Fail(const QString& reason, bool toStderr);
   QString FilePath() const;

@@ -195,10 +195,10 @@ struct Fault {
   bool recorded;
   int messages;
   const char* aside;          // the name the old file went to, if it moved
-  // In History.sqlite once the lock is gone; "" when there is none, null
-  // when it has no sessions table.
+  // Read through Open() once the lock is gone; "" when there is no file,
+  // null when it has no sessions table.
   const char* sessionsAfter;
-  bool readableAfter;         // Open() gives a connection afterwards
+  bool readableAfter;
 };
 
 const Fault kFaults[] = {
@@ -320,17 +320,15 @@ TEST(HistoryFaults, NothingIsLostAndTheGameGoesOn) {
 
     place.locker.reset();
     if (place.mount) QFile::remove(place.File(QStringLiteral("filler")));
-    if (fault.sessionsAfter == nullptr) {
-    } else if (std::string(fault.sessionsAfter).empty()) {
-      EXPECT_FALSE(QFile::exists(place.File(kFile)));
-    } else {
-      EXPECT_EQ(SessionCount(place.File(kFile)), fault.sessionsAfter);
-    }
+    // Read as the statistics window would, which works in a read-only
+    // folder too.
     EXPECT_EQ(history.Open(), fault.readableAfter);
     if (fault.readableAfter) {
       QSqlQuery query(history.Database());
       EXPECT_TRUE(query.exec(QStringLiteral("SELECT count(*) FROM sessions")) && query.next());
       EXPECT_EQ(query.value(0).toString().toStdString(), fault.sessionsAfter);
+    } else if (fault.sessionsAfter != nullptr && std::string(fault.sessionsAfter).empty()) {
+      EXPECT_FALSE(QFile::exists(place.File(kFile)));
     }
     EXPECT_EQ(services.Asked().size(), static_cast<std::size_t>(fault.messages))
         << "one message, however often the history is opened";

@@ -18,7 +18,8 @@ SessionRecord SampleRecord(unsigned variant);
 
 // What is wrong with the history file at path, one line each; empty when
 // PRAGMA integrity_check is ok and every session is whole: its key rows add
-// up to its correct keys, and no key or kana row lacks its session.
+// up to its correct keys, and no key or kana row lacks its session. A file
+// without tables (its creation cut short) is sound.
 std::vector<std::string> HistoryProblems(const QString& path);
 
 }  // namespace romaflux::testing
