@@ -82,6 +82,8 @@ TEST_F(DebianPackage, ControlFieldsNameTheGameAndItsComputedDependencies) {
   // From dpkg-shlibdeps: the libraries the binary links, with versions.
   const QStringList depends = Field("Depends").split(QStringLiteral(", "));
   EXPECT_TRUE(depends.contains(QStringLiteral("fonts-ipafont-gothic"))) << Field("Depends").toStdString();
+  // The history's SQLite driver is a plugin, named by hand.
+  EXPECT_TRUE(depends.contains(QStringLiteral("libqt6sql6-sqlite"))) << Field("Depends").toStdString();
   for (const char* library : {"libqt6widgets6 (", "libqt6gui6 (", "libqt6core6 (", "libc6 (",
                               "libstdc++6 ("}) {
     EXPECT_EQ(depends.filter(QString::fromLatin1(library)).size(), 1)
