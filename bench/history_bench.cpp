@@ -32,8 +32,8 @@ struct PlayedSession {
   PlayedSession() {
     game.Set.QuestionTitle = QStringLiteral(u"ことば");
     game.Set.FileName = QStringLiteral("Words");
-    game.Set.Questions = {{QStringLiteral(u"今日はいい天気ですね"),
-                           QStringLiteral("kyouhaiitenkidesune"), kFalse}};
+    game.Set.Questions = {
+        {QStringLiteral(u"今日はいい天気ですね"), QStringLiteral("kyouhaiitenkidesune"), kFalse}};
     session.OnSessionStart();
     for (int i = 0; i < 4; ++i) session.OnCountDown();
     session.OnGameTimer();

@@ -156,7 +156,7 @@ void Session::OnKeyPress(std::uint16_t code) {
   // Before a finished question gives way to the next; a right key of another
   // spelling was wanted as much as the one shown.
   log_.Key(services_.TickCount(), correct ? static_cast<char16_t>(code) : shown, correct, units_,
-           UnitsDone());
+           correct ? UnitsDone() : 0);
   if (correct) {
     game_.Counters.Combo = CheckedNarrow<std::int16_t>(game_.Counters.Combo + 1);
     if (game_.Counters.MaxCombo < game_.Counters.Combo)

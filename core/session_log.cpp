@@ -70,7 +70,8 @@ std::vector<KeyStat> SessionLog::KeyStats() const {
   // In code order, as the ASCII keys all come before the others.
   std::vector<KeyStat> stats;
   const auto add = [&stats](char16_t key, const Tally& tally) {
-    if (tally.Presses > 0) stats.push_back({QString(QChar{key}), tally.Presses, tally.Misses, tally.Ms});
+    if (tally.Presses > 0)
+      stats.push_back({QString(QChar{key}), tally.Presses, tally.Misses, tally.Ms});
   };
   for (std::size_t key = 0; key < ascii_.size(); ++key) {
     add(static_cast<char16_t>(key), ascii_[key]);

@@ -78,8 +78,8 @@ class SessionLog {
   // the question wanted: the key typed when it was right (any spelling's),
   // else the next key shown, 0 when none was left. units and unitsDone are the
   // current question's kana units and how many of them are typed whole after
-  // this key; units of a marked question are empty, so it counts here only
-  // for its keys.
+  // this key (read only for a right key); units of a marked question are
+  // empty, so it counts here only for its keys.
   void Key(std::uint32_t now, char16_t wanted, bool correct, const std::vector<KanaUnit>& units,
            int unitsDone);
 

@@ -104,8 +104,8 @@ Examined Examine(QSqlDatabase& db) {
 History::History(Services& services, QString folder)
     : services_(services),
       folder_(std::move(folder)),
-      connection_(QStringLiteral("romaflux-history-%1")
-                      .arg(reinterpret_cast<quintptr>(this), 0, 16)) {}
+      connection_(
+          QStringLiteral("romaflux-history-%1").arg(reinterpret_cast<quintptr>(this), 0, 16)) {}
 
 History::~History() {
   Disconnect();

@@ -50,9 +50,8 @@ Operation& GameWindows::Play() {
   if (!play_) {
     play_ = std::make_unique<Operation>(game_, services_, Chart());
     play_->SetEndDialogOpener([this] { Result().Open(); });
-    play_->SetSessionRecorder([this](const SessionRecord& record) {
-      SessionHistory().Record(record);
-    });
+    play_->SetSessionRecorder(
+        [this](const SessionRecord& record) { SessionHistory().Record(record); });
   }
   return *play_;
 }

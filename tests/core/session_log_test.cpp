@@ -199,8 +199,8 @@ TEST(SessionLog, EachScriptedSessionGivesItsExactRecord) {
     for (std::size_t i = 0; i < row.sessions.size(); ++i) {
       const bool last = i + 1 == row.sessions.size();
       if (row.custom) play.services.Answer(last ? MsgAnswer::No : MsgAnswer::Yes);
-      play.services.SetUtc(QDateTime(QDate(2026, 12, 20), QTime(10, 5 * static_cast<int>(i)),
-                                     Qt::UTC));
+      play.services.SetUtc(
+          QDateTime(QDate(2026, 12, 20), QTime(10, 5 * static_cast<int>(i)), Qt::UTC));
       try {
         play.Play(row.sessions[i]);
       } catch (const ProgramEnded&) {

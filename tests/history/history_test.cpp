@@ -46,8 +46,7 @@ class Connection {
   bool Exec(const QString& statement) {
     QSqlQuery query(QSqlDatabase::database(name_, false));
     const bool done = opened_ && query.exec(statement);
-    EXPECT_TRUE(done) << statement.toStdString() << ": "
-                      << query.lastError().text().toStdString();
+    EXPECT_TRUE(done) << statement.toStdString() << ": " << query.lastError().text().toStdString();
     return done;
   }
   // The rows of a statement, columns joined by "|", rows by "\n".
@@ -152,8 +151,8 @@ TEST(History, NothingIsCreatedUntilASessionIsRecordedAndClearEmptiesItAll) {
 
   EXPECT_TRUE(history.Clear());
   for (const char* table : {"sessions", "key_stats", "kana_stats"}) {
-    EXPECT_EQ(Connection(folder.File(kFile)).Rows(QStringLiteral("SELECT count(*) FROM %1")
-                                                      .arg(QLatin1String(table))),
+    EXPECT_EQ(Connection(folder.File(kFile))
+                  .Rows(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))),
               "0")
         << table;
   }
@@ -194,7 +193,7 @@ struct Fault {
   std::function<void(Place&)> prepare;
   bool recorded;
   int messages;
-  const char* aside;          // the name the old file went to, if it moved
+  const char* aside;  // the name the old file went to, if it moved
   // Read through Open() once the lock is gone; "" when there is no file,
   // null when it has no sessions table.
   const char* sessionsAfter;
@@ -225,7 +224,9 @@ const Fault kFaults[] = {
      },
      true, 1, "History.sqlite.damaged-2026-12-20", "1", true},
     {"another program's database", false,
-     [](Place& p) { MakeDatabase(p.File(kFile), {"CREATE TABLE notes(x)", "INSERT INTO notes VALUES (1)"}); },
+     [](Place& p) {
+       MakeDatabase(p.File(kFile), {"CREATE TABLE notes(x)", "INSERT INTO notes VALUES (1)"});
+     },
      true, 1, "History.sqlite.damaged-2026-12-20", "1", true},
     {"a damaged file whose new name is taken", false,
      [](Place& p) {
@@ -240,7 +241,8 @@ const Fault kFaults[] = {
     {"a newer version's history is read, never written", false,
      [](Place& p) {
        RecordSessions(p.folder, 1);
-       MakeDatabase(p.File(kFile), {"PRAGMA user_version = 2", "ALTER TABLE sessions ADD x INTEGER"});
+       MakeDatabase(p.File(kFile),
+                    {"PRAGMA user_version = 2", "ALTER TABLE sessions ADD x INTEGER"});
      },
      false, 1, nullptr, "1", true},
     {"a newer version's history that this one cannot read", false,

@@ -39,9 +39,9 @@
 
 #include "core/errors.h"
 #include "core/game_state.h"
+#include "history/history.h"
 #include "prefs/game_settings.h"
 #include "prefs/key_prefs_file.h"
-#include "history/history.h"
 #include "ranking/ranking_files.h"
 #include "tests/support/game_folder_checks.h"
 #include "tests/support/history_checks.h"

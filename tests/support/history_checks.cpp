@@ -59,7 +59,8 @@ std::vector<std::string> HistoryProblems(const QString& path) {
       // not yet begun, which the game takes as it is.
       const bool begun = ask(QStringLiteral("SELECT count(*) FROM sqlite_master")) &&
                          query.next() && query.value(0).toInt() != 0;
-      if (begun && ask(QStringLiteral("SELECT id, correct, (SELECT coalesce(sum(presses - misses), 0)"
+      if (begun &&
+          ask(QStringLiteral("SELECT id, correct, (SELECT coalesce(sum(presses - misses), 0)"
                              " FROM key_stats WHERE session_id = sessions.id) FROM sessions"))) {
         while (query.next()) {
           if (query.value(1).toLongLong() != query.value(2).toLongLong()) {
@@ -70,7 +71,8 @@ std::vector<std::string> HistoryProblems(const QString& path) {
         }
       }
       for (const char* table : {"key_stats", "kana_stats"}) {
-        if (begun && ask(QStringLiteral("SELECT count(*) FROM %1 WHERE session_id NOT IN"
+        if (begun &&
+            ask(QStringLiteral("SELECT count(*) FROM %1 WHERE session_id NOT IN"
                                " (SELECT id FROM sessions)")
                     .arg(QLatin1String(table))) &&
             query.next() && query.value(0).toLongLong() != 0) {

@@ -33,9 +33,9 @@ QString SessionsIn(const QString& path) {
     QSqlQuery query(db);
     if (db.open() && query.exec(QStringLiteral("SELECT mode, player, score FROM sessions"))) {
       while (query.next()) {
-        rows << QStringLiteral("%1|%2|%3").arg(query.value(0).toString(),
-                                               query.value(1).toString(),
-                                               query.value(2).toString());
+        rows << QStringLiteral("%1|%2|%3")
+                    .arg(query.value(0).toString(), query.value(1).toString(),
+                         query.value(2).toString());
       }
     }
     db.close();
@@ -96,10 +96,9 @@ TEST_F(PlayerFolder, ASavedRankingGoesToTheDataFolderOnly) {
   ASSERT_EQ(saved.size(), 2) << outcome.out.toStdString();
   EXPECT_GT(saved[0].toLong(), 0);
 
-  EXPECT_EQ(home.GameFiles(),
-            (QStringList{QStringLiteral("History.sqlite"), QStringLiteral("Keys.RXC"),
-                         QStringLiteral("RX1.LK"), QStringLiteral("RX2.LK"),
-                         QStringLiteral("RX3.LK")}));
+  EXPECT_EQ(home.GameFiles(), (QStringList{QStringLiteral("History.sqlite"),
+                                           QStringLiteral("Keys.RXC"), QStringLiteral("RX1.LK"),
+                                           QStringLiteral("RX2.LK"), QStringLiteral("RX3.LK")}));
   EXPECT_EQ(home.Read(QStringLiteral("Keys.RXC")), std::string());
   const QString history = home.GameFolder() + QStringLiteral("/History.sqlite");
   EXPECT_TRUE(testing::HistoryProblems(history).empty());
