@@ -1,8 +1,8 @@
 // Recording a finished session of about 300 keys in History.sqlite: the
 // record made from the engine's log, then written in its transaction (the
 // goal is 5 ms at most), on a history already open, and once more with the
-// opening and the check of a history of 1,000 sessions that the first
-// recording of a run does. The file's bytes per session are reported as a
+// opening and the check of a history of 1,000 and 10,000 sessions that the
+// first recording of a run does. The file's bytes per session are reported as a
 // counter. The history lives in a temporary folder on the disk of TMPDIR.
 #include <cstdint>
 
@@ -77,14 +77,17 @@ void BM_RecordOneSession(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordOneSession)->Unit(benchmark::kMillisecond);
 
-// The first recording of a run opens the history and checks it.
-void BM_OpenCheckAndRecordIntoAThousandSessions(benchmark::State& state) {
+// The first recording of a run opens the history and checks it; the
+// argument is the sessions the history holds (sample sessions of 96 rows).
+void BM_OpenCheckAndRecord(benchmark::State& state) {
   const PlayedSession played;
   testing::TempFolder folder;
   ScriptedServices services;
   {
     History history(services, folder.Path());
-    for (unsigned i = 0; i < 1000; ++i) history.Record(testing::SampleRecord(i));
+    for (unsigned i = 0; i < static_cast<unsigned>(state.range(0)); ++i) {
+      history.Record(testing::SampleRecord(i));
+    }
   }
   state.counters["file_bytes"] = static_cast<double>(QFileInfo(folder.File(kFile)).size());
   for (auto _ : state) {
@@ -95,7 +98,7 @@ void BM_OpenCheckAndRecordIntoAThousandSessions(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_OpenCheckAndRecordIntoAThousandSessions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCheckAndRecord)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace romaflux

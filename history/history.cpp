@@ -73,7 +73,17 @@ constexpr const char* kListedColumns[] = {
     "SELECT session_id, kana, typed, missed, ms FROM kana_stats LIMIT 0",
 };
 
-Examined Examine(QSqlDatabase& db) {
+// The whole file read through once: damage anywhere in it shows.
+Examined CheckPages(QSqlDatabase& db) {
+  QSqlQuery query(db);
+  const std::optional<QVariant> check = Single(query, "PRAGMA quick_check");
+  if (!check) return Failed(query);
+  if (check->toString() != QLatin1String("ok")) return {FileKind::kDamaged, {}};
+  return {FileKind::kOurs, {}};
+}
+
+// What the file is, from its header and schema; checkPages reads it all.
+Examined Examine(QSqlDatabase& db, bool checkPages) {
   QSqlQuery query(db);
   const std::optional<QVariant> version = Single(query, "PRAGMA user_version");
   if (!version) return Failed(query);
@@ -93,10 +103,7 @@ Examined Examine(QSqlDatabase& db) {
     return {listed ? FileKind::kNewer : FileKind::kNewerUnreadable, {}};
   }
   if (version->toInt() != kHistorySchemaVersion || !listed) return {FileKind::kForeign, {}};
-  const std::optional<QVariant> check = Single(query, "PRAGMA quick_check");
-  if (!check) return Failed(query);
-  if (check->toString() != QLatin1String("ok")) return {FileKind::kDamaged, {}};
-  return {FileKind::kOurs, {}};
+  return checkPages ? CheckPages(db) : Examined{FileKind::kOurs, {}};
 }
 
 }  // namespace
@@ -174,7 +181,10 @@ bool History::OpenAs(Opening opening) {
   {
     // No handle may outlive Disconnect, or Qt keeps the connection.
     QSqlDatabase db = Database();
-    examined = Examine(db);
+    // Reading the whole file costs time in proportion to it; the statistics
+    // window only reads, so the check waits for the first recording.
+    examined = Examine(db, opening == Opening::kWrite);
+    checked_ = opening == Opening::kWrite;
   }
   switch (examined.Kind) {
     case FileKind::kOurs:
@@ -250,6 +260,7 @@ bool History::StartSchema() {
   {
     QSqlDatabase db = Database();
     if (CreateHistorySchema(db)) {
+      checked_ = true;
       writable_ = MayWrite();
       if (writable_) TuneForWriting();
       failure_.clear();
@@ -290,6 +301,18 @@ bool History::Record(const SessionRecord& record) {
     }
     Fail(notRecorded + failure_, true);
     return false;
+  }
+  if (!checked_) {
+    Examined examined;
+    {
+      QSqlDatabase db = Database();
+      examined = CheckPages(db);
+    }
+    checked_ = examined.Kind != FileKind::kUnavailable;
+    if (examined.Kind == FileKind::kDamaged && !SetAsideAndStartAnew()) {
+      Fail(notRecorded + failure_, true);
+      return false;
+    }
   }
   QSqlError error = WriteSession(record);
   // Damage found only now (quick_check reads no rows): the next history
@@ -362,7 +385,12 @@ QSqlError History::WriteSession(const SessionRecord& record) {
 
 bool History::Clear() {
   if (!OpenAs(Opening::kRead)) return failure_.isEmpty();
-  if (!writable_) return false;
+  if (!writable_) {
+    if (failure_.isEmpty()) {
+      failure_ = QStringLiteral(u"History.sqlite かそのフォルダーに書き込めません");
+    }
+    return false;
+  }
   QSqlDatabase db = Database();
   if (!db.transaction()) {
     Fail(QStringLiteral(u"記録を消せませんでした: ") + Reason(db.lastError()), true);

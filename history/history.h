@@ -81,6 +81,8 @@ class History {
   QString connection_;
   bool writable_ = false;
   bool newerToldOnce_ = false;
+  bool checked_ = false;  // the open file was read through whole
+
   QString failure_;
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -157,6 +158,25 @@ TEST(History, NothingIsCreatedUntilASessionIsRecordedAndClearEmptiesItAll) {
         << table;
   }
   EXPECT_TRUE(testing::HistoryProblems(folder.File(kFile)).empty());
+}
+
+// The file is named to SQLite as a URI: characters that mean something
+// there must still name the data folder itself.
+TEST(History, TheFileGoesIntoAFolderWhateverItsName) {
+  testing::TempFolder temp;
+  for (const QString& name : {QStringLiteral(u"成績 #1?a=b&c%20d"), QStringLiteral("file:x")}) {
+    SCOPED_TRACE(name.toStdString());
+    const QString folder = temp.File(name);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    testing::ScriptedServices services;
+    {
+      History history(services, folder);
+      ASSERT_TRUE(history.Record(testing::SampleRecord(1)));
+    }
+    EXPECT_EQ(SessionCount(folder + QStringLiteral("/") + kFile), "1");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{kFile});
+  }
+  EXPECT_EQ(QDir(temp.Path()).entryList(QDir::Files), QStringList{});
 }
 
 // ---------------------------------------------------------------------------
@@ -356,6 +376,23 @@ TEST(HistoryFaults, ANewerVersionIsNeverWrittenAndSaysSoOnce) {
   EXPECT_FALSE(query.exec(QStringLiteral("DELETE FROM sessions")));
   EXPECT_EQ(services.Asked().size(), 1u);
   EXPECT_EQ(ReadBytes(folder.File(kFile)), before);
+}
+
+// The statistics window reads without reading every page; the first
+// recording after it does, and sets the damaged file aside then.
+TEST(HistoryFaults, DamageUnseenByReadingIsFoundByTheNextRecording) {
+  testing::TempFolder folder;
+  RecordSessions(folder.Path(), 5);
+  Spoil(folder.File(kFile), 4096, 8192, false);
+  const std::string before = ReadBytes(folder.File(kFile));
+  testing::ScriptedServices services;
+  History history(services, folder.Path());
+  ASSERT_TRUE(history.Open());
+  EXPECT_TRUE(services.Asked().empty());
+  EXPECT_TRUE(history.Record(testing::SampleRecord(9)));
+  EXPECT_EQ(services.Asked().size(), 1u);
+  EXPECT_EQ(ReadBytes(folder.File(kAside)), before);
+  EXPECT_EQ(SessionCount(folder.File(kFile)), "1");
 }
 
 TEST(HistoryFaults, ARecordingThatFailedIsMadeOnceTheFaultIsGone) {
