@@ -5,6 +5,7 @@
 #include "core/number_text.h"
 #include "core/services.h"
 #include "core/session.h"
+#include "core/session_log.h"
 
 namespace romaflux {
 
@@ -114,6 +115,7 @@ QString ChooseVerdict(const GameState& game) {
 
 void FinishSession(GameState& game, Session& session, Services& services, FinishHost& host) {
   ComputeStatistics(game);
+  host.RecordSession(MakeSessionRecord(game, session.Log()));
 
   if (!IsTrue(game.CustomMode)) {
     session.Vars().VerdictText = ChooseVerdict(game);

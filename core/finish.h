@@ -7,6 +7,8 @@
 
 namespace romaflux {
 
+struct SessionRecord;
+
 class Services;
 class Session;
 struct GameState;
@@ -17,6 +19,9 @@ class FinishHost {
   virtual ~FinishHost() = default;
   virtual void ShowEndDialog() = 0;    // the ranking result window, modeless
   virtual void ClosePlayWindow() = 0;  // TicksLeft is 0, so no question is asked
+  // The session that ended, for the history; called once per session, before
+  // any box of the finish, so that the custom summary's No loses nothing.
+  virtual void RecordSession(const SessionRecord& record) = 0;
 };
 
 // CorrectRate, KeysPerSecond and KeysPerMinute of the session just ended.
@@ -33,7 +38,8 @@ QString CustomSummaryText(const GameState& game);
 QString RankingScoreText(const GameState& game);
 QString ChooseVerdict(const GameState& game);
 
-// Runs after the ending tick stopped GameTimer. Custom mode: the summary;
+// Runs after the ending tick stopped GameTimer. The session is recorded
+// first, in both modes. Custom mode: the summary;
 // Yes resets and restarts the countdown, No ends the program. Ranking mode:
 // score box, verdict box, result window, play window closed.
 void FinishSession(GameState& game, Session& session, Services& services, FinishHost& host);

@@ -105,6 +105,7 @@ struct QuestionSet {
   QString QuestionTitle;
   QString QuestionComment;
   std::vector<QuestionEntry> Questions;
+  QString FileName = {};  // the file it was loaded from, without its folder
 
   // The last valid index of Questions, -1 for an empty set. A set of more than
   // 32768 questions has no 16-bit upper index: error 6 (the loader refuses

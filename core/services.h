@@ -1,5 +1,5 @@
 // The toolkit services every part of the game relies on: message boxes,
-// timers, the millisecond clock, random numbers, the beep, ending the program
+// timers, the millisecond clock, the wall clock, random numbers, the beep, ending the program
 // and the program and data folders. The Qt implementation lives in ui/; tests script a
 // fake of their own, so nothing in core touches a real clock or window.
 #pragma once
@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include <QDateTime>
 #include <QString>
 
 namespace romaflux {
@@ -41,6 +42,9 @@ class Services {
 
   // Milliseconds since system start, wrapping at 2^32.
   virtual std::uint32_t TickCount() = 0;
+
+  // The wall clock, in UTC: when a session was played, for its history.
+  virtual QDateTime CurrentUtc() = 0;
 
   // Seeds the random source from the clock; Rnd then returns 0 <= r < 1.
   virtual void Randomize() = 0;

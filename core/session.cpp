@@ -88,6 +88,7 @@ void Session::OnCountDown() {
   if (vars_.CountdownStep >= kCountdownSteps) {
     gameTimer_->Start();
     countDown_->Stop();
+    log_.Begin(services_.TickCount(), services_.CurrentUtc());
     PickQuestion();
     view_.MouiiEnabled = true;
     ShowQuestion();  // replaces the "0" within the same event
@@ -157,6 +158,7 @@ void Session::OnKeyPress(std::uint16_t code) {
       CheckedNarrow<std::int32_t>(static_cast<long long>(game_.Counters.TypedKeys) + 1);
 
   QString& keys = game_.CurrentQuestion.Keys;
+  const char16_t shown = keys.isEmpty() ? char16_t{0} : keys.front().unicode();
   const bool following = follower_.Following();
   bool correct = false;
   if (following) {
@@ -167,6 +169,10 @@ void Session::OnKeyPress(std::uint16_t code) {
   } else {
     correct = TakeNextKey(keys, code);
   }
+  // Before a finished question gives way to the next; a right key of another
+  // spelling was wanted as much as the one shown.
+  log_.Key(services_.TickCount(), correct ? static_cast<char16_t>(code) : shown, correct, units_,
+           correct ? UnitsDone() : 0);
   if (correct) {
     game_.Counters.Combo = CheckedNarrow<std::int16_t>(game_.Counters.Combo + 1);
     if (game_.Counters.MaxCombo < game_.Counters.Combo)
@@ -259,6 +265,7 @@ void Session::PickQuestion() {
     hasKana_ = false;
     reading_.clear();
     readingEnds_.clear();
+    log_.NewQuestion();
     return;
   }
   int index = DrawIndex(r, count);
@@ -299,6 +306,7 @@ void Session::PickQuestion() {
       readingEnds_.push_back(static_cast<int>(reading_.size()));
     }
   }
+  log_.NewQuestion();
 }
 
 int Session::UnitsDone() const {

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringView>
 
+#include "core/session_log.h"
 #include "core/spelling_follower.h"
 #include "core/types.h"
 
@@ -162,6 +163,9 @@ class Session {
   const std::vector<KanaUnit>& QuestionUnits() const { return units_; }
   int UnitsDone() const;
 
+  // What the session now playing, or the last one, typed: for its history.
+  const SessionLog& Log() const { return log_; }
+
   const SessionDisplay& Display() const { return view_; }
   const Timer& CountDown() const { return *countDown_; }
   const Timer& GameTimer() const { return *gameTimer_; }
@@ -209,6 +213,7 @@ class Session {
   // The keys to type without their first, while a wrong key stands there.
   QString cutFrom_;
   QString cutKeys_;
+  SessionLog log_;
 };
 
 }  // namespace romaflux

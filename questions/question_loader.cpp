@@ -244,6 +244,7 @@ void LoadOnce(GameState& game, const QString& setPath, Services& services, LoadW
   // set intact, and events run during the load never see a half-read one.
   QuestionSet set = ParseQuestionFile(bytes, QFileInfo(setPath).fileName(),
                                       [&services] { services.ProcessEvents(); });
+  set.FileName = QFileInfo(setPath).fileName();
   game.Set = std::move(set);
 
   ApplyKeyPrefs(game);

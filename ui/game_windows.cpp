@@ -2,6 +2,7 @@
 
 #include "core/game_state.h"
 #include "core/services.h"
+#include "history/history.h"
 #include "prefs/key_prefs_file.h"
 #include "ui/end_dialog.h"
 #include "ui/key_assister.h"
@@ -49,8 +50,15 @@ Operation& GameWindows::Play() {
   if (!play_) {
     play_ = std::make_unique<Operation>(game_, services_, Chart());
     play_->SetEndDialogOpener([this] { Result().Open(); });
+    play_->SetSessionRecorder(
+        [this](const SessionRecord& record) { SessionHistory().Record(record); });
   }
   return *play_;
+}
+
+History& GameWindows::SessionHistory() {
+  if (!history_) history_ = std::make_unique<History>(services_, services_.DataFolder());
+  return *history_;
 }
 
 KeyAssister& GameWindows::Chart() {

@@ -12,6 +12,7 @@
 namespace romaflux {
 
 class EndDialog;
+class History;
 class KeyAssister;
 class Operation;
 class OptionKey;
@@ -45,10 +46,14 @@ class GameWindows final : public WindowFlow {
   EndDialog& Result();
   Operation& Play();
   KeyAssister& Chart();
+  // The session history of the data folder; nothing is opened until a
+  // session is recorded or the history is read.
+  History& SessionHistory();
 
  private:
   GameState& game_;
   Services& services_;
+  std::unique_ptr<History> history_;
   // Declared so that each window is destroyed before what it refers to.
   std::unique_ptr<KeyAssister> chart_;
   std::unique_ptr<Operation> play_;

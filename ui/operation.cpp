@@ -305,6 +305,10 @@ void Operation::ClosePlayWindow() {
   close();
 }
 
+void Operation::RecordSession(const SessionRecord& record) {
+  if (recordSession_) recordSession_(record);
+}
+
 bool Operation::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
     HandleKey(static_cast<QKeyEvent*>(event));

@@ -45,6 +45,10 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
 
   // What the ranking finish opens: the result window.
   void SetEndDialogOpener(std::function<void()> open) { openEndDialog_ = std::move(open); }
+  // Where each finished session goes: the history.
+  void SetSessionRecorder(std::function<void(const SessionRecord&)> record) {
+    recordSession_ = std::move(record);
+  }
 
   Session& Engine() { return session_; }
   // Centres the window on the screen at each opening, once framed.
@@ -57,6 +61,7 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
   // FinishHost
   void ShowEndDialog() override;
   void ClosePlayWindow() override;
+  void RecordSession(const SessionRecord& record) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,6 +79,7 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
   KeyAssister& chart_;
   Session session_;
   std::function<void()> openEndDialog_;
+  std::function<void(const SessionRecord&)> recordSession_;
 
   FramePlacement placement_{this};
 

@@ -120,6 +120,10 @@ std::uint32_t QtServices::TickCount() {
       duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+QDateTime QtServices::CurrentUtc() {
+  return QDateTime::currentDateTimeUtc();
+}
+
 void QtServices::Randomize() {
   random_.seed(TickCount());
 }

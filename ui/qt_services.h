@@ -14,6 +14,7 @@ class QtServices final : public Services {
   MsgAnswer MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override;
   std::unique_ptr<Timer> CreateTimer(int intervalMs, std::function<void()> onFire) override;
   std::uint32_t TickCount() override;
+  QDateTime CurrentUtc() override;
   void Randomize() override;
   double Rnd() override;
   void Beep() override;

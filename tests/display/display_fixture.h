@@ -46,6 +46,7 @@ class DisplayServices final : public Services {
     return real_.CreateTimer(intervalMs, std::move(onFire));
   }
   std::uint32_t TickCount() override { return real_.TickCount() + clockAhead_; }
+  QDateTime CurrentUtc() override { return real_.CurrentUtc(); }
   void Randomize() override { real_.Randomize(); }
   double Rnd() override { return real_.Rnd(); }
   void Beep() override { ++beeps_; }

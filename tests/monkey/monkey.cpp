@@ -3,7 +3,8 @@
 // game killed (SIGKILL) from time to time and started again on the same
 // folder. After every run: no sanitizer report, an exit the game chose or our
 // kill, and every file the game keeps loads (or is absent) and is its old
-// bytes or a whole new file. A watchdog pings the game's windows through the
+// bytes or a whole new file, and the session history passes integrity_check
+// with every session whole. A watchdog pings the game's windows through the
 // window manager's protocol and calls a run hung when they stop answering.
 //
 //   romaflux_monkey --program DIR/romaflux [--minutes N] [--seed S]
@@ -38,10 +39,12 @@
 
 #include "core/errors.h"
 #include "core/game_state.h"
+#include "history/history.h"
 #include "prefs/game_settings.h"
 #include "prefs/key_prefs_file.h"
 #include "ranking/ranking_files.h"
 #include "tests/support/game_folder_checks.h"
+#include "tests/support/history_checks.h"
 #include "tests/support/x_display.h"
 
 namespace fs = std::filesystem;
@@ -119,6 +122,14 @@ std::string SettingsName() {
   return romaflux::kGameSettingsFileName.toString().toStdString();
 }
 
+// The history and the files SQLite keeps beside it while it is open (left
+// by a kill); the history itself is checked through SQLite, not by bytes.
+bool IsHistoryFile(const std::string& name) {
+  const std::string history = romaflux::kHistoryFileName;
+  return name == history || name == history + "-wal" || name == history + "-shm" ||
+         name == history + "-journal";
+}
+
 using Snapshot = std::map<std::string, std::string>;  // name -> bytes, present files only
 
 Snapshot TakeSnapshot(const fs::path& folder) {
@@ -174,6 +185,7 @@ std::vector<std::string> CheckFiles(const Snapshot& before, const Snapshot& afte
       if (before.at(name) != bytes) problems.push_back(name + " of the program changed");
       continue;
     }
+    if (IsHistoryFile(name)) continue;
     const auto old = before.find(name);
     const std::optional<std::string> oldBytes =
         old == before.end() ? std::nullopt : std::optional<std::string>(old->second);
@@ -192,7 +204,7 @@ std::vector<std::string> CheckFiles(const Snapshot& before, const Snapshot& afte
     if (!problem.empty()) problems.push_back(name + " " + problem);
   }
   for (const auto& [name, bytes] : before) {
-    if (!after.count(name)) problems.push_back(name + " vanished");
+    if (!after.count(name) && !IsHistoryFile(name)) problems.push_back(name + " vanished");
   }
   return problems;
 }
@@ -313,7 +325,14 @@ class Monkey {
         }
       }
       if (failure.empty()) {
-        const auto problems = CheckFiles(before, TakeSnapshot(folder), programFiles);
+        auto problems = CheckFiles(before, TakeSnapshot(folder), programFiles);
+        const fs::path history = folder / romaflux::kHistoryFileName;
+        if (fs::exists(history)) {
+          for (const auto& problem :
+               romaflux::testing::HistoryProblems(QString::fromStdString(history.string()))) {
+            problems.push_back(std::string(romaflux::kHistoryFileName) + " " + problem);
+          }
+        }
         for (const auto& problem : problems) failure += (failure.empty() ? "" : "; ") + problem;
       }
       if (!failure.empty()) {

@@ -1,7 +1,7 @@
 // A recording stand-in for the play window: it keeps every display view the
-// engine pushed and counts the finish's calls. SessionTimers reaches the
-// scripted timers a session made through ScriptedServices; PlayingSession
-// holds a session with all it needs.
+// engine pushed and every session the finish recorded, and counts the
+// finish's calls. SessionTimers reaches the scripted timers a session made
+// through ScriptedServices; PlayingSession holds a session with all it needs.
 #pragma once
 
 #include <functional>
@@ -12,6 +12,7 @@
 #include "core/finish.h"
 #include "core/game_state.h"
 #include "core/session.h"
+#include "core/session_log.h"
 #include "tests/support/scripted_services.h"
 
 namespace romaflux::testing {
@@ -52,8 +53,13 @@ class RecordingHost final : public SessionHost, public FinishHost {
   // FinishHost
   void ShowEndDialog() override { ++endDialogs_; }
   void ClosePlayWindow() override;
+  void RecordSession(const SessionRecord& record) override { records_.push_back(record); }
+
+  // Every session the finish recorded, oldest first.
+  const std::vector<SessionRecord>& Records() const { return records_; }
 
  private:
+  std::vector<SessionRecord> records_;
   std::function<void()> onFinish_;
   SessionDisplay initial_;
   std::vector<SessionDisplay> views_;

@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include <QDateTime>
 #include <QString>
 
 #include "core/services.h"
@@ -62,6 +63,8 @@ class ScriptedServices final : public Services {
   // Clock
   void SetClock(std::uint32_t ms) { clock_ = ms; }
   void Advance(std::uint32_t ms) { clock_ += ms; }  // wraps like the real counter
+  // The wall clock stands still unless set.
+  void SetUtc(const QDateTime& utc) { utc_ = utc; }
 
   // Random: a fixed sequence when given, else a seeded generator.
   void ScriptRandom(std::vector<double> values) { randoms_.assign(values.begin(), values.end()); }
@@ -82,6 +85,7 @@ class ScriptedServices final : public Services {
   MsgAnswer MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override;
   std::unique_ptr<Timer> CreateTimer(int intervalMs, std::function<void()> onFire) override;
   std::uint32_t TickCount() override { return clock_; }
+  QDateTime CurrentUtc() override { return utc_; }
   void Randomize() override;
   double Rnd() override;
   void Beep() override { ++beeps_; }
@@ -96,6 +100,7 @@ class ScriptedServices final : public Services {
   std::deque<std::function<void()>> whileOpen_;
   std::vector<AskedMessage> asked_;
   std::uint32_t clock_ = 1;
+  QDateTime utc_ = QDateTime(QDate(2026, 12, 20), QTime(10, 0), Qt::UTC);
   std::deque<double> randoms_;
   std::mt19937 random_{12345};
   int randomizeCalls_ = 0;

@@ -39,6 +39,7 @@ class FolderServices final : public Services {
     return scripted_.CreateTimer(intervalMs, std::move(onFire));
   }
   std::uint32_t TickCount() override { return scripted_.TickCount(); }
+  QDateTime CurrentUtc() override { return real_.CurrentUtc(); }
   void Randomize() override { scripted_.Randomize(); }
   double Rnd() override { return scripted_.Rnd(); }
   void Beep() override {}

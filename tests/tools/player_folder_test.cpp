@@ -1,13 +1,19 @@
 // The built game run as an ordinary player from a program folder it cannot
 // write: its files go to the player's data folder, created on the first run,
 // byte for byte as they would be in the program folder, and the program
-// folder is left as it was. A writable folder keeps them as before.
+// folder is left as it was. A writable folder keeps them as before. The
+// session played is in the history there.
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
 
 #include "tests/support/game_folder_checks.h"
+#include "tests/support/history_checks.h"
 #include "tests/support/player_run.h"
 #include "tests/support/temp_folder.h"
 
@@ -17,6 +23,26 @@ namespace {
 using testing::PlayerHome;
 
 const QString kName = QStringLiteral(u"たろう");
+
+// Mode, player and score of each recorded session, one line each.
+QString SessionsIn(const QString& path) {
+  QStringList rows;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("s"));
+    db.setDatabaseName(path);
+    QSqlQuery query(db);
+    if (db.open() && query.exec(QStringLiteral("SELECT mode, player, score FROM sessions"))) {
+      while (query.next()) {
+        rows << QStringLiteral("%1|%2|%3")
+                    .arg(query.value(0).toString(), query.value(1).toString(),
+                         query.value(2).toString());
+      }
+    }
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("s"));
+  return rows.join(u'\n');
+}
 
 class PlayerFolder : public ::testing::Test {
  protected:
@@ -70,9 +96,13 @@ TEST_F(PlayerFolder, ASavedRankingGoesToTheDataFolderOnly) {
   ASSERT_EQ(saved.size(), 2) << outcome.out.toStdString();
   EXPECT_GT(saved[0].toLong(), 0);
 
-  EXPECT_EQ(home.GameFiles(), (QStringList{QStringLiteral("Keys.RXC"), QStringLiteral("RX1.LK"),
+  EXPECT_EQ(home.GameFiles(), (QStringList{QStringLiteral("History.sqlite"),
+                                           QStringLiteral("Keys.RXC"), QStringLiteral("RX1.LK"),
                                            QStringLiteral("RX2.LK"), QStringLiteral("RX3.LK")}));
   EXPECT_EQ(home.Read(QStringLiteral("Keys.RXC")), std::string());
+  const QString history = home.GameFolder() + QStringLiteral("/History.sqlite");
+  EXPECT_TRUE(testing::HistoryProblems(history).empty());
+  EXPECT_EQ(SessionsIn(history), QStringLiteral(u"ranking|たろう|%1").arg(saved[0]));
   EXPECT_EQ(home.Read(QStringLiteral("RX1.LK")),
             testing::RankingFileBytes(kName, saved[0].toLong(), saved[1].toLong()));
   EXPECT_EQ(home.Read(QStringLiteral("RX2.LK")), testing::kNoEntryBlock);

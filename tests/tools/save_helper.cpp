@@ -4,6 +4,7 @@
 //   save_helper prefs-save <folder> <variant>
 //   save_helper ranking-save <folder> <variant>
 //   save_helper ranking-load <folder>
+//   save_helper history-record <folder> <variant>   (exit 1: not recorded)
 // Exit 0 on success, 100 + the number of a RuntimeError, 2 on bad usage; any
 // other failure aborts. When fd 3 is open it gets "r" just before the
 // operation and "d<microseconds>" after it.
@@ -19,9 +20,12 @@
 
 #include "core/errors.h"
 #include "core/game_state.h"
+#include "history/history.h"
 #include "prefs/key_prefs_file.h"
 #include "ranking/ranking_files.h"
 #include "tests/support/helper_process.h"
+#include "tests/support/history_checks.h"
+#include "tests/support/scripted_services.h"
 
 namespace {
 
@@ -58,6 +62,10 @@ int main(int argc, char** argv) {
       SaveRanking(game, folder);
     } else if (operation == "ranking-load") {
       LoadRanking(game, folder);
+    } else if (operation == "history-record") {
+      testing::ScriptedServices services;
+      History history(services, folder);
+      if (!history.Record(testing::SampleRecord(variant))) return 1;
     } else {
       std::fprintf(stderr, "unknown operation %s\n", operation.c_str());
       return 2;
