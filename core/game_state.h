@@ -67,6 +67,13 @@ struct GameSettings {
   // A typed key is correct when it begins any valid romaji spelling of the
   // question, not only the one shown.
   bool AnySpelling = false;
+  // キーボード表を表示する, kept from one run to the next.
+  bool KeyChart = false;
+  // After a game, the mode selection window opens again where the program
+  // would have ended.
+  bool ReturnToSelMode = false;
+  // The name of the last ranking game started, for the next run's name box.
+  QString LastName;
 
   friend bool operator==(const GameSettings&, const GameSettings&) = default;
 };

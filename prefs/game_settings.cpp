@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QStringView>
 
 #include "core/files.h"
@@ -15,6 +16,9 @@ namespace romaflux {
 namespace {
 
 constexpr std::string_view kAnySpelling = "AnySpelling";
+constexpr std::string_view kKeyChart = "KeyChart";
+constexpr std::string_view kReturnToSelMode = "ReturnToSelMode";
+constexpr std::string_view kLastName = "LastName";
 // A settings file is a few lines; anything far larger is not one.
 constexpr qint64 kMostBytes = 64 * 1024;
 
@@ -28,12 +32,46 @@ QStringView Trimmed(QStringView text) {
   return text;
 }
 
+QLatin1String Latin1(std::string_view text) {
+  return QLatin1String(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void ReadFlag(QStringView value, bool& flag) {
+  if (value == QLatin1String("1")) flag = true;
+  if (value == QLatin1String("0")) flag = false;
+}
+
+void WriteFlagIfOn(std::string& text, std::string_view key, bool on) {
+  if (!on) return;
+  text += key;
+  text += "=1\r\n";
+}
+
+// The value's bytes (one Latin-1 character each) as UTF-8; empty when they
+// are not UTF-8.
+QString FromUtf8Bytes(QStringView latin1) {
+  const QByteArray bytes = latin1.toLatin1();
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = decoder(bytes);
+  if (decoder.hasError()) return {};
+  return text;
+}
+
 }  // namespace
 
 std::string GameSettingsText(const GameSettings& settings) {
   std::string text;
   text += kAnySpelling;
   text += settings.AnySpelling ? "=1\r\n" : "=0\r\n";
+  WriteFlagIfOn(text, kKeyChart, settings.KeyChart);
+  WriteFlagIfOn(text, kReturnToSelMode, settings.ReturnToSelMode);
+  const QString& name = settings.LastName;
+  if (!name.isEmpty() && !name.contains(QLatin1Char('\r')) && !name.contains(QLatin1Char('\n'))) {
+    text += kLastName;
+    text += '=';
+    text += name.toStdString();
+    text += "\r\n";
+  }
   return text;
 }
 
@@ -41,18 +79,19 @@ GameSettings ParseGameSettings(std::string_view bytes) {
   GameSettings settings;
   // Latin-1 keeps each byte one character, so damaged bytes stay apart.
   const QString text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  const QLatin1String anySpelling(kAnySpelling.data(), static_cast<qsizetype>(kAnySpelling.size()));
   LineReader lines(text, LineEnds::kAny);
   while (!lines.AtEnd()) {
     const QString line = lines.ReadLine();
     const qsizetype equals = line.indexOf(QLatin1Char('='));
     if (equals < 0) continue;
     const QStringView key = Trimmed(QStringView(line).first(equals));
-    const QStringView value = Trimmed(QStringView(line).sliced(equals + 1));
-    if (key == anySpelling) {
-      if (value == QLatin1String("1")) settings.AnySpelling = true;
-      if (value == QLatin1String("0")) settings.AnySpelling = false;
-    }
+    const QStringView raw = QStringView(line).sliced(equals + 1);
+    const QStringView value = Trimmed(raw);
+    if (key == Latin1(kAnySpelling)) ReadFlag(value, settings.AnySpelling);
+    if (key == Latin1(kKeyChart)) ReadFlag(value, settings.KeyChart);
+    if (key == Latin1(kReturnToSelMode)) ReadFlag(value, settings.ReturnToSelMode);
+    // A name keeps its blanks: a name of blanks only is a name.
+    if (key == Latin1(kLastName)) settings.LastName = FromUtf8Bytes(raw);
   }
   return settings;
 }
