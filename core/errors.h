@@ -1,7 +1,8 @@
 // The numbered run-time errors. A RuntimeError is thrown where the error
 // arises and caught once, at the event-dispatch boundary, which reports it and
-// ends the program (ReportRuntimeErrorAndEnd in services.h). Nothing else
-// catches it.
+// ends the program (ReportRuntimeErrorAndEnd in services.h). The one other
+// catch is the mode selection window's, for a custom set that fails to load:
+// it gives the same report and only refuses that set.
 #pragma once
 
 #include <concepts>

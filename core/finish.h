@@ -17,6 +17,9 @@ class FinishHost {
   virtual ~FinishHost() = default;
   virtual void ShowEndDialog() = 0;    // the ranking result window, modeless
   virtual void ClosePlayWindow() = 0;  // TicksLeft is 0, so no question is asked
+  // With the return option: the mode selection window again, and this
+  // window closed.
+  virtual void ReturnToModeSelection() = 0;
 };
 
 // CorrectRate, KeysPerSecond and KeysPerMinute of the session just ended.
@@ -34,7 +37,8 @@ QString RankingScoreText(const GameState& game);
 QString ChooseVerdict(const GameState& game);
 
 // Runs after the ending tick stopped GameTimer. Custom mode: the summary;
-// Yes resets and restarts the countdown, No ends the program. Ranking mode:
+// Yes resets and restarts the countdown, No ends the program (with the
+// return option, leads back to the mode selection window). Ranking mode:
 // score box, verdict box, result window, play window closed.
 void FinishSession(GameState& game, Session& session, Services& services, FinishHost& host);
 

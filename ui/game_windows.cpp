@@ -49,6 +49,7 @@ Operation& GameWindows::Play() {
   if (!play_) {
     play_ = std::make_unique<Operation>(game_, services_, Chart());
     play_->SetEndDialogOpener([this] { Result().Open(); });
+    play_->SetModeSelectionOpener([this] { ReturnToModeSelection(); });
   }
   return *play_;
 }
@@ -69,6 +70,10 @@ void GameWindows::ShowKeySettings(QWidget& opener) {
 void GameWindows::StartPlay() {
   Play().Open();
   if (IsTrue(game_.KeyAssistOn)) Chart().Open(Play());
+}
+
+void GameWindows::ReturnToModeSelection() {
+  ModeSelection().OpenAgain();
 }
 
 OptionSet& GameWindows::ShowStartOptions() {

@@ -42,6 +42,10 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
 
   // What the ranking finish opens: the result window.
   void SetEndDialogOpener(std::function<void()> open) { openEndDialog_ = std::move(open); }
+  // What the return option opens instead of ending the program.
+  void SetModeSelectionOpener(std::function<void()> open) {
+    openModeSelection_ = std::move(open);
+  }
 
   Session& Engine() { return session_; }
   // Centres the window on the screen at each opening, once framed.
@@ -54,6 +58,7 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
   // FinishHost
   void ShowEndDialog() override;
   void ClosePlayWindow() override;
+  void ReturnToModeSelection() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,6 +75,7 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
   KeyAssister& chart_;
   Session session_;
   std::function<void()> openEndDialog_;
+  std::function<void()> openModeSelection_;
 
   FramePlacement placement_{this};
 

@@ -21,6 +21,7 @@ class QtServices final : public Services {
   void SetBusyCursor(bool on) override;
   QString ProgramFolder() override;
   QString DataFolder() override;
+  QString PlayerFolder() override;
   [[noreturn]] void EndProgram(int status) override;
 
  private:

@@ -1,6 +1,7 @@
 #include "ui/sel_mode.h"
 
 #include <map>
+#include <optional>
 
 #include <QCheckBox>
 #include <QDir>
@@ -8,9 +9,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QTimer>
 #include "ui/shapes.h"
 
+#include "core/errors.h"
 #include "core/files.h"
 #include "core/game_state.h"
 #include "core/services.h"
@@ -35,7 +39,7 @@ QLabel* SetLabel(QWidget* parent, const char* name, int left, int top, int width
 }  // namespace
 
 SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
-    : FixedWindow(kSelModeCaption.toString(), 6030, 2310),
+    : FixedWindow(kSelModeCaption.toString(), 6030, 2670),
       game_(game),
       services_(services),
       flow_(flow) {
@@ -66,13 +70,16 @@ SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
 
   auto* frame = new CaptionFrame(QStringLiteral(u"その他設定"), this);
   frame->setObjectName(QStringLiteral("Frame1"));
-  PlaceTwips(frame, 120, 1320, 2895, 975);
+  PlaceTwips(frame, 120, 1320, 2895, 1335);
   useKeyAssist_ = new QCheckBox(QStringLiteral(u"キーボード表を表示する"), frame);
   useKeyAssist_->setObjectName(QStringLiteral("UseKeyAssist"));
   PlaceTwips(useKeyAssist_, 240, 240, 2295, 255);
   anySpelling_ = new QCheckBox(QStringLiteral(u"どの綴りでも正解にする"), frame);
   anySpelling_->setObjectName(QStringLiteral("UseAnySpelling"));
   PlaceTwips(anySpelling_, 240, 600, 2295, 255);
+  returnToSelMode_ = new QCheckBox(QStringLiteral(u"終わったらモード選択に戻る"), frame);
+  returnToSelMode_->setObjectName(QStringLiteral("ReturnToSelMode"));
+  PlaceTwips(returnToSelMode_, 240, 960, 2295, 255);
 
   quit_ = new QPushButton(QStringLiteral(u"終了"), this);
   quit_->setObjectName(QStringLiteral("QuitButton"));
@@ -83,7 +90,8 @@ SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
   setTabOrder(modeC_, fileList_);
   setTabOrder(fileList_, useKeyAssist_);
   setTabOrder(useKeyAssist_, anySpelling_);
-  setTabOrder(anySpelling_, quit_);
+  setTabOrder(anySpelling_, returnToSelMode_);
+  setTabOrder(returnToSelMode_, quit_);
   ok_->setFocus();
 
   connect(modeL_, &QRadioButton::clicked, this, &SelMode::OnModeL);
@@ -96,6 +104,7 @@ SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
   connect(quit_, &QPushButton::clicked, this, [this] { services_.EndProgram(0); });
   connect(useKeyAssist_, &QCheckBox::clicked, this, &SelMode::OnUseKeyAssist);
   connect(anySpelling_, &QCheckBox::clicked, this, &SelMode::OnAnySpelling);
+  connect(returnToSelMode_, &QCheckBox::clicked, this, &SelMode::OnReturnToSelMode);
 
   MoveToTwips(2760, 3750);
 }
@@ -112,6 +121,9 @@ void SelMode::Open() {
   LoadRanking(game_, own);
   game_.Settings = LoadGameSettings(own);
   anySpelling_->setChecked(game_.Settings.AnySpelling);
+  useKeyAssist_->setChecked(game_.Settings.KeyChart);
+  game_.KeyAssistOn = ToBool16(game_.Settings.KeyChart);
+  returnToSelMode_->setChecked(game_.Settings.ReturnToSelMode);
   // The status of the first load is not examined: a failing load throws.
   LoadQuestion(game_, JoinPath(services_.ProgramFolder(), QStringLiteral("Words")), services_,
                *this);
@@ -121,6 +133,40 @@ void SelMode::Open() {
   ok_->setFocus();
 }
 
+void SelMode::OpenAgain() {
+  // As the result window leaves it after quit: the ranking as stored.
+  LoadRanking(game_, services_.DataFolder());
+  // The last session's counters, GaveUp included, must not reach the next
+  // game in either mode.
+  game_.Counters.Reset();
+  show();
+  raise();
+  activateWindow();
+  ok_->setFocus();
+  // Once the window that led here has closed: loading lets events run.
+  if (modeC_->isChecked()) QTimer::singleShot(0, this, &SelMode::PickNextCourseSet);
+}
+
+void SelMode::PickNextCourseSet() {
+  const QList<QListWidgetItem*> picked = fileList_->selectedItems();
+  if (picked.size() != 1) return;
+  static const QRegularExpression course(QStringLiteral("^(\\d\\d)-.*\\.RXW$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch played = course.match(picked.front()->text());
+  if (!played.hasMatch()) return;
+  const int next = played.captured(1).toInt() + 1;
+  if (next < 2 || next > 20) return;
+  for (int row = 0; row < fileList_->count(); ++row) {
+    QListWidgetItem* item = fileList_->item(row);
+    const QRegularExpressionMatch candidate = course.match(item->text());
+    if (candidate.hasMatch() && candidate.captured(1).toInt() == next) {
+      fileList_->scrollToItem(item);
+      fileList_->setCurrentItem(item);  // selects it, which loads it
+      return;
+    }
+  }
+}
+
 void SelMode::OnModeL() {
   fileList_->setEnabled(false);
   Load(JoinPath(services_.ProgramFolder(), QStringLiteral("Words")));
@@ -128,6 +174,10 @@ void SelMode::OnModeL() {
 
 void SelMode::OnModeC() {
   fileList_->setEnabled(true);
+  ShowNoSetChosen();
+}
+
+void SelMode::ShowNoSetChosen() {
   title_->setText(QStringLiteral(u"(ファイルを選択してください)"));
   title_->adjustSize();
   comment_->clear();
@@ -143,7 +193,21 @@ void SelMode::OnModeC() {
 void SelMode::OnFilePicked() {
   const QList<QListWidgetItem*> picked = fileList_->selectedItems();
   if (picked.size() != 1) return;
-  Load(picked.front()->data(Qt::UserRole).toString());
+  // The one place that catches a numbered error before the event loop
+  // does: a damaged set of the player's gets the same report, but only that
+  // set is refused, so the player can pick another instead of losing the
+  // run. Any other failure, the built-in set's included, still ends it.
+  std::optional<RuntimeError> failed;
+  try {
+    Load(picked.front()->data(Qt::UserRole).toString());
+  } catch (const RuntimeError& error) {
+    failed = error;
+  }
+  if (!failed) return;
+  SetCaption(kSelModeCaption.toString());
+  ShowNoSetChosen();
+  // Reported outside the handler: the message box runs an event loop.
+  ReportRuntimeError(services_, *failed);
 }
 
 void SelMode::OnOk() {
@@ -153,7 +217,9 @@ void SelMode::OnOk() {
         MsgButtons::Ok, MsgIcon::None);
     return;
   }
-  if (modeC_->isChecked()) game_.CustomMode = kTrue;
+  // Set at every OK: with the return option the next game may be in the
+  // other mode.
+  game_.CustomMode = ToBool16(modeC_->isChecked());
   if (IsTrue(game_.CustomMode)) {
     flow_.ShowKeySettings(*this);
     flow_.StartPlay();
@@ -165,11 +231,18 @@ void SelMode::OnOk() {
 
 void SelMode::OnUseKeyAssist(bool ticked) {
   game_.KeyAssistOn = ToBool16(ticked);
+  game_.Settings.KeyChart = ticked;
+  SaveGameSettings(game_.Settings, services_.DataFolder());
 }
 
 void SelMode::OnAnySpelling(bool ticked) {
   game_.Settings.AnySpelling = ticked;
   // Saved at once: the quit button ends the program without saving anything.
+  SaveGameSettings(game_.Settings, services_.DataFolder());
+}
+
+void SelMode::OnReturnToSelMode(bool ticked) {
+  game_.Settings.ReturnToSelMode = ticked;
   SaveGameSettings(game_.Settings, services_.DataFolder());
 }
 
@@ -187,9 +260,10 @@ void SelMode::ShowSetLabels() {
 }
 
 void SelMode::FillFileList() {
-  // The sets of the program folder, and those of the player's own data folder
-  // when the game writes elsewhere; a name in the player's folder wins. Name
-  // filters match without regard to case; hidden files stay out.
+  // The sets of the program folder, and those of the player's own folder
+  // when it exists, whether or not the game writes there; a name in the
+  // player's folder wins. Name filters match without regard to case; hidden
+  // files stay out.
   std::map<QString, QString> paths;  // name -> path
   const auto add = [&](const QString& folderPath) {
     const QDir folder(folderPath);
@@ -198,9 +272,9 @@ void SelMode::FillFileList() {
     }
   };
   const QString program = services_.ProgramFolder();
-  const QString own = services_.DataFolder();
+  const QString own = services_.PlayerFolder();
   add(program);
-  if (QDir(own) != QDir(program)) add(own);
+  if (!own.isEmpty() && QDir(own).exists() && QDir(own) != QDir(program)) add(own);
 
   QStringList names;
   for (const auto& entry : paths) names << entry.first;

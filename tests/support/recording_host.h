@@ -51,6 +51,8 @@ class RecordingHost final : public SessionHost, public FinishHost {
   // FinishHost
   void ShowEndDialog() override { ++endDialogs_; }
   void ClosePlayWindow() override;
+  void ReturnToModeSelection() override { ++returns_; }
+  int Returns() const { return returns_; }
 
  private:
   std::function<void()> onFinish_;
@@ -58,6 +60,7 @@ class RecordingHost final : public SessionHost, public FinishHost {
   std::vector<SessionDisplay> views_;
   SessionDisplay atFinish_;
   int finishes_ = 0;
+  int returns_ = 0;
   int endDialogs_ = 0;
   int closes_ = 0;
   bool closedAfterEndDialog_ = false;

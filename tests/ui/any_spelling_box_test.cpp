@@ -63,14 +63,14 @@ TEST_F(AnySpellingBox, SitsBelowTheChartBoxInTheGrownFrame) {
       {"ModeL", 120, 120, 1695, 255},        {"ModeC", 120, 480, 1695, 255},
       {"QFileList", 2040, 0, 3855, 810},     {"UseKeyAssist", 240, 240, 2295, 255},
       {"QuitButton", 3120, 1440, 1215, 375}, {"OKButton", 4440, 1440, 1215, 375},
-      {"Frame1", 120, 1320, 2895, 975},
+      {"Frame1", 120, 1320, 2895, 1335},  // grown again for the return box
   };
   for (const Case& c : unchanged) {
     const QWidget* control = run.window.findChild<QWidget*>(QString::fromLatin1(c.name));
     ASSERT_NE(control, nullptr) << c.name;
     EXPECT_EQ(control->geometry(), TwipsRect(c.left, c.top, c.width, c.height)) << c.name;
   }
-  EXPECT_EQ(run.window.size(), TwipsRect(0, 0, 6030, 2310).size());
+  EXPECT_EQ(run.window.size(), TwipsRect(0, 0, 6030, 2670).size());
 }
 
 TEST_F(AnySpellingBox, IsOffOnAFirstRunAndWritesNothingUntilClicked) {
@@ -111,7 +111,8 @@ TEST_F(AnySpellingBox, TheChartBoxStillSetsOnlyTheChart) {
   testing::Find<QCheckBox>(run.window, QStringLiteral("UseKeyAssist"))->click();
   EXPECT_TRUE(IsTrue(run.game.KeyAssistOn));
   EXPECT_FALSE(run.game.Settings.AnySpelling);
-  EXPECT_FALSE(folder.Exists(kGameSettingsFileName.toString()));
+  // The chart box is remembered on its own line; the any-spelling line says 0.
+  EXPECT_EQ(folder.Read(kGameSettingsFileName.toString()), "AnySpelling=0\r\nKeyChart=1\r\n");
 }
 
 TEST_F(AnySpellingBox, ARankingGameWithTheBoxTickedFollowsTheSpellingTyped) {
