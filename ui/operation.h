@@ -43,9 +43,7 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
   // What the ranking finish opens: the result window.
   void SetEndDialogOpener(std::function<void()> open) { openEndDialog_ = std::move(open); }
   // What the return option opens instead of ending the program.
-  void SetModeSelectionOpener(std::function<void()> open) {
-    openModeSelection_ = std::move(open);
-  }
+  void SetModeSelectionOpener(std::function<void()> open) { openModeSelection_ = std::move(open); }
 
   Session& Engine() { return session_; }
   // Centres the window on the screen at each opening, once framed.

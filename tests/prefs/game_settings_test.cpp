@@ -105,8 +105,8 @@ TEST(GameSettingsFile, LaterKeysAreWrittenOnlyWhenNotTheirDefault) {
 }
 
 TEST(GameSettingsFile, ANameWithALineEndIsNotWritten) {
-  for (const QString& name : {QStringLiteral("a\rb"), QStringLiteral("a\nb"),
-                              QStringLiteral("\r\nAnySpelling=1")}) {
+  for (const QString& name :
+       {QStringLiteral("a\rb"), QStringLiteral("a\nb"), QStringLiteral("\r\nAnySpelling=1")}) {
     GameSettings settings;
     settings.KeyChart = true;
     settings.LastName = name;

@@ -423,14 +423,14 @@ namespace {
 struct ReturnOption : GameRun {
   ReturnOption() {
     for (const char* name : {"01-a.RXW", "02-b.RXW"}) {
-      folder.WriteCp932(name, testing::CrLfLines({QString::fromLatin1(name), QString(),
-                                                  QStringLiteral("2"), QStringLiteral("1"),
-                                                  QStringLiteral(u"か"), QStringLiteral("ka"),
-                                                  QStringLiteral("2"), QStringLiteral(u"こ"),
-                                                  QStringLiteral("ko")}));
+      folder.WriteCp932(
+          name,
+          testing::CrLfLines({QString::fromLatin1(name), QString(), QStringLiteral("2"),
+                              QStringLiteral("1"), QStringLiteral(u"か"), QStringLiteral("ka"),
+                              QStringLiteral("2"), QStringLiteral(u"こ"), QStringLiteral("ko")}));
     }
-    folder.WriteCp932("bad.RXW", testing::CrLfLines({QStringLiteral("bad"), QString(),
-                                                     QStringLiteral("x")}));
+    folder.WriteCp932("bad.RXW",
+                      testing::CrLfLines({QStringLiteral("bad"), QString(), QStringLiteral("x")}));
   }
   void StartWithTheOptionOn() {
     Start();
@@ -467,7 +467,8 @@ TEST_F(ReturnOption, IsOffAtFirstAndRememberedOnItsOwnLine) {
   EXPECT_FALSE(box->isChecked());
   EXPECT_FALSE(folder.Exists(kGameSettingsFileName.toString()));
   box->click();
-  EXPECT_EQ(folder.Read(kGameSettingsFileName.toString()), "AnySpelling=0\r\nReturnToSelMode=1\r\n");
+  EXPECT_EQ(folder.Read(kGameSettingsFileName.toString()),
+            "AnySpelling=0\r\nReturnToSelMode=1\r\n");
   box->click();
   EXPECT_EQ(folder.Read(kGameSettingsFileName.toString()), "AnySpelling=0\r\n");
 
@@ -586,7 +587,8 @@ TEST_F(ReturnOption, ADamagedSetIsReportedAndRefusedAndAnotherCanBePlayed) {
   PickFile("bad.RXW");
   ASSERT_FALSE(services.Asked().empty());
   const testing::AskedMessage& report = services.Asked().back();
-  EXPECT_TRUE(report.text.startsWith(QStringLiteral(u"実行時エラー '13'"))) << report.text.toStdString();
+  EXPECT_TRUE(report.text.startsWith(QStringLiteral(u"実行時エラー '13'")))
+      << report.text.toStdString();
   EXPECT_TRUE(report.text.contains(QStringLiteral("bad.RXW"))) << "the report names the file";
   EXPECT_EQ(report.icon, MsgIcon::Critical);
   EXPECT_EQ(testing::OpenWindows(), Windows{"SelMode"});
@@ -607,7 +609,8 @@ TEST_F(ReturnOption, ADamagedSetIsReportedAndRefusedAndAnotherCanBePlayed) {
 
 TEST_F(ReturnOption, ADamagedBuiltInSetStillEndsTheRun) {
   Start();
-  folder.WriteCp932("Words", testing::CrLfLines({QStringLiteral("W"), QString(), QStringLiteral("x")}));
+  folder.WriteCp932("Words",
+                    testing::CrLfLines({QStringLiteral("W"), QString(), QStringLiteral("x")}));
   Click(Sel(), "ModeC");
   EXPECT_THROW(Click(Sel(), "ModeL"), RuntimeError);
 }
@@ -645,10 +648,11 @@ TEST_F(GameRun, TheChartBoxAndTheLastRankingNameAreRememberedForTheNextRun) {
 // program folder (a build run from its own folder).
 TEST_F(GameRun, ASetInThePlayersFolderIsListedBesideAWritableProgramFolder) {
   testing::TempFolder own;
-  own.WriteCp932("Mine.RXW",
-                 testing::CrLfLines({QStringLiteral(u"追加"), QString(), QStringLiteral("2"),
-                                     QStringLiteral("1"), QStringLiteral(u"き"), QStringLiteral("ki"),
-                                     QStringLiteral("2"), QStringLiteral(u"く"), QStringLiteral("ku")}));
+  own.WriteCp932(
+      "Mine.RXW",
+      testing::CrLfLines({QStringLiteral(u"追加"), QString(), QStringLiteral("2"),
+                          QStringLiteral("1"), QStringLiteral(u"き"), QStringLiteral("ki"),
+                          QStringLiteral("2"), QStringLiteral(u"く"), QStringLiteral("ku")}));
   services.SetPlayerFolder(own.Path());
   Start();
   ASSERT_EQ(services.DataFolder(), folder.Path());

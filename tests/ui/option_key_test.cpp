@@ -12,10 +12,10 @@
 #include "core/game_state.h"
 #include "prefs/key_prefs_file.h"
 #include "prefs/spelling_style.h"
-#include "ui/look.h"
 #include "tests/support/scripted_services.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/look.h"
 
 namespace romaflux {
 namespace {
