@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include "ui/shapes.h"
 
@@ -80,6 +82,16 @@ SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
   returnToSelMode_ = new QCheckBox(QStringLiteral(u"終わったらモード選択に戻る"), frame);
   returnToSelMode_->setObjectName(QStringLiteral("ReturnToSelMode"));
   PlaceTwips(returnToSelMode_, 240, 960, 2295, 255);
+  {
+    // Its caption is the longest of the frame: in the substitute Japanese
+    // fonts it needs a little more room than the box has.
+    QStyleOptionButton option;
+    option.initFrom(returnToSelMode_);
+    const QRect text = returnToSelMode_->style()->subElementRect(QStyle::SE_CheckBoxContents,
+                                                                  &option, returnToSelMode_);
+    returnToSelMode_->setFont(
+        FittingFont(returnToSelMode_->font(), returnToSelMode_->text(), text.width()));
+  }
 
   quit_ = new QPushButton(QStringLiteral(u"終了"), this);
   quit_->setObjectName(QStringLiteral("QuitButton"));
