@@ -177,9 +177,9 @@ void EndDialog::closeEvent(QCloseEvent* event) {
 
 void EndDialog::OnQuitGame() {
   if (game_.Settings.ReturnToSelMode) {
-    // Saved and reloaded as quit does, then back instead of the end.
+    // Saved as quit does, then back instead of the end; the mode selection
+    // window reloads the ranking as quit would.
     if (rankPlace_ != 0) AskToSave();
-    LoadRanking(game_, services_.DataFolder());
     flow_.ReturnToModeSelection();
     closingByCode_ = true;
     close();
