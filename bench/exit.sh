@@ -8,7 +8,8 @@
 # leak check runs when the program returns from main.
 #   bash bench/exit.sh [build-folder] [runs]   default build, 9 runs each way
 # Each run plays from a fresh copy of the program folder, so build/bin stays
-# as built and every run starts as a first run.
+# as built and every run starts as a first run. The timer uses the X helpers
+# of the real-display tests, so the build folder needs the tests on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
