@@ -1,9 +1,11 @@
 // The numbered run-time errors. A RuntimeError is thrown where the error
 // arises. The game catches it at the event-dispatch boundary and, before the
 // event loop runs, in main; both report it and end the program
-// (ReportExceptionAndEnd in services.h). The set tool prints those of the
-// files it reads, and the drill leaves out a shipped set that fails to load
-// instead of ending. Nothing else catches it.
+// (ReportExceptionAndEnd in services.h). The mode selection window catches
+// that of a custom set that fails to load: it gives the same report and only
+// refuses that set. The set tool prints those of the files it reads, and the
+// drill leaves out a shipped set that fails to load instead of ending.
+// Nothing else catches it.
 #pragma once
 
 #include <concepts>

@@ -128,7 +128,11 @@ void FinishSession(GameState& game, Session& session, Services& services, Finish
 
   const MsgAnswer answer =
       services.MessageBox(CustomSummaryText(game), MsgButtons::YesNo, MsgIcon::Information);
-  if (answer != MsgAnswer::Yes) services.EndProgram(0);
+  if (answer != MsgAnswer::Yes) {
+    if (!game.Settings.ReturnToSelMode) services.EndProgram(0);
+    host.ReturnToModeSelection();
+    return;
+  }
 
   game.Counters.Reset();
   session.RestartCountdown();  // a full session ahead

@@ -22,6 +22,9 @@ class FinishHost {
   // The session that ended, for the history; called once per session, before
   // any box of the finish, so that the custom summary's No loses nothing.
   virtual void RecordSession(const SessionRecord& record) = 0;
+  // With the return option: the mode selection window again, and this
+  // window closed.
+  virtual void ReturnToModeSelection() = 0;
 };
 
 // CorrectRate, KeysPerSecond and KeysPerMinute of the session just ended.
@@ -40,7 +43,8 @@ QString ChooseVerdict(const GameState& game);
 
 // Runs after the ending tick stopped GameTimer. The session is recorded
 // first, in both modes. Custom mode: the summary;
-// Yes resets and restarts the countdown, No ends the program. Ranking mode:
+// Yes resets and restarts the countdown, No ends the program (with the
+// return option, leads back to the mode selection window). Ranking mode:
 // score box, verdict box, result window, play window closed.
 void FinishSession(GameState& game, Session& session, Services& services, FinishHost& host);
 

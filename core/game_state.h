@@ -64,9 +64,17 @@ inline constexpr std::array<Bool16 KeyPrefs::*, kKeyPrefCount> kKeyPrefFields = 
 
 // The game's own settings, kept in Romaflux.ini beside Keys.RXC.
 struct GameSettings {
+  // In the order of the settings file's lines.
   // A typed key is correct when it begins any valid romaji spelling of the
   // question, not only the one shown.
   bool AnySpelling = false;
+  // キーボード表を表示する, kept from one run to the next.
+  bool KeyChart = false;
+  // After a game, the mode selection window opens again where the program
+  // would have ended.
+  bool ReturnToSelMode = false;
+  // The name of the last ranking game started, for the next run's name box.
+  QString LastName = {};
   // The play window's reading line: the question's kana, the part typed in
   // another colour.
   bool ShowReading = false;

@@ -9,11 +9,15 @@
 
 namespace romaflux {
 
-void ReportRuntimeErrorAndEnd(Services& services, const RuntimeError& error) {
+void ReportRuntimeError(Services& services, const RuntimeError& error) {
   const QString report = RuntimeErrorReport(error);
   std::fprintf(stderr, "%s\n", report.toLocal8Bit().constData());
   std::fflush(stderr);
   services.MessageBox(RuntimeErrorBoxText(error), MsgButtons::Ok, MsgIcon::Critical);
+}
+
+void ReportRuntimeErrorAndEnd(Services& services, const RuntimeError& error) {
+  ReportRuntimeError(services, error);
   services.EndProgram(1);
   std::abort();  // EndProgram never returns
 }

@@ -68,12 +68,20 @@ class Services {
   // created when needed. No trailing separator.
   virtual QString DataFolder() = 0;
 
+  // The player's own folder (the system's per-user application data folder),
+  // whether or not the game writes there; empty when the system names none.
+  // Asking never creates it.
+  virtual QString PlayerFolder() = 0;
+
   // Ends the program at once; no further window events run.
   [[noreturn]] virtual void EndProgram(int status) = 0;
 };
 
 // The plain error report: the numbered line on stderr and in a critical
-// message box, then the end of the program with a non-zero status.
+// message box.
+void ReportRuntimeError(Services& services, const RuntimeError& error);
+
+// The report, then the end of the program with a non-zero status.
 [[noreturn]] void ReportRuntimeErrorAndEnd(Services& services, const RuntimeError& error);
 
 // The same for whatever was thrown: a RuntimeError as itself, a failed

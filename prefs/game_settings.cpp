@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QStringView>
 
 #include "core/files.h"
@@ -15,14 +16,20 @@ namespace romaflux {
 namespace {
 
 constexpr std::string_view kAnySpelling = "AnySpelling";
+constexpr std::string_view kLastName = "LastName";
 
-// The settings added after AnySpelling, in file order. Each is written only
-// when it is on, so a player who never uses them keeps the file's bytes.
+// The flags added after AnySpelling, in file order: those before LastName,
+// then those after it. Each is written only when it is on, so a player who
+// never uses them keeps the file's bytes.
 struct LaterSetting {
   std::string_view key;
   bool GameSettings::*field;
 };
-constexpr LaterSetting kLaterSettings[] = {
+constexpr LaterSetting kFlagsBeforeName[] = {
+    {"KeyChart", &GameSettings::KeyChart},
+    {"ReturnToSelMode", &GameSettings::ReturnToSelMode},
+};
+constexpr LaterSetting kFlagsAfterName[] = {
     {"ShowReading", &GameSettings::ShowReading},
     {"HideRomaji", &GameSettings::HideRomaji},
     {"ShowMistakes", &GameSettings::ShowMistakes},
@@ -40,17 +47,50 @@ QStringView Trimmed(QStringView text) {
   return text;
 }
 
+QLatin1String Latin1(std::string_view text) {
+  return QLatin1String(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void ReadFlag(QStringView value, bool& flag) {
+  if (value == QLatin1String("1")) flag = true;
+  if (value == QLatin1String("0")) flag = false;
+}
+
+template <std::size_t N>
+void WriteFlagsIfOn(std::string& text, const GameSettings& settings,
+                    const LaterSetting (&flags)[N]) {
+  for (const LaterSetting& flag : flags) {
+    if (!(settings.*flag.field)) continue;
+    text += flag.key;
+    text += "=1\r\n";
+  }
+}
+
+// The value's bytes (one Latin-1 character each) as UTF-8; empty when they
+// are not UTF-8.
+QString FromUtf8Bytes(QStringView latin1) {
+  const QByteArray bytes = latin1.toLatin1();
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = decoder(bytes);
+  if (decoder.hasError()) return {};
+  return text;
+}
+
 }  // namespace
 
 std::string GameSettingsText(const GameSettings& settings) {
   std::string text;
   text += kAnySpelling;
   text += settings.AnySpelling ? "=1\r\n" : "=0\r\n";
-  for (const LaterSetting& later : kLaterSettings) {
-    if (settings.*later.field == GameSettings{}.*later.field) continue;
-    text += later.key;
-    text += settings.*later.field ? "=1\r\n" : "=0\r\n";
+  WriteFlagsIfOn(text, settings, kFlagsBeforeName);
+  const QString& name = settings.LastName;
+  if (!name.isEmpty() && !name.contains(QLatin1Char('\r')) && !name.contains(QLatin1Char('\n'))) {
+    text += kLastName;
+    text += '=';
+    text += name.toStdString();
+    text += "\r\n";
   }
+  WriteFlagsIfOn(text, settings, kFlagsAfterName);
   return text;
 }
 
@@ -58,23 +98,23 @@ GameSettings ParseGameSettings(std::string_view bytes) {
   GameSettings settings;
   // Latin-1 keeps each byte one character, so damaged bytes stay apart.
   const QString text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  const QLatin1String anySpelling(kAnySpelling.data(), static_cast<qsizetype>(kAnySpelling.size()));
   LineReader lines(text, LineEnds::kAny);
   while (!lines.AtEnd()) {
     const QString line = lines.ReadLine();
     const qsizetype equals = line.indexOf(QLatin1Char('='));
     if (equals < 0) continue;
     const QStringView key = Trimmed(QStringView(line).first(equals));
-    const QStringView value = Trimmed(QStringView(line).sliced(equals + 1));
-    bool* field = nullptr;
-    if (key == anySpelling) field = &settings.AnySpelling;
-    for (const LaterSetting& later : kLaterSettings) {
-      if (key == QLatin1String(later.key.data(), static_cast<qsizetype>(later.key.size())))
-        field = &(settings.*later.field);
+    const QStringView raw = QStringView(line).sliced(equals + 1);
+    const QStringView value = Trimmed(raw);
+    if (key == Latin1(kAnySpelling)) ReadFlag(value, settings.AnySpelling);
+    for (const LaterSetting& later : kFlagsBeforeName) {
+      if (key == Latin1(later.key)) ReadFlag(value, settings.*later.field);
     }
-    if (field == nullptr) continue;
-    if (value == QLatin1String("1")) *field = true;
-    if (value == QLatin1String("0")) *field = false;
+    for (const LaterSetting& later : kFlagsAfterName) {
+      if (key == Latin1(later.key)) ReadFlag(value, settings.*later.field);
+    }
+    // A name keeps its blanks: a name of blanks only is a name.
+    if (key == Latin1(kLastName)) settings.LastName = FromUtf8Bytes(raw);
   }
   return settings;
 }

@@ -169,10 +169,22 @@ void EndDialog::closeEvent(QCloseEvent* event) {
   // Closed by the player: a placed result may be saved; the close goes on
   // whatever the answer, and the table is not reloaded.
   if (!closingByCode_ && rankPlace_ != 0) AskToSave();
+  // The return option: the mode selection window (which reloads the ranking)
+  // opens before this, the last window, closes.
+  if (!closingByCode_ && game_.Settings.ReturnToSelMode) flow_.ReturnToModeSelection();
   FixedWindow::closeEvent(event);
 }
 
 void EndDialog::OnQuitGame() {
+  if (game_.Settings.ReturnToSelMode) {
+    // Saved as quit does, then back instead of the end; the mode selection
+    // window reloads the ranking as quit would.
+    if (rankPlace_ != 0) AskToSave();
+    flow_.ReturnToModeSelection();
+    closingByCode_ = true;
+    close();
+    return;
+  }
   if (rankPlace_ == 0) services_.EndProgram(0);
   AskToSave();
   LoadRanking(game_, services_.DataFolder());

@@ -52,6 +52,7 @@ Operation& GameWindows::Play() {
     play_->SetEndDialogOpener([this] { Result().Open(); });
     play_->SetSessionRecorder(
         [this](const SessionRecord& record) { SessionHistory().Record(record); });
+    play_->SetModeSelectionOpener([this] { ReturnToModeSelection(); });
   }
   return *play_;
 }
@@ -77,6 +78,10 @@ void GameWindows::ShowKeySettings(QWidget& opener) {
 void GameWindows::StartPlay() {
   Play().Open();
   if (IsTrue(game_.KeyAssistOn)) Chart().Open(Play());
+}
+
+void GameWindows::ReturnToModeSelection() {
+  ModeSelection().OpenAgain();
 }
 
 OptionSet& GameWindows::ShowStartOptions() {

@@ -38,6 +38,7 @@ class GameWindows final : public WindowFlow {
   void ShowKeySettings(QWidget& opener) override;
   void StartPlay() override;
   OptionSet& ShowStartOptions() override;
+  void ReturnToModeSelection() override;
 
   // Each window, built on first use.
   SelMode& ModeSelection();

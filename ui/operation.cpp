@@ -309,6 +309,12 @@ void Operation::RecordSession(const SessionRecord& record) {
   if (recordSession_) recordSession_(record);
 }
 
+void Operation::ReturnToModeSelection() {
+  // Opened first: were this the last window to close, the program would end.
+  if (openModeSelection_) openModeSelection_();
+  close();
+}
+
 bool Operation::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
     HandleKey(static_cast<QKeyEvent*>(event));
@@ -349,7 +355,11 @@ void Operation::closeEvent(QCloseEvent* event) {
   }
   session_.Stop();
   chart_.close();
-  if (playerClosed) {
+  if (playerClosed && game_.Settings.ReturnToSelMode && openModeSelection_) {
+    // The return option: the mode selection window opens before this one
+    // closes, so the program goes on.
+    openModeSelection_();
+  } else if (playerClosed) {
     // The player gave up the whole run: no other window is open, so the
     // program ends here, as it would when its last window closes.
     hide();

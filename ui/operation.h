@@ -49,6 +49,8 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
   void SetSessionRecorder(std::function<void(const SessionRecord&)> record) {
     recordSession_ = std::move(record);
   }
+  // What the return option opens instead of ending the program.
+  void SetModeSelectionOpener(std::function<void()> open) { openModeSelection_ = std::move(open); }
 
   Session& Engine() { return session_; }
   // Centres the window on the screen at each opening, once framed.
@@ -62,6 +64,7 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
   void ShowEndDialog() override;
   void ClosePlayWindow() override;
   void RecordSession(const SessionRecord& record) override;
+  void ReturnToModeSelection() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -80,6 +83,7 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
   Session session_;
   std::function<void()> openEndDialog_;
   std::function<void(const SessionRecord&)> recordSession_;
+  std::function<void()> openModeSelection_;
 
   FramePlacement placement_{this};
 

@@ -98,12 +98,22 @@ OptionKey::OptionKey(GameState& game, Services& services)
   closeOption->setObjectName(QStringLiteral("CloseOption"));
   PlaceTwips(closeOption, 1868, 4440, 1335, 375);
   closeOption->setDefault(true);
+  // In the free corners of the bottom row, either side of 閉じる.
+  auto* hepburn = new QPushButton(QStringLiteral(u"ヘボン式"), this);
+  hepburn->setObjectName(QStringLiteral("Hepburn"));
+  PlaceTwips(hepburn, 293, 4440, 1335, 375);
+  auto* kunrei = new QPushButton(QStringLiteral(u"訓令式"), this);
+  kunrei->setObjectName(QStringLiteral("Kunrei"));
+  PlaceTwips(kunrei, 3443, 4440, 1335, 375);
 
   connect(changePage, &QPushButton::clicked, this, &OptionKey::OnChangePage);
   connect(closeOption, &QPushButton::clicked, this, &OptionKey::close);
+  connect(hepburn, &QPushButton::clicked, this, [this] { OnStyle(SpellingStyle::kHepburn); });
+  connect(kunrei, &QPushButton::clicked, this, [this] { OnStyle(SpellingStyle::kKunrei); });
 
-  // Tab runs down the left column, then the right one, then the two
-  // buttons; of each pair of stacked frames only the one in front is a stop.
+  // Tab runs down the left column, then the right one, then the page button
+  // and the bottom row from left to right; of each pair of stacked frames
+  // only the one in front is a stop.
   std::array<int, kKeyPrefCount> order{};
   for (int i = 0; i < kKeyPrefCount; ++i) order[static_cast<size_t>(i)] = i;
   std::stable_sort(order.begin(), order.end(), [](int a, int b) {
@@ -121,7 +131,9 @@ OptionKey::OptionKey(GameState& game, Services& services)
     }
   }
   setTabOrder(previous, changePage);
-  setTabOrder(changePage, closeOption);
+  setTabOrder(changePage, hepburn);
+  setTabOrder(hepburn, closeOption);
+  setTabOrder(closeOption, kunrei);
 }
 
 bool OptionKey::InFront(int frame) const {
@@ -168,15 +180,25 @@ void OptionKey::Load() {
   // in front, the True buttons selected; then the record corrects them.
   // Setting a button from code writes nothing, so Prefs stays exactly as it
   // is, values other than -1 included.
-  for (int i = 0; i < kKeyPrefCount; ++i) {
-    const auto index = static_cast<size_t>(i);
-    frames_[index]->setVisible(true);
-    const bool on = IsTrue(game_.Prefs.*kKeyPrefFields[index]);
-    (on ? trueButtons_ : falseButtons_)[index]->setChecked(true);
-  }
-  UpdateFocusStops();
+  for (CaptionFrame* frame : frames_) frame->setVisible(true);
+  SelectFromPrefs();
   // On a control the player can see: the page in front.
   FocusFirstFrame();
+}
+
+void OptionKey::SelectFromPrefs() {
+  for (size_t i = 0; i < kKeyPrefFields.size(); ++i) {
+    const bool on = IsTrue(game_.Prefs.*kKeyPrefFields[i]);
+    (on ? trueButtons_ : falseButtons_)[i]->setChecked(true);
+  }
+  UpdateFocusStops();
+}
+
+void OptionKey::OnStyle(SpellingStyle style) {
+  // Like 22 clicks: in force at once, saved and applied when the window
+  // closes. The page shown stays.
+  game_.Prefs = StylePrefs(style);
+  SelectFromPrefs();
 }
 
 void OptionKey::OnChangePage() {

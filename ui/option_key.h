@@ -1,5 +1,6 @@
 // OptionKey, the key settings window: one frame per spelling preference with
-// a pair of option buttons, 22 frames on two pages. A click takes effect in
+// a pair of option buttons, 22 frames on two pages, and two buttons that set
+// all 22 to one spelling style (ヘボン式, 訓令式). A click takes effect in
 // GameState.Prefs at once; every close saves the record and rewrites the
 // loaded questions.
 #pragma once
@@ -7,6 +8,7 @@
 #include <array>
 
 #include "core/game_state.h"
+#include "prefs/spelling_style.h"
 #include "ui/fixed_window.h"
 #include "ui/frame_placement.h"
 
@@ -33,6 +35,9 @@ class OptionKey final : public FixedWindow {
  private:
   void Load();
   void OnChangePage();
+  void OnStyle(SpellingStyle style);
+  // Selects each frame's button from Prefs; selecting from code writes nothing.
+  void SelectFromPrefs();
   // Whether the frame is shown and not covered by a page-two frame.
   bool InFront(int frame) const;
   void UpdateFocusStops();

@@ -8,6 +8,7 @@
 
 #include "core/game_state.h"
 #include "core/services.h"
+#include "prefs/game_settings.h"
 #include "ui/look.h"
 #include "ui/rank_table.h"
 #include "ui/window_flow.h"
@@ -72,6 +73,8 @@ void OptionSet::Open() {
     const QSignalBlocker quiet(nameIn_);
     nameIn_->clear();
   }
+  // The name of the last ranking game, of this run or an earlier one.
+  if (!game_.Settings.LastName.isEmpty()) SetNameText(game_.Settings.LastName);
   startGame_->setFocus();
   show();
   startGame_->setFocus();
@@ -86,6 +89,12 @@ void OptionSet::OnStartGame() {
     services_.MessageBox(QStringLiteral(u"名前を入力してください"), MsgButtons::Ok,
                          MsgIcon::Warning);
     return;
+  }
+  if (game_.PlayerName != game_.Settings.LastName) {
+    // Remembered for the next run's name box; the file changes only when
+    // the name does.
+    game_.Settings.LastName = game_.PlayerName;
+    SaveGameSettings(game_.Settings, services_.DataFolder());
   }
   flow_.StartPlay();
   close();

@@ -19,7 +19,8 @@ class OptionSet final : public FixedWindow {
  public:
   OptionSet(GameState& game, Services& services, WindowFlow& flow);
 
-  // Fills the table from Ranking, empties the name box and shows the window.
+  // Fills the table from Ranking, puts the last ranking name remembered (if
+  // any) in the name box, else empties it, and shows the window.
   void Open();
 
   // Sets the name box by code; PlayerName follows it as on every edit.

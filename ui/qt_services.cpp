@@ -176,13 +176,18 @@ QString QtServices::DataFolder() {
   return *dataFolder_;
 }
 
+QString QtServices::PlayerFolder() {
+  // ~/.local/share/romaflux (after XDG_DATA_HOME) on Linux, %APPDATA%/romaflux
+  // on Windows.
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
 QString QtServices::ResolveDataFolder() {
   const QString program = ProgramFolder();
   if (QFileInfo(program).isWritable()) return program;
-  // Installed for all users: ~/.local/share/romaflux (after XDG_DATA_HOME) on
-  // Linux, %APPDATA%/romaflux on Windows. A folder that cannot be made shows
-  // up as the file error of the first file opened in it.
-  const QString own = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  // Installed for all users: the player's own folder. A folder that cannot
+  // be made shows up as the file error of the first file opened in it.
+  const QString own = PlayerFolder();
   if (own.isEmpty()) return program;
   QDir().mkpath(own);
   return own;

@@ -22,6 +22,7 @@ class QtServices final : public Services {
   void SetBusyCursor(bool on) override;
   QString ProgramFolder() override;
   QString DataFolder() override;
+  QString PlayerFolder() override;
   [[noreturn]] void EndProgram(int status) override;
 
  private:

@@ -1,13 +1,21 @@
 #include "ui/sel_mode.h"
 
+#include <optional>
+
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTimer>
 #include "ui/shapes.h"
 
+#include "core/errors.h"
 #include "core/files.h"
 #include "core/game_state.h"
 #include "core/services.h"
@@ -71,6 +79,19 @@ SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
   anySpelling_ = new QCheckBox(QStringLiteral(u"どの綴りでも正解にする"), frame);
   anySpelling_->setObjectName(QStringLiteral("UseAnySpelling"));
   PlaceTwips(anySpelling_, 240, 600, 2295, 255);
+  returnToSelMode_ = new QCheckBox(QStringLiteral(u"終わったらモード選択に戻る"), frame);
+  returnToSelMode_->setObjectName(QStringLiteral("ReturnToSelMode"));
+  PlaceTwips(returnToSelMode_, 240, 960, 2295, 255);
+  {
+    // Its caption is the longest of the frame: in the substitute Japanese
+    // fonts it needs a little more room than the box has.
+    QStyleOptionButton option;
+    option.initFrom(returnToSelMode_);
+    const QRect text = returnToSelMode_->style()->subElementRect(QStyle::SE_CheckBoxContents,
+                                                                  &option, returnToSelMode_);
+    returnToSelMode_->setFont(
+        FittingFont(returnToSelMode_->font(), returnToSelMode_->text(), text.width()));
+  }
   // The play window's options, each remembered as soon as it is clicked.
   const auto playOption = [&](const char16_t* caption, const char* name, int top,
                               bool GameSettings::*field) {
@@ -96,7 +117,8 @@ SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
   setTabOrder(modeC_, fileList_);
   setTabOrder(fileList_, useKeyAssist_);
   setTabOrder(useKeyAssist_, anySpelling_);
-  setTabOrder(anySpelling_, showReading_);
+  setTabOrder(anySpelling_, returnToSelMode_);
+  setTabOrder(returnToSelMode_, showReading_);
   setTabOrder(showReading_, hideRomaji_);
   setTabOrder(hideRomaji_, showMistakes_);
   setTabOrder(showMistakes_, quit_);
@@ -112,6 +134,7 @@ SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
   connect(quit_, &QPushButton::clicked, this, [this] { services_.EndProgram(0); });
   connect(useKeyAssist_, &QCheckBox::clicked, this, &SelMode::OnUseKeyAssist);
   connect(anySpelling_, &QCheckBox::clicked, this, &SelMode::OnAnySpelling);
+  connect(returnToSelMode_, &QCheckBox::clicked, this, &SelMode::OnReturnToSelMode);
 
   MoveToTwips(2760, 3750);
 }
@@ -131,6 +154,9 @@ void SelMode::Open() {
   showReading_->setChecked(game_.Settings.ShowReading);
   hideRomaji_->setChecked(game_.Settings.HideRomaji);
   showMistakes_->setChecked(game_.Settings.ShowMistakes);
+  useKeyAssist_->setChecked(game_.Settings.KeyChart);
+  game_.KeyAssistOn = ToBool16(game_.Settings.KeyChart);
+  returnToSelMode_->setChecked(game_.Settings.ReturnToSelMode);
   // The status of the first load is not examined: a failing load throws.
   LoadQuestion(game_, JoinPath(services_.ProgramFolder(), QStringLiteral("Words")), services_,
                *this);
@@ -140,6 +166,40 @@ void SelMode::Open() {
   ok_->setFocus();
 }
 
+void SelMode::OpenAgain() {
+  // As the result window leaves it after quit: the ranking as stored.
+  LoadRanking(game_, services_.DataFolder());
+  // The last session's counters, GaveUp included, must not reach the next
+  // game in either mode.
+  game_.Counters.Reset();
+  show();
+  raise();
+  activateWindow();
+  ok_->setFocus();
+  // Once the window that led here has closed: loading lets events run.
+  if (modeC_->isChecked()) QTimer::singleShot(0, this, &SelMode::PickNextCourseSet);
+}
+
+void SelMode::PickNextCourseSet() {
+  const QList<QListWidgetItem*> picked = fileList_->selectedItems();
+  if (picked.size() != 1) return;
+  static const QRegularExpression course(QStringLiteral("^(\\d\\d)-.*\\.RXW$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch played = course.match(picked.front()->text());
+  if (!played.hasMatch()) return;
+  const int next = played.captured(1).toInt() + 1;
+  if (next < 2 || next > 20) return;
+  for (int row = 0; row < fileList_->count(); ++row) {
+    QListWidgetItem* item = fileList_->item(row);
+    const QRegularExpressionMatch candidate = course.match(item->text());
+    if (candidate.hasMatch() && candidate.captured(1).toInt() == next) {
+      fileList_->scrollToItem(item);
+      fileList_->setCurrentItem(item);  // selects it, which loads it
+      return;
+    }
+  }
+}
+
 void SelMode::OnModeL() {
   fileList_->setEnabled(false);
   Load(JoinPath(services_.ProgramFolder(), QStringLiteral("Words")));
@@ -147,6 +207,10 @@ void SelMode::OnModeL() {
 
 void SelMode::OnModeC() {
   fileList_->setEnabled(true);
+  ShowNoSetChosen();
+}
+
+void SelMode::ShowNoSetChosen() {
   title_->setText(QStringLiteral(u"(ファイルを選択してください)"));
   title_->adjustSize();
   comment_->clear();
@@ -162,7 +226,21 @@ void SelMode::OnModeC() {
 void SelMode::OnFilePicked() {
   const QList<QListWidgetItem*> picked = fileList_->selectedItems();
   if (picked.size() != 1) return;
-  Load(picked.front()->data(Qt::UserRole).toString());
+  // The one place that catches a numbered error before the event loop
+  // does: a damaged set of the player's gets the same report, but only that
+  // set is refused, so the player can pick another instead of losing the
+  // run. Any other failure, the built-in set's included, still ends it.
+  std::optional<RuntimeError> failed;
+  try {
+    Load(picked.front()->data(Qt::UserRole).toString());
+  } catch (const RuntimeError& error) {
+    failed = error;
+  }
+  if (!failed) return;
+  SetCaption(kSelModeCaption.toString());
+  ShowNoSetChosen();
+  // Reported outside the handler: the message box runs an event loop.
+  ReportRuntimeError(services_, *failed);
 }
 
 void SelMode::OnOk() {
@@ -172,7 +250,9 @@ void SelMode::OnOk() {
         MsgButtons::Ok, MsgIcon::None);
     return;
   }
-  if (modeC_->isChecked()) game_.CustomMode = kTrue;
+  // Set at every OK: with the return option the next game may be in the
+  // other mode.
+  game_.CustomMode = ToBool16(modeC_->isChecked());
   if (IsTrue(game_.CustomMode)) {
     flow_.ShowKeySettings(*this);
     flow_.StartPlay();
@@ -184,11 +264,18 @@ void SelMode::OnOk() {
 
 void SelMode::OnUseKeyAssist(bool ticked) {
   game_.KeyAssistOn = ToBool16(ticked);
+  game_.Settings.KeyChart = ticked;
+  SaveGameSettings(game_.Settings, services_.DataFolder());
 }
 
 void SelMode::OnAnySpelling(bool ticked) {
   game_.Settings.AnySpelling = ticked;
   // Saved at once: the quit button ends the program without saving anything.
+  SaveGameSettings(game_.Settings, services_.DataFolder());
+}
+
+void SelMode::OnReturnToSelMode(bool ticked) {
+  game_.Settings.ReturnToSelMode = ticked;
   SaveGameSettings(game_.Settings, services_.DataFolder());
 }
 
@@ -206,10 +293,15 @@ void SelMode::ShowSetLabels() {
 }
 
 void SelMode::FillFileList() {
+  // The sets of the program folder, and those of the player's own folder
+  // when it exists, whether or not the game writes there; a name in the
+  // player's folder wins. A game that writes elsewhere writes there.
+  const QString program = services_.ProgramFolder();
+  const QString writes = services_.DataFolder();
+  const QString own = QDir(writes) != QDir(program) ? writes : services_.PlayerFolder();
   const QSignalBlocker quiet(fileList_);
   fileList_->clear();
-  for (const QuestionSetFile& set :
-       ListQuestionSets(services_.ProgramFolder(), services_.DataFolder())) {
+  for (const QuestionSetFile& set : ListQuestionSets(program, own.isEmpty() ? program : own)) {
     auto* item = new QListWidgetItem(set.Name, fileList_);
     item->setData(Qt::UserRole, set.Path);
   }

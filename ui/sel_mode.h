@@ -1,9 +1,11 @@
 // SelMode, the first window of every run: ranking mode with the built-in set
-// or custom mode with a *.RXW file (ListQuestionSets), and whether the
-// keyboard chart is shown, whether any valid spelling of a question is
-// accepted, and the play window's reading line, hidden romaji and shown
-// mistakes (these four remembered in the game's settings file). While a set
-// loads its caption says so.
+// or custom mode with a *.RXW file of the program folder or the player's own
+// folder (ListQuestionSets), whether the keyboard chart is shown, whether any
+// valid spelling of a question is accepted, the play window's reading line,
+// hidden romaji and shown mistakes, and whether a game leads back here instead
+// of ending the program (these boxes remembered in the game's settings file).
+// While a set loads its caption says so. A custom set that fails to load is
+// reported and refused, and the window stays with no set chosen.
 #pragma once
 
 #include "questions/question_loader.h"
@@ -29,6 +31,12 @@ class SelMode final : public FixedWindow, public LoadWindow {
   // the window.
   void Open();
 
+  // The return option: shown again after a game with its mode, list and
+  // boxes as the player left them, the ranking reloaded and the session
+  // counters back at zero; after a course set (01-*.RXW to 19-*.RXW) the
+  // next one is picked.
+  void OpenAgain();
+
   QString Caption() const override;
   void SetCaption(const QString& caption) override;
 
@@ -39,10 +47,13 @@ class SelMode final : public FixedWindow, public LoadWindow {
   void OnOk();
   void OnUseKeyAssist(bool ticked);
   void OnAnySpelling(bool ticked);
+  void OnReturnToSelMode(bool ticked);
 
   void Load(const QString& setPath);
   void ShowSetLabels();
   void FillFileList();
+  void ShowNoSetChosen();
+  void PickNextCourseSet();
 
   GameState& game_;
   Services& services_;
@@ -58,6 +69,7 @@ class SelMode final : public FixedWindow, public LoadWindow {
   QCheckBox* showReading_ = nullptr;
   QCheckBox* hideRomaji_ = nullptr;
   QCheckBox* showMistakes_ = nullptr;
+  QCheckBox* returnToSelMode_ = nullptr;
   QPushButton* quit_ = nullptr;
   QPushButton* ok_ = nullptr;
 };

@@ -20,6 +20,10 @@ class WindowFlow {
 
   // The start options window, modeless.
   virtual OptionSet& ShowStartOptions() = 0;
+
+  // The return option's way back after a game: the mode selection window
+  // again, as the player left it.
+  virtual void ReturnToModeSelection() = 0;
 };
 
 }  // namespace romaflux

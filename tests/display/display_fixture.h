@@ -54,6 +54,8 @@ class DisplayServices final : public Services {
   void SetBusyCursor(bool on) override { real_.SetBusyCursor(on); }
   QString ProgramFolder() override { return folder_.Path(); }
   QString DataFolder() override { return folder_.Path(); }
+  // None: a test never reads the sets of the home folder of whoever runs it.
+  QString PlayerFolder() override { return QString(); }
   [[noreturn]] void EndProgram(int status) override { throw ProgramEnded{status}; }
 
   const TempFolder& Folder() const { return folder_; }

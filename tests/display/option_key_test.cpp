@@ -48,7 +48,7 @@ struct KeySettingsKeys : testing::DisplayTest {
     EXPECT_TRUE(WaitUntil([&] { return Focused() != before; })) << "Tab did not move the focus";
     return Focused();
   }
-  // Every front frame's selected button, then the two push buttons: the
+  // Every front frame's selected button, then the push buttons: the
   // stops of one round of Tab, as frame numbers (-1 for a push button).
   std::vector<int> TabRound(OptionKey& keys) {
     std::vector<int> frames;
@@ -94,11 +94,12 @@ TEST_F(KeySettingsKeys, TheFocusStartsOnTheSelectedButtonOfAFrameOfThePageInFron
   });
 }
 
-TEST_F(KeySettingsKeys, TabVisitsTheSelectedButtonOfEachFrontFrameAndTheTwoButtons) {
+TEST_F(KeySettingsKeys, TabVisitsTheSelectedButtonOfEachFrontFrameAndThePushButtons) {
   WhileOpen([&](OptionKey& keys) {
     const std::vector<int> round = TabRound(keys);
     EXPECT_EQ(SortedFrames(round), kPageTwo);
-    EXPECT_EQ(std::count(round.begin(), round.end(), -1), 2);
+    // ページ切り替え, then the bottom row: ヘボン式, 閉じる, 訓令式.
+    EXPECT_EQ(std::count(round.begin(), round.end(), -1), 4);
   });
 }
 

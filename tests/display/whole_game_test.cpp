@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include "tests/display/display_fixture.h"
 
@@ -43,6 +44,11 @@ struct WholeGame : testing::DisplayTest {
     EXPECT_TRUE(QFile::copy(QStringLiteral(ROMAFLUX_PROGRAM), program));
     game.setProgram(program);
     game.setProcessChannelMode(QProcess::ForwardedChannels);
+    // The player's folder inside the test's folder: sets in the home folder
+    // of whoever runs the tests must not show up in the list.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.File(QStringLiteral("xdg")));
+    game.setProcessEnvironment(environment);
   }
   ~WholeGame() override {
     if (game.state() != QProcess::NotRunning) {
@@ -154,6 +160,76 @@ TEST_F(WholeGame, CustomModeFromPickingASetToNoMoreGames) {
   ASSERT_TRUE(Ended(&status));
   EXPECT_EQ(status, 0);
   EXPECT_EQ(folder.Read("Keys.RXC").size(), 44u) << "closing the key settings saved them";
+}
+
+// With 終わったらモード選択に戻る on, the result window's 終了 leads back to
+// the mode selection window, the name is remembered, and that window's own
+// 終了 ends the program.
+TEST_F(WholeGame, RankingModeWithTheReturnOptionPlaysTwoGamesAndEndsFromTheModeSelection) {
+  folder.Write("Romaflux.ini", "AnySpelling=0\r\nReturnToSelMode=1\r\n");
+  game.start();
+  ASSERT_TRUE(game.waitForStarted());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first game" : "second game");
+    ASSERT_NE(Window("Romaflux - モード選択"), 0u);
+    x.Tap(XK_Return);  // OK
+    ASSERT_NE(Window("Romaflux - スタートオプション"), 0u);
+    if (round == 0) {
+      x.Tap(XK_Tab);
+      x.Tap(XK_Tab);
+      x.Type("taro");
+    }  // the second time the box already holds the name
+    x.Tap(XK_Return);
+    Play();
+    ASSERT_NE(Window("RX"), 0u);  // the score
+    x.Tap(XK_Return);
+    QTest::qWait(200);
+    ASSERT_NE(Window("RX"), 0u);  // the verdict
+    x.Tap(XK_Return);
+    ASSERT_NE(Window("Romaflux - ランキング"), 0u);
+    x.Tap(XK_q, {XK_Alt_L});      // 終了(&Q)
+    ASSERT_NE(Window("RX"), 0u);  // save the ranking? (first, then second place)
+    x.Tap(XK_Return);
+    QTest::qWait(200);
+    EXPECT_EQ(game.state(), QProcess::Running) << "the return option ended the program";
+  }
+  const XWindowId sel = Window("Romaflux - モード選択");
+  ASSERT_NE(sel, 0u);
+  ClickTwips(sel, 3120, 1440, 1215, 375);  // 終了
+  int status = -1;
+  ASSERT_TRUE(Ended(&status));
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(folder.Read("RX1.LK").find("taro"), std::string::npos) << folder.Read("RX1.LK");
+  EXPECT_NE(folder.Read("RX2.LK").find("taro"), std::string::npos) << folder.Read("RX2.LK");
+  EXPECT_EQ(folder.Read("Romaflux.ini"), "AnySpelling=0\r\nReturnToSelMode=1\r\nLastName=taro\r\n");
+}
+
+TEST_F(WholeGame, TheReturnOptionTickedInTheWindowLeadsBackAfterACustomGameAndItsCloseBoxEnds) {
+  game.start();
+  ASSERT_TRUE(game.waitForStarted());
+  const XWindowId sel = Window("Romaflux - モード選択");
+  ASSERT_NE(sel, 0u);
+  ClickTwips(sel, 240 + 120, 960 + 1320, 2295, 255);  // the box, inside its frame
+  QTest::qWait(200);
+  ASSERT_TRUE(WaitUntil([&] { return folder.Exists("Romaflux.ini"); }));
+  EXPECT_EQ(folder.Read("Romaflux.ini"), "AnySpelling=0\r\nReturnToSelMode=1\r\n");
+  ClickTwips(sel, 120, 480, 1695, 255);  // カスタムモード
+  QTest::qWait(200);
+  ClickTwips(sel, 2040, 0, 3855, 270);  // the first file of the list
+  QTest::qWait(200);
+  ClickTwips(sel, 4440, 1440, 1215, 375);  // OK
+  ASSERT_NE(Window("キー設定"), 0u);
+  x.Tap(XK_Return);
+  Play();
+  ASSERT_NE(Window("RX"), 0u);  // the summary: play again?
+  x.Tap(XK_Tab);
+  x.Tap(XK_space);  // No: back to the mode selection window
+  ASSERT_NE(Window("Romaflux - モード選択"), 0u);
+  EXPECT_EQ(game.state(), QProcess::Running);
+  x.RequestClose(Window("Romaflux - モード選択"));  // its close box
+  int status = -1;
+  ASSERT_TRUE(Ended(&status));
+  EXPECT_EQ(status, 0);
 }
 
 }  // namespace

@@ -125,6 +125,79 @@ TEST(GameSettingsFile, ReadsWhatItUnderstandsAndDefaultsTheRest) {
   }
 }
 
+// Each later key's line is written only when it differs from its default,
+// in one fixed order after AnySpelling, which is always written.
+TEST(GameSettingsFile, LaterKeysAreWrittenOnlyWhenNotTheirDefault) {
+  struct Row {
+    const char* name;
+    GameSettings settings;
+    std::string bytes;
+  };
+  GameSettings all = On();
+  all.KeyChart = true;
+  all.ReturnToSelMode = true;
+  all.LastName = QStringLiteral(u"たろう");
+  const Row rows[] = {
+      {"defaults", GameSettings{}, "AnySpelling=0\r\n"},
+      {"chart", GameSettings{false, true, false, {}}, "AnySpelling=0\r\nKeyChart=1\r\n"},
+      {"return", GameSettings{false, false, true, {}}, "AnySpelling=0\r\nReturnToSelMode=1\r\n"},
+      {"name in UTF-8", GameSettings{false, false, false, QStringLiteral(u"田中")},
+       "AnySpelling=0\r\nLastName=\xE7\x94\xB0\xE4\xB8\xAD\r\n"},
+      {"name of blanks", GameSettings{false, false, false, QStringLiteral("  ")},
+       "AnySpelling=0\r\nLastName=  \r\n"},
+      {"name with an equals sign", GameSettings{false, false, false, QStringLiteral("a=b")},
+       "AnySpelling=0\r\nLastName=a=b\r\n"},
+      {"all", all,
+       "AnySpelling=1\r\nKeyChart=1\r\nReturnToSelMode=1\r\n"
+       "LastName=\xE3\x81\x9F\xE3\x82\x8D\xE3\x81\x86\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    testing::TempFolder folder;
+    SaveGameSettings(row.settings, folder.Path());
+    EXPECT_EQ(folder.Read(kFile), row.bytes);
+    EXPECT_EQ(LoadGameSettings(folder.Path()), row.settings);
+  }
+}
+
+TEST(GameSettingsFile, ANameWithALineEndIsNotWritten) {
+  for (const QString& name :
+       {QStringLiteral("a\rb"), QStringLiteral("a\nb"), QStringLiteral("\r\nAnySpelling=1")}) {
+    GameSettings settings;
+    settings.KeyChart = true;
+    settings.LastName = name;
+    EXPECT_EQ(GameSettingsText(settings), "AnySpelling=0\r\nKeyChart=1\r\n");
+  }
+}
+
+TEST(GameSettingsFile, ReadsTheLaterKeysAndDefaultsWhatItDoesNotUnderstand) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+    GameSettings settings;
+  };
+  const Row rows[] = {
+      {"a file of before", "AnySpelling=1\r\n", GameSettings{true, false, false, {}}},
+      {"keys in any order", "LastName=x\r\nReturnToSelMode=1\r\nKeyChart=1\r\n",
+       GameSettings{false, true, true, QStringLiteral("x")}},
+      {"flags written 0", "KeyChart=0\r\nReturnToSelMode=0\r\n", GameSettings{}},
+      {"flags not 0 or 1", "KeyChart=yes\r\nReturnToSelMode=-1\r\n", GameSettings{}},
+      {"flag with blanks", "KeyChart = 1 \r\n", GameSettings{false, true, false, {}}},
+      {"name keeps its blanks", "LastName= a \r\n",
+       GameSettings{false, false, false, QStringLiteral(" a ")}},
+      {"empty name", "LastName=\r\n", GameSettings{}},
+      {"name not UTF-8", "LastName=\x93\x63\x92\x86\r\n", GameSettings{}},
+      {"name cut inside a character", "LastName=\xE7\x94\r\n", GameSettings{}},
+      {"the last name wins", "LastName=a\r\nLastName=b\n",
+       GameSettings{false, false, false, QStringLiteral("b")}},
+      {"key in another case", "lastname=a\r\nkeychart=1\r\n", GameSettings{}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(ParseGameSettings(row.bytes), row.settings);
+  }
+}
+
 TEST(GameSettingsFile, MissingOrUnreadableFilesGiveTheDefaultsWithoutAnError) {
   testing::TempFolder missing;
   EXPECT_EQ(ErrorOf([&] { EXPECT_EQ(LoadGameSettings(missing.Path()), GameSettings{}); }),

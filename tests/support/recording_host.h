@@ -54,9 +54,11 @@ class RecordingHost final : public SessionHost, public FinishHost {
   void ShowEndDialog() override { ++endDialogs_; }
   void ClosePlayWindow() override;
   void RecordSession(const SessionRecord& record) override { records_.push_back(record); }
+  void ReturnToModeSelection() override { ++returns_; }
 
   // Every session the finish recorded, oldest first.
   const std::vector<SessionRecord>& Records() const { return records_; }
+  int Returns() const { return returns_; }
 
  private:
   std::vector<SessionRecord> records_;
@@ -65,6 +67,7 @@ class RecordingHost final : public SessionHost, public FinishHost {
   std::vector<SessionDisplay> views_;
   SessionDisplay atFinish_;
   int finishes_ = 0;
+  int returns_ = 0;
   int endDialogs_ = 0;
   int closes_ = 0;
   bool closedAfterEndDialog_ = false;

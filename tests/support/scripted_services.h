@@ -80,6 +80,9 @@ class ScriptedServices final : public Services {
   // Until set, the game writes in the program folder, as it does when the
   // player may write there.
   void SetDataFolder(const QString& folder) { dataFolder_ = folder; }
+  // Until set, the player's folder is the data folder when that was set
+  // apart from the program folder, as with the real services; else none.
+  void SetPlayerFolder(const QString& folder) { playerFolder_ = folder; }
 
   // Services
   MsgAnswer MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon) override;
@@ -93,6 +96,7 @@ class ScriptedServices final : public Services {
   void SetBusyCursor(bool on) override;
   QString ProgramFolder() override { return folder_; }
   QString DataFolder() override { return dataFolder_.isNull() ? folder_ : dataFolder_; }
+  QString PlayerFolder() override { return playerFolder_.isNull() ? dataFolder_ : playerFolder_; }
   [[noreturn]] void EndProgram(int status) override { throw ProgramEnded{status}; }
 
  private:
@@ -111,6 +115,7 @@ class ScriptedServices final : public Services {
   bool busy_ = false;
   QString folder_;
   QString dataFolder_;
+  QString playerFolder_;
 };
 
 }  // namespace romaflux::testing

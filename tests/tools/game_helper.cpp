@@ -47,6 +47,7 @@ class FolderServices final : public Services {
   void SetBusyCursor(bool) override {}
   QString ProgramFolder() override { return real_.ProgramFolder(); }
   QString DataFolder() override { return real_.DataFolder(); }
+  QString PlayerFolder() override { return real_.PlayerFolder(); }
   [[noreturn]] void EndProgram(int status) override { real_.EndProgram(status); }
 
  private:

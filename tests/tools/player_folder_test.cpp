@@ -96,9 +96,13 @@ TEST_F(PlayerFolder, ASavedRankingGoesToTheDataFolderOnly) {
   ASSERT_EQ(saved.size(), 2) << outcome.out.toStdString();
   EXPECT_GT(saved[0].toLong(), 0);
 
+  // The settings file remembers the name of the game started.
   EXPECT_EQ(home.GameFiles(), (QStringList{QStringLiteral("History.sqlite"),
                                            QStringLiteral("Keys.RXC"), QStringLiteral("RX1.LK"),
-                                           QStringLiteral("RX2.LK"), QStringLiteral("RX3.LK")}));
+                                           QStringLiteral("RX2.LK"), QStringLiteral("RX3.LK"),
+                                           QStringLiteral("Romaflux.ini")}));
+  EXPECT_EQ(home.Read(QStringLiteral("Romaflux.ini")),
+            "AnySpelling=0\r\nLastName=" + kName.toStdString() + "\r\n");
   EXPECT_EQ(home.Read(QStringLiteral("Keys.RXC")), std::string());
   const QString history = home.GameFolder() + QStringLiteral("/History.sqlite");
   EXPECT_TRUE(testing::HistoryProblems(history).empty());

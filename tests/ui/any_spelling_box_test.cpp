@@ -111,7 +111,8 @@ TEST_F(AnySpellingBox, TheChartBoxStillSetsOnlyTheChart) {
   testing::Find<QCheckBox>(run.window, QStringLiteral("UseKeyAssist"))->click();
   EXPECT_TRUE(IsTrue(run.game.KeyAssistOn));
   EXPECT_FALSE(run.game.Settings.AnySpelling);
-  EXPECT_FALSE(folder.Exists(kGameSettingsFileName.toString()));
+  // The chart box is remembered on its own line; the any-spelling line says 0.
+  EXPECT_EQ(folder.Read(kGameSettingsFileName.toString()), "AnySpelling=0\r\nKeyChart=1\r\n");
 }
 
 TEST_F(AnySpellingBox, ARankingGameWithTheBoxTickedFollowsTheSpellingTyped) {

@@ -4,7 +4,9 @@
 #include "ui/game_windows.h"
 
 #include <gtest/gtest.h>
+#include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,7 +15,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "core/errors.h"
 #include "core/game_state.h"
+#include "core/startup.h"
+#include "prefs/game_settings.h"
 #include "ranking/ranking_files.h"
 #include "tests/support/game_folder_checks.h"
 #include "tests/support/scripted_services.h"
@@ -405,6 +410,270 @@ TEST_F(GameRunWithOwnFolder, TheFileListShowsBothFoldersAndTheOwnCopyOfANameWins
   EXPECT_EQ(game.Set.QuestionComment, QStringLiteral(u"題なし"));
   PickFile("Mine.RXW");
   EXPECT_EQ(game.Set.QuestionTitle, QStringLiteral(u"追加"));
+}
+
+}  // namespace
+}  // namespace romaflux
+
+namespace romaflux {
+namespace {
+
+// The return option: after a game the mode selection window opens again
+// where the program would have ended.
+struct ReturnOption : GameRun {
+  ReturnOption() {
+    for (const char* name : {"01-a.RXW", "02-b.RXW"}) {
+      folder.WriteCp932(
+          name,
+          testing::CrLfLines({QString::fromLatin1(name), QString(), QStringLiteral("2"),
+                              QStringLiteral("1"), QStringLiteral(u"か"), QStringLiteral("ka"),
+                              QStringLiteral("2"), QStringLiteral(u"こ"), QStringLiteral("ko")}));
+    }
+    folder.WriteCp932("bad.RXW",
+                      testing::CrLfLines({QStringLiteral("bad"), QString(), QStringLiteral("x")}));
+  }
+  void StartWithTheOptionOn() {
+    Start();
+    Click(Sel(), "ReturnToSelMode");
+  }
+  // OK in custom mode: the key settings open and are closed at once.
+  void OkThroughTheKeySettings() {
+    QTimer::singleShot(0, [&] { Click(windows->KeySettings(), "CloseOption"); });
+    Click(Sel(), "OKButton");
+  }
+  void StartARankingGame(const QString& name) {
+    Click(Sel(), "OKButton");
+    windows->StartOptions().SetNameText(name);
+    Click(windows->StartOptions(), "StartGame");
+  }
+  QString Picked() {
+    const auto picked = In<QListWidget>(Sel(), "QFileList")->selectedItems();
+    return picked.size() == 1 ? picked.front()->text() : QString();
+  }
+  bool CountersAreAtZero() const {
+    const SessionCounters& c = game.Counters;
+    return c.Score == 0 && c.Combo == 0 && c.MaxCombo == 0 && c.TypedKeys == 0 &&
+           c.CorrectKeys == 0 && c.TicksAtGiveUp == 0 && c.GaveUp == kFalse;
+  }
+};
+
+TEST_F(ReturnOption, IsOffAtFirstAndRememberedOnItsOwnLine) {
+  Start();
+  auto* box = In<QCheckBox>(Sel(), "ReturnToSelMode");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), QStringLiteral(u"終わったらモード選択に戻る"));
+  EXPECT_EQ(box->parentWidget()->objectName(), QStringLiteral("Frame1"));
+  EXPECT_EQ(box->geometry(), TwipsRect(240, 960, 2295, 255));
+  EXPECT_FALSE(box->isChecked());
+  EXPECT_FALSE(folder.Exists(kGameSettingsFileName.toString()));
+  box->click();
+  EXPECT_EQ(folder.Read(kGameSettingsFileName.toString()),
+            "AnySpelling=0\r\nReturnToSelMode=1\r\n");
+  box->click();
+  EXPECT_EQ(folder.Read(kGameSettingsFileName.toString()), "AnySpelling=0\r\n");
+
+  // The tab order runs down the frame's boxes, on to the play window's.
+  EXPECT_EQ(In<QWidget>(Sel(), "UseAnySpelling")->nextInFocusChain(), box);
+  EXPECT_EQ(box->nextInFocusChain(), In<QWidget>(Sel(), "ShowReading"));
+}
+
+TEST_F(ReturnOption, RankingGamesQuitAndCloseLeadBackAndTheModeSelectionEndsTheRun) {
+  StartWithTheOptionOn();
+  StartARankingGame(QStringLiteral(u"たろう"));
+  PlaySession(6);
+  ASSERT_EQ(windows->Result().RankPlace(), 1);
+  services.Answer(MsgAnswer::Yes);
+  Click(windows->Result(), "QuitGame");  // saved, then back instead of the end
+  EXPECT_EQ(testing::OpenWindows(), Windows{"SelMode"});
+  GameState stored;
+  LoadRanking(stored, folder.Path());
+  EXPECT_EQ(stored.Ranking[0].Name, QStringLiteral(u"たろう"));
+  EXPECT_EQ(game.Ranking[0].Name, QStringLiteral(u"たろう"));
+  EXPECT_TRUE(CountersAreAtZero());
+
+  // A second game, its placement answered No from the title bar.
+  const std::string saved = RankingFiles();
+  StartARankingGame(QStringLiteral(u"たろう"));
+  PlaySession(9);
+  ASSERT_NE(windows->Result().RankPlace(), 0);
+  services.Answer(MsgAnswer::No);
+  windows->Result().close();
+  EXPECT_EQ(testing::OpenWindows(), Windows{"SelMode"});
+  EXPECT_EQ(RankingFiles(), saved);
+  EXPECT_EQ(game.Ranking[0].Name, QStringLiteral(u"たろう")) << "the stored table, reloaded";
+  EXPECT_EQ(game.Ranking[1].Name, QStringLiteral("No Entry"));
+
+  EXPECT_THROW(Click(Sel(), "QuitButton"), testing::ProgramEnded);
+}
+
+TEST_F(ReturnOption, AResultThatDidNotPlaceQuitsBackWithoutAQuestion) {
+  game.Ranking = {RankEntry{QStringLiteral("A"), 900, 9}, RankEntry{QStringLiteral("B"), 800, 8},
+                  RankEntry{QStringLiteral("C"), 700, 7}};
+  SaveRanking(game, folder.Path());
+  const std::string before = RankingFiles();
+  StartWithTheOptionOn();
+  StartARankingGame(QStringLiteral("P"));
+  PlaySession(2);
+  ASSERT_EQ(windows->Result().RankPlace(), 0);
+  Click(windows->Result(), "QuitGame");
+  EXPECT_FALSE(WasAsked(kSaveQuestion));
+  EXPECT_EQ(testing::OpenWindows(), Windows{"SelMode"});
+  EXPECT_EQ(RankingFiles(), before);
+}
+
+TEST_F(ReturnOption, ACustomGameLeadsBackWithTheNextCourseSetPickedAndThenARankingGame) {
+  StartWithTheOptionOn();
+  Click(Sel(), "UseKeyAssist");
+  Click(Sel(), "ModeC");
+  PickFile("01-a.RXW");
+  OkThroughTheKeySettings();
+  EXPECT_EQ(testing::OpenWindows(), (Windows{"KeyAssister", "Operation"}));
+  windows->Play().Engine().OnGiveUp();  // GaveUp must not reach the ranking game
+  services.Answer(MsgAnswer::No);
+  PlaySession(3);
+  EXPECT_EQ(testing::OpenWindows(), Windows{"SelMode"});
+  EXPECT_TRUE(CountersAreAtZero());
+  QCoreApplication::processEvents();  // the next set is picked once the play window closed
+  EXPECT_TRUE(In<QRadioButton>(Sel(), "ModeC")->isChecked());
+  EXPECT_TRUE(In<QCheckBox>(Sel(), "UseKeyAssist")->isChecked());
+  EXPECT_EQ(Picked(), QStringLiteral("02-b.RXW"));
+  EXPECT_EQ(game.Set.QuestionTitle, QStringLiteral("02-b.RXW"));
+  EXPECT_EQ(In<QLabel>(Sel(), "LQTitle")->text(), QStringLiteral("02-b.RXW"));
+
+  // A second custom game; no course set follows 02 here, so it stays picked.
+  OkThroughTheKeySettings();
+  services.Answer(MsgAnswer::No);
+  PlaySession(1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Picked(), QStringLiteral("02-b.RXW"));
+  EXPECT_EQ(game.Set.QuestionTitle, QStringLiteral("02-b.RXW")) << "custom mode keeps its set";
+
+  // Then ranking mode: its finish, not the custom one.
+  Click(Sel(), "ModeL");
+  StartARankingGame(QStringLiteral("P"));
+  EXPECT_EQ(game.CustomMode, kFalse);
+  PlaySession(3);
+  EXPECT_EQ(testing::OpenWindows(), Windows{"EndDialog"});
+  EXPECT_NE(windows->Play().Engine().Vars().VerdictText,
+            QStringLiteral(u"次回は中断しないで最後までやり通そう。"));
+}
+
+TEST_F(ReturnOption, AConfirmedCloseOfThePlayWindowLeadsBackOnlyWithTheOptionOn) {
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    GameState fresh;
+    game = fresh;
+    Start();
+    if (on) Click(Sel(), "ReturnToSelMode");
+    if (!on && In<QCheckBox>(Sel(), "ReturnToSelMode")->isChecked()) {
+      Click(Sel(), "ReturnToSelMode");
+    }
+    StartARankingGame(QStringLiteral("P"));
+    services.Answer(MsgAnswer::Yes);  // 中断しますか？
+    if (on) {
+      windows->Play().close();
+      EXPECT_EQ(testing::OpenWindows(), Windows{"SelMode"});
+    } else {
+      EXPECT_THROW(windows->Play().close(), testing::ProgramEnded);
+    }
+    for (QWidget* widget : QApplication::topLevelWidgets()) widget->hide();
+  }
+}
+
+TEST_F(ReturnOption, ADamagedSetIsReportedAndRefusedAndAnotherCanBePlayed) {
+  Start();
+  Click(Sel(), "ModeC");
+  PickFile("A.RXW");
+  PickFile("bad.RXW");
+  ASSERT_FALSE(services.Asked().empty());
+  const testing::AskedMessage& report = services.Asked().back();
+  EXPECT_TRUE(report.text.startsWith(QStringLiteral(u"実行時エラー '13'")))
+      << report.text.toStdString();
+  EXPECT_TRUE(report.text.contains(QStringLiteral("bad.RXW"))) << "the report names the file";
+  EXPECT_EQ(report.icon, MsgIcon::Critical);
+  EXPECT_EQ(testing::OpenWindows(), Windows{"SelMode"});
+  EXPECT_EQ(Sel().windowTitle(), QStringLiteral(u"Romaflux - モード選択"));
+  EXPECT_EQ(In<QLabel>(Sel(), "LQTitle")->text(), QStringLiteral(u"(ファイルを選択してください)"));
+  EXPECT_TRUE(game.Set.QuestionTitle.isEmpty()) << "no set is chosen";
+  EXPECT_EQ(Picked(), QString());
+  EXPECT_FALSE(services.BusyCursor());
+
+  Click(Sel(), "OKButton");  // answers that no set is chosen
+  EXPECT_EQ(services.Asked().back().text,
+            QStringLiteral(u"問題セットを選択するか、ランキングモードを選択してください"));
+  PickFile("A.RXW");
+  EXPECT_EQ(game.Set.QuestionTitle, QStringLiteral(u"しおの問題"));
+  OkThroughTheKeySettings();
+  EXPECT_EQ(testing::OpenWindows(), Windows{"Operation"});
+}
+
+TEST_F(ReturnOption, ADamagedBuiltInSetStillEndsTheRun) {
+  Start();
+  folder.WriteCp932("Words",
+                    testing::CrLfLines({QStringLiteral("W"), QString(), QStringLiteral("x")}));
+  Click(Sel(), "ModeC");
+  EXPECT_THROW(Click(Sel(), "ModeL"), RuntimeError);
+}
+
+TEST_F(GameRun, TheChartBoxAndTheLastRankingNameAreRememberedForTheNextRun) {
+  Start();
+  EXPECT_TRUE(In<QLineEdit>(windows->StartOptions(), "NameIn")->text().isEmpty());
+  Click(Sel(), "UseKeyAssist");
+  Click(Sel(), "OKButton");
+  In<QLineEdit>(windows->StartOptions(), "NameIn")->setText(QStringLiteral(u"田中 "));
+  const std::string chartOnly = folder.Read(kGameSettingsFileName.toString());
+  EXPECT_EQ(chartOnly, "AnySpelling=0\r\nKeyChart=1\r\n") << "the name is kept at Start only";
+  Click(windows->StartOptions(), "StartGame");
+  EXPECT_EQ(folder.Read(kGameSettingsFileName.toString()),
+            "AnySpelling=0\r\nKeyChart=1\r\nLastName=\xE7\x94\xB0\xE4\xB8\xAD \r\n");
+  for (QWidget* widget : QApplication::topLevelWidgets()) widget->hide();
+
+  // The next run.
+  GameState next;
+  GameWindows nextWindows(next, services);
+  Main(services, nextWindows.Startup());
+  EXPECT_TRUE(In<QCheckBox>(nextWindows.ModeSelection(), "UseKeyAssist")->isChecked());
+  EXPECT_EQ(next.KeyAssistOn, kTrue);
+  Click(nextWindows.ModeSelection(), "OKButton");
+  EXPECT_EQ(In<QLineEdit>(nextWindows.StartOptions(), "NameIn")->text(), QStringLiteral(u"田中 "));
+  EXPECT_EQ(next.PlayerName, QStringLiteral(u"田中 "));
+  const std::string before = folder.Read(kGameSettingsFileName.toString());
+  Click(nextWindows.StartOptions(), "StartGame");  // the same name: the file stays
+  EXPECT_EQ(folder.Read(kGameSettingsFileName.toString()), before);
+  EXPECT_EQ(testing::OpenWindows(), (Windows{"KeyAssister", "Operation"}));
+  for (QWidget* widget : QApplication::topLevelWidgets()) widget->hide();
+}
+
+// A set in the player's own folder, while the game writes in its writable
+// program folder (a build run from its own folder).
+TEST_F(GameRun, ASetInThePlayersFolderIsListedBesideAWritableProgramFolder) {
+  testing::TempFolder own;
+  own.WriteCp932(
+      "Mine.RXW",
+      testing::CrLfLines({QStringLiteral(u"追加"), QString(), QStringLiteral("2"),
+                          QStringLiteral("1"), QStringLiteral(u"き"), QStringLiteral("ki"),
+                          QStringLiteral("2"), QStringLiteral(u"く"), QStringLiteral("ku")}));
+  services.SetPlayerFolder(own.Path());
+  Start();
+  ASSERT_EQ(services.DataFolder(), folder.Path());
+  auto* list = In<QListWidget>(Sel(), "QFileList");
+  QStringList names;
+  for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
+  EXPECT_EQ(names, (QStringList{QStringLiteral("A.RXW"), QStringLiteral("b.rxw"),
+                                QStringLiteral("Mine.RXW")}));
+  Click(Sel(), "ModeC");
+  PickFile("Mine.RXW");
+  EXPECT_EQ(game.Set.QuestionTitle, QStringLiteral(u"追加"));
+  EXPECT_TRUE(folder.Exists("Keys.RXC")) << "the game's files stay in the program folder";
+  EXPECT_FALSE(own.Exists("Keys.RXC"));
+}
+
+TEST_F(GameRun, APlayersFolderThatDoesNotExistAddsNothingAndIsNotMade) {
+  const QString missing = folder.File(QStringLiteral("no-such-folder"));
+  services.SetPlayerFolder(missing);
+  Start();
+  EXPECT_EQ(In<QListWidget>(Sel(), "QFileList")->count(), 2);
+  EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
 }  // namespace

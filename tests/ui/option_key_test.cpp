@@ -11,9 +11,11 @@
 
 #include "core/game_state.h"
 #include "prefs/key_prefs_file.h"
+#include "prefs/spelling_style.h"
 #include "tests/support/scripted_services.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/look.h"
 
 namespace romaflux {
 namespace {
@@ -178,6 +180,58 @@ TEST_F(OptionKeyWindow, EveryWayOfClosingSavesTheRecordAndRewritesTheQuestions) 
     EXPECT_EQ(record.substr(2), std::string(42, '\0'));
     EXPECT_EQ(game.Set.Questions[0].Keys, QStringLiteral("shi"));
   }
+}
+
+// Each style button sets all 22 choices; the record and the rewritten keys
+// follow when the window closes. The page shown and the other controls stay.
+TEST_F(OptionKeyWindow, EachStyleButtonSetsTheWholeRecordOfItsStyle) {
+  struct Case {
+    const char* button;
+    QString caption;
+    int left;
+    std::string record;
+    QString keys;  // of しゃちつふじゃぁ, whatever the choices before
+  };
+  std::string kunrei(44, '\0');
+  kunrei[42] = kunrei[43] = '\xFF';  // XSmall: small kana with x in both
+  const Case cases[] = {
+      {"Hepburn", QStringLiteral(u"ヘボン式"), 293, std::string(44, '\xFF'),
+       QStringLiteral("shachitsufujaxa")},
+      {"Kunrei", QStringLiteral(u"訓令式"), 3443, kunrei, QStringLiteral("syatituhuzyaxa")},
+  };
+  for (const KeyPrefs& before : {KeyPrefs{}, StylePrefs(SpellingStyle::kHepburn)}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.button);
+      game.Prefs = before;
+      game.Prefs.XSmall = kFalse;
+      game.Set.Questions = {QuestionEntry{QStringLiteral(u"しゃちつふじゃぁ"),
+                                          QStringLiteral("syatituhuzyala"), kFalse}};
+      const Bool16 page = window.PageFlag();
+      WhileOpen([&] {
+        auto* button = testing::Find<QPushButton>(window, QString::fromLatin1(c.button));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), c.caption);
+        EXPECT_EQ(button->geometry(), TwipsRect(c.left, 4440, 1335, 375));
+        button->click();
+        EXPECT_EQ(game.Prefs, StylePrefs(c.button[0] == 'H' ? SpellingStyle::kHepburn
+                                                            : SpellingStyle::kKunrei));
+        for (int i = 0; i < kKeyPrefCount; ++i) {
+          const bool on = IsTrue(game.Prefs.*kKeyPrefFields[static_cast<size_t>(i)]);
+          EXPECT_TRUE(Option(kButtonNames[i][on ? 0 : 1])->isChecked()) << kButtonNames[i][0];
+        }
+        EXPECT_EQ(PageShown(), "both") << "the page in front stays";
+      });
+      EXPECT_EQ(window.PageFlag(), page);
+      EXPECT_EQ(folder.Read("Keys.RXC"), c.record);
+      EXPECT_EQ(game.Set.Questions[0].Keys, c.keys);
+    }
+  }
+  // The window's own controls keep their places.
+  EXPECT_EQ(testing::Find<QPushButton>(window, "ChangePage")->geometry(),
+            TwipsRect(2880, 3720, 1695, 375));
+  EXPECT_EQ(testing::Find<QPushButton>(window, "CloseOption")->geometry(),
+            TwipsRect(1868, 4440, 1335, 375));
+  EXPECT_EQ(window.size(), TwipsRect(0, 0, 5070, 4905).size());
 }
 
 TEST_F(OptionKeyWindow, EscapeDoesNotCloseTheWindow) {

@@ -76,7 +76,8 @@ TEST_F(OptionBoxes, StandInTheGrownFrameBelowTheOthersAndTheTabRunsDownThem) {
             TwipsRect(120, 1320, 2895, 2415));
   EXPECT_EQ(run.window.size(), TwipsRect(0, 0, 6030, 3750).size());
 
-  QWidget* next = run.Box("UseAnySpelling")->nextInFocusChain();
+  // After the boxes above them, the return box the last of those.
+  QWidget* next = run.Box("ReturnToSelMode")->nextInFocusChain();
   for (const Box& box : kBoxes) {
     EXPECT_EQ(next, run.Box(box.name)) << box.name;
     next = next->nextInFocusChain();

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <QCursor>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "tests/support/temp_folder.h"
 #include "tests/ui/window_fixture.h"
 
 namespace romaflux {
@@ -96,6 +98,22 @@ TEST_F(QtServicesTest, AWritableProgramFolderIsAlsoTheDataFolder) {
   ASSERT_TRUE(QFileInfo(services.ProgramFolder()).isWritable());
   EXPECT_EQ(services.DataFolder(), QCoreApplication::applicationDirPath());
   EXPECT_EQ(services.DataFolder(), services.ProgramFolder()) << "the same on every call";
+}
+
+TEST_F(QtServicesTest, ThePlayerFolderIsNamedEvenBesideAWritableProgramFolderAndNeverMade) {
+  testing::TempFolder home;
+  const bool wasSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+  const QByteArray before = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", QFile::encodeName(home.Path()));
+  const QString player = services.PlayerFolder();
+  if (wasSet) {
+    qputenv("XDG_DATA_HOME", before);
+  } else {
+    qunsetenv("XDG_DATA_HOME");
+  }
+  EXPECT_EQ(player, home.Path() + QLatin1Char('/') + QCoreApplication::applicationName());
+  EXPECT_FALSE(QFileInfo::exists(player)) << "asking for it does not make it";
+  EXPECT_EQ(services.DataFolder(), services.ProgramFolder());
 }
 
 TEST_F(QtServicesTest, TheBusyCursorShowsOverShownWindowsOnly) {
