@@ -1,7 +1,12 @@
 #include "ui/game_windows.h"
 
+#include <cstdio>
+
+#include <QSqlDatabase>
+
 #include "core/game_state.h"
 #include "core/services.h"
+#include "drill/drill.h"
 #include "history/history.h"
 #include "prefs/key_prefs_file.h"
 #include "ui/end_dialog.h"
@@ -50,8 +55,16 @@ Operation& GameWindows::Play() {
   if (!play_) {
     play_ = std::make_unique<Operation>(game_, services_, Chart());
     play_->SetEndDialogOpener([this] { Result().Open(); });
-    play_->SetSessionRecorder(
-        [this](const SessionRecord& record) { SessionHistory().Record(record); });
+    play_->SetSessionRecorder([this](const SessionRecord& record) {
+      History& history = SessionHistory();
+      if (!history.Record(record)) return;
+      // The drill follows the history it is made from.
+      QSqlDatabase db = history.Database();
+      const DrillUpdate drill = UpdateDrill(db, services_.ProgramFolder(), services_.DataFolder());
+      if (!drill.Failure.isEmpty()) {
+        std::fprintf(stderr, "%s\n", drill.Failure.toLocal8Bit().constData());
+      }
+    });
     play_->SetModeSelectionOpener([this] { ReturnToModeSelection(); });
   }
   return *play_;

@@ -172,6 +172,9 @@ void SelMode::OpenAgain() {
   // The last session's counters, GaveUp included, must not reach the next
   // game in either mode.
   game_.Counters.Reset();
+  // The game may have written a set meanwhile (the drill): listed again, the
+  // picked one still picked.
+  FillFileList();
   show();
   raise();
   activateWindow();
@@ -299,11 +302,17 @@ void SelMode::FillFileList() {
   const QString program = services_.ProgramFolder();
   const QString writes = services_.DataFolder();
   const QString own = QDir(writes) != QDir(program) ? writes : services_.PlayerFolder();
+  const QList<QListWidgetItem*> before = fileList_->selectedItems();
+  const QString picked = before.size() == 1 ? before.front()->text() : QString();
   const QSignalBlocker quiet(fileList_);
   fileList_->clear();
   for (const QuestionSetFile& set : ListQuestionSets(program, own.isEmpty() ? program : own)) {
     auto* item = new QListWidgetItem(set.Name, fileList_);
     item->setData(Qt::UserRole, set.Path);
+    if (set.Name == picked) {
+      fileList_->setCurrentItem(item);
+      fileList_->scrollToItem(item);
+    }
   }
 }
 
