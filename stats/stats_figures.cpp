@@ -48,7 +48,7 @@ QString RowsWhere(const SessionFilter& filter) {
       .arg(SessionsWhere(filter));
 }
 
-bool ReadProgress(const QSqlDatabase& db, const SessionFilter& filter, StatsFigures& figures) {
+bool ReadProgress(const QSqlDatabase& db, const SessionFilter& filter, SessionFigures& figures) {
   FigureQuery query(db,
                     QStringLiteral("SELECT id, started, typed, correct, seconds FROM sessions%1"
                                    " ORDER BY started, id")
@@ -74,7 +74,7 @@ bool ReadProgress(const QSqlDatabase& db, const SessionFilter& filter, StatsFigu
 }
 
 bool ReadTotals(const QSqlDatabase& db, const SessionFilter& filter, int utcOffsetSeconds,
-                StatsFigures& figures) {
+                SessionFigures& figures) {
   // date() gives NULL for a start that is no time, and such a day is not counted.
   FigureQuery totals(db,
                      QStringLiteral("SELECT count(*), total(seconds), total(typed),"
@@ -104,7 +104,7 @@ bool ReadTotals(const QSqlDatabase& db, const SessionFilter& filter, int utcOffs
   return true;
 }
 
-bool ReadKeys(const QSqlDatabase& db, const SessionFilter& filter, StatsFigures& figures) {
+bool ReadKeys(const QSqlDatabase& db, const SessionFilter& filter, RowFigures& figures) {
   FigureQuery query(db,
                     QStringLiteral("SELECT key, sum(presses), sum(misses) FROM key_stats%1"
                                    " GROUP BY key ORDER BY key")
@@ -120,7 +120,7 @@ bool ReadKeys(const QSqlDatabase& db, const SessionFilter& filter, StatsFigures&
   return true;
 }
 
-bool ReadKana(const QSqlDatabase& db, const SessionFilter& filter, StatsFigures& figures) {
+bool ReadKana(const QSqlDatabase& db, const SessionFilter& filter, RowFigures& figures) {
   FigureQuery query(db,
                     QStringLiteral("SELECT kana, sum(typed), sum(missed), sum(ms) FROM kana_stats%1"
                                    " GROUP BY kana")
@@ -167,18 +167,27 @@ bool ReadKana(const QSqlDatabase& db, const SessionFilter& filter, StatsFigures&
 
 }  // namespace
 
-StatsFigures ReadStatsFigures(const QSqlDatabase& db, const SessionFilter& filter,
-                              int utcOffsetSeconds) {
-  StatsFigures figures;
-  figures.Readable = ReadProgress(db, filter, figures) &&
-                     ReadTotals(db, filter, utcOffsetSeconds, figures) &&
-                     ReadKeys(db, filter, figures) && ReadKana(db, filter, figures);
-  if (!figures.Readable) {
-    const QString failure = figures.Failure;
-    figures = StatsFigures{};
-    figures.Failure = failure;
+SessionFigures ReadSessionFigures(const QSqlDatabase& db, const SessionFilter& filter,
+                                  int utcOffsetSeconds) {
+  SessionFigures figures;
+  if (ReadProgress(db, filter, figures) && ReadTotals(db, filter, utcOffsetSeconds, figures)) {
+    figures.Readable = true;
+    return figures;
   }
-  return figures;
+  SessionFigures failed;
+  failed.Failure = figures.Failure;
+  return failed;
+}
+
+RowFigures ReadRowFigures(const QSqlDatabase& db, const SessionFilter& filter) {
+  RowFigures figures;
+  if (ReadKeys(db, filter, figures) && ReadKana(db, filter, figures)) {
+    figures.Readable = true;
+    return figures;
+  }
+  RowFigures failed;
+  failed.Failure = figures.Failure;
+  return failed;
 }
 
 std::optional<QStringList> ReadSetTitles(const QSqlDatabase& db) {

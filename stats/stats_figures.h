@@ -82,22 +82,33 @@ struct StatsTotals {
   std::vector<SetBest> BestScores;  // by title
 };
 
-struct StatsFigures {
-  // False when a query failed (a damaged or foreign file): the figures are
-  // then empty and Failure says why.
+// A failed query (a damaged or foreign file) leaves a part's figures empty,
+// Readable false and Failure saying why.
+
+// The figures of the sessions table: quick, read before the window's first
+// paint.
+struct SessionFigures {
   bool Readable = false;
   QString Failure;
   std::vector<ProgressPoint> Progress;  // oldest to newest
-  std::vector<KeyFigure> Keys;          // by key
-  std::vector<KanaFigure> Weakest;      // highest miss rate first; never-missed kana left out
-  std::vector<KanaFigure> Slowest;      // longest mean time first
   StatsTotals Totals;
 };
 
-// Every figure over the sessions of filter. Days are counted in local time,
-// utcOffsetSeconds east of UTC (sessions start in UTC).
-StatsFigures ReadStatsFigures(const QSqlDatabase& db, const SessionFilter& filter,
-                              int utcOffsetSeconds);
+// The figures of the key and kana rows, which read every row of the
+// sessions in view: on a long history they take a while.
+struct RowFigures {
+  bool Readable = false;
+  QString Failure;
+  std::vector<KeyFigure> Keys;      // by key
+  std::vector<KanaFigure> Weakest;  // highest miss rate first; never-missed kana left out
+  std::vector<KanaFigure> Slowest;  // longest mean time first
+};
+
+// Days are counted in local time, utcOffsetSeconds east of UTC (sessions
+// start in UTC).
+SessionFigures ReadSessionFigures(const QSqlDatabase& db, const SessionFilter& filter,
+                                  int utcOffsetSeconds);
+RowFigures ReadRowFigures(const QSqlDatabase& db, const SessionFilter& filter);
 
 // The set titles of the history, sorted, each once; nullopt when the history
 // cannot be read.

@@ -30,19 +30,25 @@ struct Figures : ::testing::Test {
   testing::TempFolder folder;
   HistoryFile history{folder.Path()};
 
-  StatsFigures Read(const SessionFilter& filter = SessionFilter::AllSets(), int offset = 0) {
-    StatsFigures figures = ReadStatsFigures(history.Db(), filter, offset);
+  SessionFigures Read(const SessionFilter& filter = SessionFilter::AllSets(), int offset = 0) {
+    SessionFigures figures = ReadSessionFigures(history.Db(), filter, offset);
+    EXPECT_TRUE(figures.Readable) << figures.Failure.toStdString();
+    return figures;
+  }
+  RowFigures Rows(const SessionFilter& filter = SessionFilter::AllSets()) {
+    RowFigures figures = ReadRowFigures(history.Db(), filter);
     EXPECT_TRUE(figures.Readable) << figures.Failure.toStdString();
     return figures;
   }
 };
 
 TEST_F(Figures, AnEmptyHistoryIsReadableAndHasNoFigures) {
-  const StatsFigures figures = Read();
+  const SessionFigures figures = Read();
+  const RowFigures rows = Rows();
   EXPECT_TRUE(figures.Progress.empty());
-  EXPECT_TRUE(figures.Keys.empty());
-  EXPECT_TRUE(figures.Weakest.empty());
-  EXPECT_TRUE(figures.Slowest.empty());
+  EXPECT_TRUE(rows.Keys.empty());
+  EXPECT_TRUE(rows.Weakest.empty());
+  EXPECT_TRUE(rows.Slowest.empty());
   EXPECT_EQ(figures.Totals.Sessions, 0);
   EXPECT_EQ(figures.Totals.Days, 0);
   EXPECT_TRUE(figures.Totals.BestScores.empty());
@@ -56,7 +62,7 @@ TEST_F(Figures, ProgressRunsOldestToNewestAndLeavesOutSessionsWithoutKeysOrTime)
   history.AddSession(Session("A", "2026-12-23T09:00:00Z", 10, 10, 0));  // no time played
   const auto same = history.AddSession(Session("A", "2026-12-21T09:00:00Z", 50, 25, 30));
 
-  const StatsFigures all = Read();
+  const SessionFigures all = Read();
   ASSERT_EQ(all.Progress.size(), 3u);
   EXPECT_EQ(all.Progress[0].SessionId, early);
   EXPECT_DOUBLE_EQ(all.Progress[0].KeysPerMinute, 90.0);
@@ -71,7 +77,7 @@ TEST_F(Figures, ProgressRunsOldestToNewestAndLeavesOutSessionsWithoutKeysOrTime)
   // Left out of the plot, still counted.
   EXPECT_EQ(all.Totals.Sessions, 5);
 
-  const StatsFigures b = Read(SessionFilter::OneSet("B"));
+  const SessionFigures b = Read(SessionFilter::OneSet("B"));
   ASSERT_EQ(b.Progress.size(), 1u);
   EXPECT_EQ(b.Progress[0].SessionId, early);
 }
@@ -86,7 +92,7 @@ TEST_F(Figures, KeyMissesAddUpOverTheSessionsInViewOnly) {
   history.AddKey(b, "k", 100, 50);
   history.AddKey(999, "k", 1000, 1000);  // a row of no session
 
-  const StatsFigures a = Read(SessionFilter::OneSet("A"));
+  const RowFigures a = Rows(SessionFilter::OneSet("A"));
   ASSERT_EQ(a.Keys.size(), 2u);
   EXPECT_EQ(a.Keys[0].Key, "a");
   EXPECT_TRUE(a.Keys[0].Count.FewPresses());  // 19 presses
@@ -97,7 +103,7 @@ TEST_F(Figures, KeyMissesAddUpOverTheSessionsInViewOnly) {
   EXPECT_FALSE(a.Keys[1].Count.FewPresses());  // 20 presses
   EXPECT_DOUBLE_EQ(a.Keys[1].Count.Rate(), 0.2);
 
-  const StatsFigures all = Read();
+  const RowFigures all = Rows();
   ASSERT_EQ(all.Keys.size(), 2u);
   EXPECT_EQ(all.Keys[1].Count.Presses, 120);
   EXPECT_EQ(all.Keys[1].Count.Misses, 54);
@@ -122,7 +128,7 @@ TEST_F(Figures, WeakestAndSlowestKanaAreTheTenTypedAtLeastTwentyTimes) {
   history.AddKana(s, "ふ", 10, 5, 1000);
   history.AddKana(t, "ふ", 10, 6, 2000);  // 20 in all: 11 missed, 150 ms each
 
-  const StatsFigures figures = Read();
+  const RowFigures figures = Rows();
   QStringList weakest;
   for (const KanaFigure& kana : figures.Weakest) weakest << kana.Kana;
   // あ and い (5%) fall below the tenth; う was never missed.
@@ -148,7 +154,7 @@ TEST_F(Figures, TotalsCountSessionsTimeKeysLocalDaysAndTheBestScoreOfEachSet) {
   history.AddSession(Session("B", "2026-12-21T15:00:00Z", 50, 40, 60.5, 300));
   history.AddSession(Session("B", "not a time", 1, 1, 1, -20));
 
-  const StatsFigures utc = Read();
+  const SessionFigures utc = Read();
   EXPECT_EQ(utc.Totals.Sessions, 4);
   EXPECT_DOUBLE_EQ(utc.Totals.Seconds, 301.5);
   EXPECT_EQ(utc.Totals.KeysTyped, 351);
@@ -166,7 +172,7 @@ TEST_F(Figures, TotalsCountSessionsTimeKeysLocalDaysAndTheBestScoreOfEachSet) {
   // Fifteen hours west, the third is still on the 21st.
   EXPECT_EQ(Read(SessionFilter::OneSet("B"), -15 * 3600).Totals.Days, 1);
 
-  const StatsFigures a = Read(SessionFilter::OneSet("A"));
+  const SessionFigures a = Read(SessionFilter::OneSet("A"));
   EXPECT_EQ(a.Totals.Sessions, 2);
   ASSERT_EQ(a.Totals.BestScores.size(), 1u);
   EXPECT_EQ(a.Totals.BestScores[0].Score, 800);
@@ -180,7 +186,7 @@ TEST_F(Figures, SetTitlesAreBoundNeverPartOfTheStatement) {
   history.AddSession(Session("", "2026-12-20T09:00:00Z", 10, 7, 60));
   EXPECT_EQ(ReadSetTitles(history.Db()), QStringList({"", quoted, tricky}));
   for (const QString& title : {tricky, quoted, QString()}) {
-    const StatsFigures one = Read(SessionFilter::OneSet(title));
+    const SessionFigures one = Read(SessionFilter::OneSet(title));
     EXPECT_EQ(one.Totals.Sessions, 1) << title.toStdString();
   }
   EXPECT_EQ(Read(SessionFilter::OneSet("none")).Totals.Sessions, 0);
@@ -193,15 +199,20 @@ TEST(FiguresOfAFileThatIsNoHistory, AreUnreadableWithTheReason) {
     db.setDatabaseName(folder.File(QStringLiteral("other.sqlite")));
     ASSERT_TRUE(db.open());
     QSqlQuery(db).exec(QStringLiteral("CREATE TABLE sessions(id INTEGER PRIMARY KEY)"));
-    const StatsFigures figures = ReadStatsFigures(db, SessionFilter::AllSets(), 0);
+    // Its sessions table has no columns of ours, and the key and kana tables are missing.
+    const SessionFigures figures = ReadSessionFigures(db, SessionFilter::AllSets(), 0);
     EXPECT_FALSE(figures.Readable);
     EXPECT_FALSE(figures.Failure.isEmpty());
     EXPECT_TRUE(figures.Progress.empty());
+    const RowFigures rows = ReadRowFigures(db, SessionFilter::AllSets());
+    EXPECT_FALSE(rows.Readable);
+    EXPECT_FALSE(rows.Failure.isEmpty());
     EXPECT_EQ(ReadSetTitles(db), std::nullopt);
     db.close();
   }
   QSqlDatabase::removeDatabase(QStringLiteral("other"));
-  EXPECT_FALSE(ReadStatsFigures(QSqlDatabase(), SessionFilter::AllSets(), 0).Readable);
+  EXPECT_FALSE(ReadSessionFigures(QSqlDatabase(), SessionFilter::AllSets(), 0).Readable);
+  EXPECT_FALSE(ReadRowFigures(QSqlDatabase(), SessionFilter::AllSets()).Readable);
   EXPECT_EQ(ReadSetTitles(QSqlDatabase()), std::nullopt);
 }
 

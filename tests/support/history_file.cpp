@@ -1,9 +1,11 @@
 #include "tests/support/history_file.h"
 
+#include <random>
 #include <stdexcept>
 #include <string>
 
 #include <QAtomicInt>
+#include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -91,6 +93,42 @@ bool HistoryFile::Begin() {
 }
 bool HistoryFile::Commit() {
   return Db().commit();
+}
+
+void AddPracticeSessions(HistoryFile& file, int count) {
+  static const QString kKeys = QStringLiteral("aiueokstnhmyrwgzdbpjcf");
+  static const QStringList kKana =
+      QStringLiteral(
+          u"あ い う え お か き く け こ さ し す せ そ た ち つ て と な に ぬ ね の は ひ ふ へ "
+          u"ほ "
+          u"ま み む め も や ゆ よ ら り る れ ろ わ を ん が ぎ ぐ げ ご しゃ ちゅ きょ っ ー")
+          .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  static const QString kTitles[] = {QStringLiteral("Words"), QStringLiteral(u"食べ物"),
+                                    QStringLiteral(u"旅行"), QStringLiteral(u"01-あ行"),
+                                    QStringLiteral(u"短い文, 会話")};
+  std::mt19937 random(20);
+  QDateTime started(QDate(2025, 1, 1), QTime(9, 0), Qt::UTC);
+  if (!file.Begin()) throw std::runtime_error("begin");
+  for (int i = 0; i < count; ++i) {
+    started = started.addSecs(3600 + static_cast<int>(random() % 40000));
+    SessionRow row;
+    row.Started = started.toString(Qt::ISODate);
+    row.SetTitle = kTitles[random() % 5];
+    row.Typed = 250 + static_cast<int>(random() % 100);
+    row.Correct = row.Typed - static_cast<int>(random() % 30);
+    row.Score = row.Correct * 20;
+    row.MaxCombo = 40;
+    const std::int64_t id = file.AddSession(row);
+    for (const QChar key : kKeys) {
+      const int presses = 5 + static_cast<int>(random() % 20);
+      file.AddKey(id, key, presses, static_cast<int>(random() % 3), presses * 180);
+    }
+    for (const QString& kana : kKana) {
+      const int typed = 1 + static_cast<int>(random() % 6);
+      file.AddKana(id, kana, typed, static_cast<int>(random() % 2), typed * 400);
+    }
+  }
+  if (!file.Commit()) throw std::runtime_error("commit");
 }
 
 bool WritableHistory::Clear() {

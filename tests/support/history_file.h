@@ -57,6 +57,11 @@ class HistoryFile {
   QString connection_;
 };
 
+// Adds count sessions as a player's months of practice would leave them,
+// from a fixed seed: five set titles, a session a few hours after the last,
+// about 300 keys each with a row for each of 22 wanted keys and 55 kana.
+void AddPracticeSessions(HistoryFile& file, int count);
+
 // The history as the game would hand it to the statistics window: writable,
 // with a note that a test sets, and Clear emptying every table.
 class WritableHistory final : public HistoryAccess {
