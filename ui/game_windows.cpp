@@ -3,12 +3,15 @@
 #include "core/game_state.h"
 #include "core/services.h"
 #include "prefs/key_prefs_file.h"
+#include "stats/history_access.h"
 #include "ui/end_dialog.h"
 #include "ui/key_assister.h"
 #include "ui/operation.h"
 #include "ui/option_key.h"
 #include "ui/option_set.h"
+#include "ui/progress_plot.h"
 #include "ui/sel_mode.h"
+#include "ui/stats_window.h"
 
 namespace romaflux {
 
@@ -58,6 +61,19 @@ KeyAssister& GameWindows::Chart() {
   return *chart_;
 }
 
+StatsWindow& GameWindows::Stats() {
+  if (!stats_) {
+    // Opened only now, so that start-up never touches the history.
+    if (history_ == nullptr) {
+      ownHistory_ = std::make_unique<ReadOnlyHistoryFile>(services_.DataFolder());
+      history_ = ownHistory_.get();
+    }
+    stats_ = std::make_unique<StatsWindow>(services_, *history_,
+                                           ChartsModulePath(services_.ProgramFolder()));
+  }
+  return *stats_;
+}
+
 void GameWindows::ShowModeSelection() {
   ModeSelection().Open();
 }
@@ -69,6 +85,10 @@ void GameWindows::ShowKeySettings(QWidget& opener) {
 void GameWindows::StartPlay() {
   Play().Open();
   if (IsTrue(game_.KeyAssistOn)) Chart().Open(Play());
+}
+
+void GameWindows::ShowStats(QWidget& opener) {
+  Stats().Open(opener);
 }
 
 OptionSet& GameWindows::ShowStartOptions() {

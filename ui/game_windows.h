@@ -12,12 +12,14 @@
 namespace romaflux {
 
 class EndDialog;
+class HistoryAccess;
 class KeyAssister;
 class Operation;
 class OptionKey;
 class OptionSet;
 class SelMode;
 class Services;
+class StatsWindow;
 struct GameState;
 
 class GameWindows final : public WindowFlow {
@@ -37,6 +39,7 @@ class GameWindows final : public WindowFlow {
   void ShowKeySettings(QWidget& opener) override;
   void StartPlay() override;
   OptionSet& ShowStartOptions() override;
+  void ShowStats(QWidget& opener) override;
 
   // Each window, built on first use.
   SelMode& ModeSelection();
@@ -45,11 +48,19 @@ class GameWindows final : public WindowFlow {
   EndDialog& Result();
   Operation& Play();
   KeyAssister& Chart();
+  StatsWindow& Stats();
+
+  // The history the statistics window shows; until one is given, History.sqlite
+  // of the data folder, read only, when it exists.
+  void SetHistory(HistoryAccess& history) { history_ = &history; }
 
  private:
   GameState& game_;
   Services& services_;
+  std::unique_ptr<HistoryAccess> ownHistory_;
+  HistoryAccess* history_ = nullptr;
   // Declared so that each window is destroyed before what it refers to.
+  std::unique_ptr<StatsWindow> stats_;
   std::unique_ptr<KeyAssister> chart_;
   std::unique_ptr<Operation> play_;
   std::unique_ptr<OptionKey> optionKey_;

@@ -2,7 +2,7 @@
 // or custom mode with a *.RXW file of the program folder, and whether the
 // keyboard chart is shown, and whether any valid spelling of a question is
 // accepted (remembered in the game's settings file). While a set loads its
-// caption says so.
+// caption says so. Its 成績 button opens the statistics window over it.
 #pragma once
 
 #include "questions/question_loader.h"
@@ -56,6 +56,7 @@ class SelMode final : public FixedWindow, public LoadWindow {
   QCheckBox* anySpelling_ = nullptr;
   QPushButton* quit_ = nullptr;
   QPushButton* ok_ = nullptr;
+  QPushButton* stats_ = nullptr;
 };
 
 }  // namespace romaflux

@@ -20,6 +20,9 @@ class WindowFlow {
 
   // The start options window, modeless.
   virtual OptionSet& ShowStartOptions() = 0;
+
+  // The statistics window, modal over opener; it returns at once.
+  virtual void ShowStats(QWidget& opener) = 0;
 };
 
 }  // namespace romaflux

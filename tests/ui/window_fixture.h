@@ -62,6 +62,7 @@ class RecordingFlow final : public WindowFlow {
   void ShowKeySettings(QWidget&) override { steps.push_back("ShowKeySettings"); }
   void StartPlay() override { steps.push_back("StartPlay"); }
   OptionSet& ShowStartOptions() override;
+  void ShowStats(QWidget&) override { steps.push_back("ShowStats"); }
   std::vector<std::string> steps;
   OptionSet* startOptions = nullptr;  // opened and returned by ShowStartOptions
 };

@@ -1,0 +1,25 @@
+#include "ui/progress_plot.h"
+
+#include <QLibrary>
+
+#include "core/files.h"
+
+namespace romaflux {
+
+QString ChartsModulePath(const QString& programFolder) {
+  return JoinPath(programFolder, QStringLiteral("romaflux_charts"));
+}
+
+ProgressPlot* LoadProgressPlot(const QString& modulePath, QWidget* parent, QString& error) {
+  // Never unloaded: the plot's code must stay while its widget lives.
+  QLibrary module(modulePath);
+  const auto make =
+      reinterpret_cast<MakeProgressPlotFunction>(module.resolve(kMakeProgressPlotSymbol));
+  if (make == nullptr) {
+    error = module.errorString();
+    return nullptr;
+  }
+  return make(parent);
+}
+
+}  // namespace romaflux
