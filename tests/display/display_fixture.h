@@ -12,6 +12,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPoint>
 #include <QTimer>
@@ -74,6 +76,15 @@ class DisplayServices final : public Services {
   std::uint32_t clockAhead_ = 0;
   int gameTimerEvents_ = 0;
 };
+
+#ifdef ROMAFLUX_CHARTS_MODULE_FILE
+// Puts the statistics window's charts module into a test's program folder,
+// where the game looks for it.
+inline bool CopyChartsModule(const TempFolder& folder) {
+  const QString module = QStringLiteral(ROMAFLUX_CHARTS_MODULE_FILE);
+  return QFile::copy(module, folder.File(QFileInfo(module).fileName()));
+}
+#endif
 
 // Things the X server and the window manager do arrive in their own time;
 // a test waits for the state it expects and then checks it. Generous, since
