@@ -82,8 +82,9 @@ TEST_F(DebianPackage, ControlFieldsNameTheGameAndItsComputedDependencies) {
   // From dpkg-shlibdeps: the libraries the binary links, with versions.
   const QStringList depends = Field("Depends").split(QStringLiteral(", "));
   EXPECT_TRUE(depends.contains(QStringLiteral("fonts-ipafont-gothic"))) << Field("Depends").toStdString();
+  // Qt Charts comes from the statistics window's module, which only it loads.
   for (const char* library : {"libqt6widgets6 (", "libqt6gui6 (", "libqt6core6 (", "libc6 (",
-                              "libstdc++6 ("}) {
+                              "libstdc++6 (", "libqt6charts6 ("}) {
     EXPECT_EQ(depends.filter(QString::fromLatin1(library)).size(), 1)
         << library << " in " << Field("Depends").toStdString();
   }
@@ -97,6 +98,7 @@ TEST_F(DebianPackage, FilesGoWhereASystemLooksForThem) {
   EXPECT_EQ(command.symLinkTarget(), QFileInfo(In("usr/lib/romaflux/romaflux")).absoluteFilePath());
   EXPECT_TRUE(QFileInfo(In("usr/lib/romaflux/romaflux")).isExecutable());
   for (const char* path : {"usr/lib/romaflux/Words", "usr/lib/romaflux/Food.RXW",
+                           "usr/lib/romaflux/romaflux_charts.so",
                            "usr/share/applications/romaflux.desktop",
                            "usr/share/metainfo/org.romaflux.romaflux.metainfo.xml",
                            "usr/share/icons/hicolor/scalable/apps/romaflux.svg",
