@@ -61,11 +61,12 @@ class ProgressChart final : public QChartView, public ProgressPlot {
   qsizetype Points() const override { return speed_->count(); }
 
  private:
-  QLineSeries* speed_ = new QLineSeries(this);
-  QLineSeries* accuracy_ = new QLineSeries(this);
-  QValueAxis* sessions_ = new QValueAxis(this);
-  QValueAxis* speedAxis_ = new QValueAxis(this);
-  QValueAxis* accuracyAxis_ = new QValueAxis(this);
+  // The chart takes them over in addSeries and addAxis.
+  QLineSeries* speed_ = new QLineSeries;
+  QLineSeries* accuracy_ = new QLineSeries;
+  QValueAxis* sessions_ = new QValueAxis;
+  QValueAxis* speedAxis_ = new QValueAxis;
+  QValueAxis* accuracyAxis_ = new QValueAxis;
 };
 
 }  // namespace
