@@ -288,7 +288,9 @@ void StatsWindow::Open(QWidget& opener) {
 }
 
 void StatsWindow::SetDrillTargets(const QStringList& targets) {
-  drillTargets_->setText(targets.join(QStringLiteral(u"、")));
+  drillTargets_->setText(
+      QStringLiteral(u"いまの苦手練習の対象: %1 (カスタムモードの苦手練習で練習できます)")
+          .arg(targets.join(QStringLiteral(u"、"))));
   drillTargets_->setVisible(!targets.isEmpty());
 }
 

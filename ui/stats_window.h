@@ -44,7 +44,7 @@ class StatsWindow final : public QDialog {
   // the focus it had.
   void Open(QWidget& opener);
 
-  // The issue of the drill: the kana it drills, shown on a line of its own;
+  // The kana that custom mode's 苦手練習 drills now, on a line of their own;
   // no line while there are none.
   void SetDrillTargets(const QStringList& targets);
 

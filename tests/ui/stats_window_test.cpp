@@ -343,10 +343,12 @@ TEST_F(StatsWindowTest, WithoutItsChartsModuleTheWindowStillShowsEverythingElse)
 }
 
 TEST_F(StatsWindowTest, TheDrillTargetsLineShowsOnlyWithTargets) {
-  window.SetDrillTargets({QStringLiteral(u"苦手練習: っ、しゃ")});
+  window.SetDrillTargets({QStringLiteral(u"っ"), QStringLiteral(u"しゃ")});
   window.Open(opener);
   EXPECT_TRUE(Shown("DrillTargets"));
-  EXPECT_EQ(Text("DrillTargets"), QStringLiteral(u"苦手練習: っ、しゃ"));
+  EXPECT_EQ(
+      Text("DrillTargets"),
+      QStringLiteral(u"いまの苦手練習の対象: っ、しゃ (カスタムモードの苦手練習で練習できます)"));
   window.SetDrillTargets({});
   EXPECT_FALSE(Shown("DrillTargets"));
 }
