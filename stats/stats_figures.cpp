@@ -1,6 +1,7 @@
 #include "stats/stats_figures.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -39,13 +40,6 @@ class FigureQuery {
 
 QString SessionsWhere(const SessionFilter& filter) {
   return filter.SetTitle ? QStringLiteral(" WHERE set_title = ?") : QString();
-}
-
-// Rows of a session that no longer exists (a player's own tool may leave
-// them) belong to no session in view.
-QString RowsWhere(const SessionFilter& filter) {
-  return QStringLiteral(" WHERE session_id IN (SELECT id FROM sessions%1)")
-      .arg(SessionsWhere(filter));
 }
 
 bool ReadProgress(const QSqlDatabase& db, const SessionFilter& filter, SessionFigures& figures) {
@@ -104,42 +98,120 @@ bool ReadTotals(const QSqlDatabase& db, const SessionFilter& filter, int utcOffs
   return true;
 }
 
-bool ReadKeys(const QSqlDatabase& db, const SessionFilter& filter, RowFigures& figures) {
-  FigureQuery query(db,
-                    QStringLiteral("SELECT key, sum(presses), sum(misses) FROM key_stats%1"
-                                   " GROUP BY key ORDER BY key")
-                        .arg(RowsWhere(filter)),
-                    filter);
-  if (!query.Ok()) {
-    figures.Failure = query.Error();
+// Sums that a player's own rows could push past 64 bits make the history
+// unreadable rather than wrong.
+bool Add(std::int64_t& sum, std::int64_t value) {
+  if ((value > 0 && sum > std::numeric_limits<std::int64_t>::max() - value) ||
+      (value < 0 && sum < std::numeric_limits<std::int64_t>::min() - value)) {
     return false;
   }
-  while (query.Next()) {
-    figures.Keys.push_back({query.Text(0), MissCount{query.Int(1), query.Int(2)}});
-  }
+  sum += value;
   return true;
 }
 
-bool ReadKana(const QSqlDatabase& db, const SessionFilter& filter, RowFigures& figures) {
-  FigureQuery query(db,
-                    QStringLiteral("SELECT kana, sum(typed), sum(missed), sum(ms) FROM kana_stats%1"
-                                   " GROUP BY kana")
-                        .arg(RowsWhere(filter)),
-                    filter);
-  if (!query.Ok()) {
-    figures.Failure = query.Error();
-    return false;
+}  // namespace
+
+SessionFigures ReadSessionFigures(const QSqlDatabase& db, const SessionFilter& filter,
+                                  int utcOffsetSeconds) {
+  SessionFigures figures;
+  if (ReadProgress(db, filter, figures) && ReadTotals(db, filter, utcOffsetSeconds, figures)) {
+    figures.Readable = true;
+    return figures;
   }
+  SessionFigures failed;
+  failed.Failure = figures.Failure;
+  return failed;
+}
+
+RowFigureReader::RowFigureReader(QSqlDatabase db, SessionFilter filter, int sessionsPerStep)
+    : db_(std::move(db)), filter_(std::move(filter)), perStep_(std::max(sessionsPerStep, 1)) {}
+
+bool RowFigureReader::Fail(const QString& why) {
+  failed_ = true;
+  failure_ = why;
+  return false;
+}
+
+bool RowFigureReader::Step() {
+  if (Done()) return false;
+  if (!listed_) {
+    listed_ = true;
+    FigureQuery ids(
+        db_, QStringLiteral("SELECT id FROM sessions%1 ORDER BY id").arg(SessionsWhere(filter_)),
+        filter_);
+    if (!ids.Ok()) return Fail(ids.Error());
+    while (ids.Next()) ids_.push_back(ids.Int(0));
+    // With no session in view no slice asks for the rows: a file without
+    // them is found out here all the same.
+    for (const char* probe :
+         {"SELECT session_id, key, presses, misses FROM key_stats LIMIT 0",
+          "SELECT session_id, kana, typed, missed, ms FROM kana_stats LIMIT 0"}) {
+      FigureQuery columns(db_, QString::fromLatin1(probe), SessionFilter::AllSets());
+      if (!columns.Ok()) return Fail(columns.Error());
+    }
+    return !Done();
+  }
+  // The sessions of one slice of ids in view, found by the rows' session
+  // index; rows of a session that no longer exists belong to none.
+  const std::size_t last = std::min(next_ + static_cast<std::size_t>(perStep_), ids_.size()) - 1;
+  const QVariantList range = {qint64(ids_[next_]), qint64(ids_[last])};
+  next_ = last + 1;
+  const QString inSlice =
+      QStringLiteral(
+          " WHERE session_id IN (SELECT id FROM sessions"
+          " WHERE id BETWEEN ? AND ?%1)")
+          .arg(filter_.SetTitle ? QStringLiteral(" AND set_title = ?") : QString());
+  FigureQuery keys(db_,
+                   QStringLiteral("SELECT key, sum(presses), sum(misses) FROM key_stats%1"
+                                  " GROUP BY key")
+                       .arg(inSlice),
+                   filter_, range);
+  if (!keys.Ok()) return Fail(keys.Error());
+  while (keys.Next()) {
+    MissCount& count = keys_[keys.Text(0)];
+    if (!Add(count.Presses, keys.Int(1)) || !Add(count.Misses, keys.Int(2))) {
+      return Fail(QStringLiteral("a key's presses are too many to count"));
+    }
+  }
+  FigureQuery kana(db_,
+                   QStringLiteral("SELECT kana, sum(typed), sum(missed), sum(ms) FROM kana_stats%1"
+                                  " GROUP BY kana")
+                       .arg(inSlice),
+                   filter_, range);
+  if (!kana.Ok()) return Fail(kana.Error());
+  while (kana.Next()) {
+    KanaSums& sums = kana_[kana.Text(0)];
+    if (!Add(sums.Typed, kana.Int(1)) || !Add(sums.Missed, kana.Int(2)) ||
+        !Add(sums.Ms, kana.Int(3))) {
+      return Fail(QStringLiteral("a kana's figures are too large to count"));
+    }
+  }
+  return !Done();
+}
+
+bool RowFigureReader::Done() const {
+  return failed_ || (listed_ && next_ >= ids_.size());
+}
+
+RowFigures RowFigureReader::Figures() const {
+  RowFigures figures;
+  if (failed_ || !Done()) {
+    figures.Failure = failure_;
+    return figures;
+  }
+  figures.Readable = true;
+  for (const auto& [key, count] : keys_) figures.Keys.push_back({key, count});
+
   std::vector<KanaFigure> often;
-  while (query.Next()) {
+  for (const auto& [text, sums] : kana_) {
+    if (sums.Typed < kFewestKanaTyped) continue;
     KanaFigure kana;
-    kana.Kana = query.Text(0);
-    kana.Typed = query.Int(1);
-    kana.Missed = query.Int(2);
-    if (kana.Typed < kFewestKanaTyped) continue;
-    const auto typed = static_cast<double>(kana.Typed);
-    kana.MissRate = static_cast<double>(kana.Missed) / typed;
-    kana.MeanMs = static_cast<double>(query.Int(3)) / typed;
+    kana.Kana = text;
+    kana.Typed = sums.Typed;
+    kana.Missed = sums.Missed;
+    const auto typed = static_cast<double>(sums.Typed);
+    kana.MissRate = static_cast<double>(sums.Missed) / typed;
+    kana.MeanMs = static_cast<double>(sums.Ms) / typed;
     often.push_back(kana);
   }
 
@@ -162,32 +234,14 @@ bool ReadKana(const QSqlDatabase& db, const SessionFilter& filter, RowFigures& f
   });
   if (often.size() > kKanaListLength) often.resize(kKanaListLength);
   figures.Slowest = std::move(often);
-  return true;
-}
-
-}  // namespace
-
-SessionFigures ReadSessionFigures(const QSqlDatabase& db, const SessionFilter& filter,
-                                  int utcOffsetSeconds) {
-  SessionFigures figures;
-  if (ReadProgress(db, filter, figures) && ReadTotals(db, filter, utcOffsetSeconds, figures)) {
-    figures.Readable = true;
-    return figures;
-  }
-  SessionFigures failed;
-  failed.Failure = figures.Failure;
-  return failed;
+  return figures;
 }
 
 RowFigures ReadRowFigures(const QSqlDatabase& db, const SessionFilter& filter) {
-  RowFigures figures;
-  if (ReadKeys(db, filter, figures) && ReadKana(db, filter, figures)) {
-    figures.Readable = true;
-    return figures;
+  RowFigureReader reader(db, filter);
+  while (reader.Step()) {
   }
-  RowFigures failed;
-  failed.Failure = figures.Failure;
-  return failed;
+  return reader.Figures();
 }
 
 std::optional<QStringList> ReadSetTitles(const QSqlDatabase& db) {

@@ -6,13 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-
-class QSqlDatabase;
 
 namespace romaflux {
 
@@ -109,6 +109,39 @@ struct RowFigures {
 SessionFigures ReadSessionFigures(const QSqlDatabase& db, const SessionFilter& filter,
                                   int utcOffsetSeconds);
 RowFigures ReadRowFigures(const QSqlDatabase& db, const SessionFilter& filter);
+
+// Reads the row figures a slice of sessions at a time, through the rows'
+// session index, so that a window can go on painting and taking keys between
+// slices (about 30 ms each on a history of 10,000 sessions).
+class RowFigureReader {
+ public:
+  RowFigureReader(QSqlDatabase db, SessionFilter filter, int sessionsPerStep = 1000);
+
+  // Reads the next slice; false once every slice is read, or one failed.
+  bool Step();
+  bool Done() const;
+  // Once Done: the figures, or unreadable ones saying why.
+  RowFigures Figures() const;
+
+ private:
+  struct KanaSums {
+    std::int64_t Typed = 0;
+    std::int64_t Missed = 0;
+    std::int64_t Ms = 0;
+  };
+  bool Fail(const QString& why);
+
+  QSqlDatabase db_;
+  SessionFilter filter_;
+  int perStep_;
+  bool listed_ = false;
+  bool failed_ = false;
+  QString failure_;
+  std::vector<std::int64_t> ids_;  // the sessions in view
+  std::size_t next_ = 0;
+  std::map<QString, MissCount> keys_;
+  std::map<QString, KanaSums> kana_;
+};
 
 // The set titles of the history, sorted, each once; nullopt when the history
 // cannot be read.

@@ -284,7 +284,7 @@ void StatsWindow::Open(QWidget& opener) {
   focus->setFocus(Qt::OtherFocusReason);
   // Should the window not be painted soon (hidden behind another, say), the
   // rows are read all the same.
-  QTimer::singleShot(500, this, &StatsWindow::ReadPendingRows);
+  QTimer::singleShot(500, this, &StatsWindow::ScheduleRows);
 }
 
 void StatsWindow::SetDrillTargets(const QStringList& targets) {
@@ -371,6 +371,8 @@ void StatsWindow::ShowSessionFigures() {
   }
 
   // The rows follow once this has been painted.
+  ++rowsGeneration_;
+  rowReader_.reset();
   keyMap_->Show({});
   weakest_->clear();
   slowest_->clear();
@@ -388,12 +390,35 @@ void StatsWindow::ShowSessionFigures() {
 void StatsWindow::ScheduleRows() {
   if (!rowsPending_ || rowsScheduled_) return;
   rowsScheduled_ = true;
-  QTimer::singleShot(0, this, &StatsWindow::ReadPendingRows);
+  StepRowsLater(rowsGeneration_);
+}
+
+void StatsWindow::StepRowsLater(int generation) {
+  // A slice per pass of the event loop, so the window paints and takes keys
+  // meanwhile; a chain started for another set stops.
+  QTimer::singleShot(0, this, [this, generation] {
+    if (generation != rowsGeneration_ || !rowsPending_) return;
+    if (!rowReader_) rowReader_.emplace(history_.Connection(), SessionFilter{setInView_});
+    rowReader_->Step();
+    if (rowReader_->Done()) {
+      FinishRows();
+    } else {
+      StepRowsLater(generation);
+    }
+  });
 }
 
 void StatsWindow::ReadPendingRows() {
   if (!rowsPending_) return;
-  const RowFigures rows = ReadRowFigures(history_.Connection(), SessionFilter{setInView_});
+  if (!rowReader_) rowReader_.emplace(history_.Connection(), SessionFilter{setInView_});
+  while (rowReader_->Step()) {
+  }
+  FinishRows();
+}
+
+void StatsWindow::FinishRows() {
+  const RowFigures rows = rowReader_->Figures();
+  rowReader_.reset();
   rowCache_[setInView_] = rows;
   ShowRowFigures(rows);
 }

@@ -3,8 +3,9 @@
 // window), the keyboard coloured by miss rate, the weakest and slowest kana
 // and the totals, for all sets or one set title; the sessions as CSV, and
 // emptying the history. With no history it says so. The key and kana
-// figures read every row of the sessions in view, so they are read just
-// after the window's first paint. It reopens where the player left it.
+// figures read every row of the sessions in view, so they are read after
+// the window's first paint, a slice of sessions at a time. It reopens where
+// the player left it.
 #pragma once
 
 #include <functional>
@@ -71,6 +72,8 @@ class StatsWindow final : public QDialog {
   void ShowNote();
   void ShowKeyDetail();
   void ScheduleRows();
+  void StepRowsLater(int generation);
+  void FinishRows();
   void OnSetChosen();
   void OnExport();
   void OnClear();
@@ -86,6 +89,10 @@ class StatsWindow final : public QDialog {
   bool readable_ = true;
   bool rowsPending_ = false;
   bool rowsScheduled_ = false;
+  // The rows being read, a slice per pass of the event loop; the generation
+  // tells a chain of slices for a set no longer in view.
+  std::optional<RowFigureReader> rowReader_;
+  int rowsGeneration_ = 0;
   // The row figures read since the window opened, by set in view: the
   // history changes only when it is emptied, while the window is open.
   std::map<std::optional<QString>, RowFigures> rowCache_;

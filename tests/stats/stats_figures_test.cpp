@@ -1,5 +1,7 @@
 // The statistics window's figures on small real histories: each figure
 // exact, over all sets and over one, at the edges of its thresholds.
+#include <limits>
+
 #include <gtest/gtest.h>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -146,6 +148,62 @@ TEST_F(Figures, WeakestAndSlowestKanaAreTheTenTypedAtLeastTwentyTimes) {
   EXPECT_EQ(slowest, QStringList({"う", "っ", "しゃ", "こ", "あ", "い", "ふ", "け", "く", "き"}));
   EXPECT_DOUBLE_EQ(figures.Slowest[0].MeanMs, 450.0);
   EXPECT_DOUBLE_EQ(figures.Slowest[0].MissRate, 0.0);
+}
+
+TEST_F(Figures, RowsReadASliceAtATimeAddUpToTheSameFigures) {
+  // Sparse ids, as a player's own tool may leave them, in two sets.
+  for (const qint64 id : std::initializer_list<qint64>{1, 5, 6, 40, 1'000'000'000'000}) {
+    history.Exec(QStringLiteral("INSERT INTO sessions(id, set_title) VALUES (?, ?)"),
+                 {id, QString::fromLatin1(id % 2 == 0 ? "A" : "B")});
+    history.AddKey(id, "k", 10, id % 3);
+    history.AddKey(id, "a", 5, 1);
+    history.AddKana(id, "か", 10, id % 4 == 0 ? 2 : 1, 3000);
+    history.AddKana(id, "き", 7, 0, 100 * id % 7000);
+  }
+  for (const SessionFilter& filter :
+       {SessionFilter::AllSets(), SessionFilter::OneSet("A"), SessionFilter::OneSet("B")}) {
+    const RowFigures whole = Rows(filter);
+    for (const int perStep : {1, 2, 3}) {
+      RowFigureReader reader(history.Db(), filter, perStep);
+      int steps = 0;
+      while (reader.Step()) ++steps;
+      ASSERT_TRUE(reader.Done());
+      const RowFigures sliced = reader.Figures();
+      ASSERT_TRUE(sliced.Readable) << sliced.Failure.toStdString();
+      ASSERT_EQ(sliced.Keys.size(), whole.Keys.size());
+      for (std::size_t i = 0; i < whole.Keys.size(); ++i) {
+        EXPECT_EQ(sliced.Keys[i].Key, whole.Keys[i].Key);
+        EXPECT_EQ(sliced.Keys[i].Count.Presses, whole.Keys[i].Count.Presses);
+        EXPECT_EQ(sliced.Keys[i].Count.Misses, whole.Keys[i].Count.Misses);
+      }
+      ASSERT_EQ(sliced.Slowest.size(), whole.Slowest.size());
+      for (std::size_t i = 0; i < whole.Slowest.size(); ++i) {
+        EXPECT_EQ(sliced.Slowest[i].Kana, whole.Slowest[i].Kana);
+        EXPECT_EQ(sliced.Slowest[i].Typed, whole.Slowest[i].Typed);
+        EXPECT_DOUBLE_EQ(sliced.Slowest[i].MeanMs, whole.Slowest[i].MeanMs);
+      }
+    }
+  }
+  // All sets: 50 presses of k, and か typed 50 times in 1 slice or 5.
+  const RowFigures all = Rows();
+  ASSERT_EQ(all.Keys.size(), 2u);
+  EXPECT_EQ(all.Keys[1].Count.Presses, 50);
+  EXPECT_EQ(all.Keys[1].Count.Misses, 1 + 2 + 0 + 1 + 1'000'000'000'000 % 3);
+  ASSERT_EQ(all.Slowest.size(), 2u);
+  EXPECT_EQ(all.Slowest[0].Kana, "か");
+  EXPECT_EQ(all.Slowest[0].Missed, 1 + 1 + 1 + 2 + 2);
+}
+
+TEST_F(Figures, SumsTooLargeToCountMakeTheRowsUnreadable) {
+  const auto s = history.AddSession(Session("A", "2026-12-20T09:00:00Z", 1, 1, 1));
+  const auto t = history.AddSession(Session("A", "2026-12-21T09:00:00Z", 1, 1, 1));
+  history.AddKana(s, "か", std::numeric_limits<std::int64_t>::max(), 0, 0);
+  history.AddKana(t, "か", 1, 0, 0);
+  RowFigureReader reader(history.Db(), SessionFilter::AllSets(), 1);
+  while (reader.Step()) {
+  }
+  EXPECT_FALSE(reader.Figures().Readable);
+  EXPECT_FALSE(reader.Figures().Failure.isEmpty());
 }
 
 TEST_F(Figures, TotalsCountSessionsTimeKeysLocalDaysAndTheBestScoreOfEachSet) {
