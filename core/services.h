@@ -16,7 +16,10 @@ namespace romaflux {
 
 class RuntimeError;
 
-enum class MsgButtons { Ok, YesNo };
+// YesNo: Yes is the default, and only the buttons answer. YesNoDefaultNo,
+// for a question whose Yes cannot be undone: No is the default, and Escape
+// or the close box answer No.
+enum class MsgButtons { Ok, YesNo, YesNoDefaultNo };
 enum class MsgIcon { None, Critical, Question, Warning, Information };
 enum class MsgAnswer { Ok, Yes, No };
 

@@ -9,14 +9,28 @@
 #include "drill/drill.h"
 #include "history/history.h"
 #include "prefs/key_prefs_file.h"
+#include "stats/history_access.h"
 #include "ui/end_dialog.h"
 #include "ui/key_assister.h"
 #include "ui/operation.h"
 #include "ui/option_key.h"
 #include "ui/option_set.h"
+#include "ui/progress_plot.h"
 #include "ui/sel_mode.h"
+#include "ui/stats_window.h"
 
 namespace romaflux {
+
+namespace {
+
+// A drill that cannot be made costs the player nothing but the drill: one line.
+void PrintDrillFailure(const DrillUpdate& drill) {
+  if (drill.Failure.isEmpty()) return;
+  std::fprintf(stderr, "%s\n", drill.Failure.toLocal8Bit().constData());
+  std::fflush(stderr);
+}
+
+}  // namespace
 
 GameWindows::GameWindows(GameState& game, Services& services) : game_(game), services_(services) {}
 
@@ -60,10 +74,7 @@ Operation& GameWindows::Play() {
       if (!history.Record(record)) return;
       // The drill follows the history it is made from.
       QSqlDatabase db = history.Database();
-      const DrillUpdate drill = UpdateDrill(db, services_.ProgramFolder(), services_.DataFolder());
-      if (!drill.Failure.isEmpty()) {
-        std::fprintf(stderr, "%s\n", drill.Failure.toLocal8Bit().constData());
-      }
+      PrintDrillFailure(UpdateDrill(db, services_.ProgramFolder(), services_.DataFolder()));
     });
     play_->SetModeSelectionOpener([this] { ReturnToModeSelection(); });
   }
@@ -78,6 +89,16 @@ History& GameWindows::SessionHistory() {
 KeyAssister& GameWindows::Chart() {
   if (!chart_) chart_ = std::make_unique<KeyAssister>();
   return *chart_;
+}
+
+StatsWindow& GameWindows::Stats() {
+  if (!stats_) {
+    // Opened only now, so that start-up never touches the history.
+    historyAccess_ = std::make_unique<GameHistoryAccess>(SessionHistory());
+    stats_ = std::make_unique<StatsWindow>(services_, *historyAccess_,
+                                           ChartsModulePath(services_.ProgramFolder()));
+  }
+  return *stats_;
 }
 
 void GameWindows::ShowModeSelection() {
@@ -95,6 +116,18 @@ void GameWindows::StartPlay() {
 
 void GameWindows::ReturnToModeSelection() {
   ModeSelection().OpenAgain();
+}
+
+void GameWindows::ShowStats(QWidget& opener) {
+  StatsWindow& window = Stats();
+  // The drill follows the history, and the window names what it drills.
+  QSqlDatabase db = historyAccess_->Connection();
+  if (db.isValid()) {
+    const DrillUpdate drill = UpdateDrill(db, services_.ProgramFolder(), services_.DataFolder());
+    PrintDrillFailure(drill);
+    window.SetDrillTargets(drill.Targets);
+  }
+  window.Open(opener);
 }
 
 OptionSet& GameWindows::ShowStartOptions() {

@@ -13,12 +13,14 @@ namespace romaflux {
 
 class EndDialog;
 class History;
+class HistoryAccess;
 class KeyAssister;
 class Operation;
 class OptionKey;
 class OptionSet;
 class SelMode;
 class Services;
+class StatsWindow;
 struct GameState;
 
 class GameWindows final : public WindowFlow {
@@ -39,6 +41,7 @@ class GameWindows final : public WindowFlow {
   void StartPlay() override;
   OptionSet& ShowStartOptions() override;
   void ReturnToModeSelection() override;
+  void ShowStats(QWidget& opener) override;
 
   // Each window, built on first use.
   SelMode& ModeSelection();
@@ -50,12 +53,16 @@ class GameWindows final : public WindowFlow {
   // The session history of the data folder; nothing is opened until a
   // session is recorded or the history is read.
   History& SessionHistory();
+  StatsWindow& Stats();
 
  private:
   GameState& game_;
   Services& services_;
   std::unique_ptr<History> history_;
+  // The statistics window's view of history_.
+  std::unique_ptr<HistoryAccess> historyAccess_;
   // Declared so that each window is destroyed before what it refers to.
+  std::unique_ptr<StatsWindow> stats_;
   std::unique_ptr<KeyAssister> chart_;
   std::unique_ptr<Operation> play_;
   std::unique_ptr<OptionKey> optionKey_;

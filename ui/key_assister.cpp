@@ -9,52 +9,13 @@
 
 #include "ui/app_icon.h"
 #include "ui/frame_placement.h"
+#include "ui/key_layout.h"
 #include "ui/look.h"
 #include "ui/operation.h"
 
 namespace romaflux {
 
 namespace {
-
-constexpr int kClientWidth = 6480;
-constexpr int kClientHeight = 2610;
-constexpr int kKeySize = 495;
-constexpr int kSpaceBar = 48;
-constexpr char16_t kNone = 0;
-
-struct KeyFace {
-  char16_t unshifted;
-  char16_t shifted;  // kNone: the key has no shifted character
-};
-
-// Japanese layout, by button index: four rows, then the space bar.
-constexpr KeyFace kKeys[kKeyButtonCount] = {
-    {u'1', u'!'},  {u'2', u'"'}, {u'3', u'#'}, {u'4', u'$'},  {u'5', u'%'}, {u'6', u'&'},
-    {u'7', u'\''}, {u'8', u'('}, {u'9', u')'}, {u'0', kNone}, {u'-', u'='}, {u'^', u'~'},
-    {u'\\', u'|'}, {u'q', u'Q'}, {u'w', u'W'}, {u'e', u'E'},  {u'r', u'R'}, {u't', u'T'},
-    {u'y', u'Y'},  {u'u', u'U'}, {u'i', u'I'}, {u'o', u'O'},  {u'p', u'P'}, {u'@', u'`'},
-    {u'[', u'{'},  {u'a', u'A'}, {u's', u'S'}, {u'd', u'D'},  {u'f', u'F'}, {u'g', u'G'},
-    {u'h', u'H'},  {u'j', u'J'}, {u'k', u'K'}, {u'l', u'L'},  {u';', u'+'}, {u':', u'*'},
-    {u']', u'}'},  {u'z', u'Z'}, {u'x', u'X'}, {u'c', u'C'},  {u'v', u'V'}, {u'b', u'B'},
-    {u'n', u'N'},  {u'm', u'M'}, {u',', u'<'}, {u'.', u'>'},  {u'/', u'?'}, {u'\\', u'_'},
-    {u' ', kNone},
-};
-
-QRect KeyTwips(int index) {
-  if (index == kSpaceBar) return QRect(2040, 2040, 1455, kKeySize);
-  if (index <= 12) return QRect(120 + 480 * index, 120, kKeySize, kKeySize);
-  if (index <= 24) return QRect(360 + 480 * (index - 13), 600, kKeySize, kKeySize);
-  if (index <= 36) return QRect(480 + 480 * (index - 25), 1080, kKeySize, kKeySize);
-  return QRect(720 + 480 * (index - 37), 1560, kKeySize, kKeySize);
-}
-
-QString Caption(int index) {
-  if (index == kSpaceBar) return QStringLiteral("Space");
-  if (index == 5) return QStringLiteral("&&  6");
-  if (index == 9) return QStringLiteral("   0");
-  const KeyFace& key = kKeys[index];
-  return QString(QChar(key.shifted)) + QStringLiteral("  ") + QChar(key.unshifted);
-}
 
 QString ButtonStyle(std::uint32_t bgr) {
   // A style sheet with its own border: every style, Fusion and the
@@ -75,7 +36,7 @@ KeyAssister::KeyAssister()
   setObjectName(QStringLiteral("KeyAssister"));
   setWindowTitle(QStringLiteral(u"キーボード表"));
   setWindowIcon(AppIcon());
-  setFixedSize(TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight));
+  setFixedSize(TwipsToPixelsX(kKeyChartWidth), TwipsToPixelsY(kKeyChartHeight));
   setAttribute(Qt::WA_InputMethodEnabled, false);
   // The chart itself takes the focus only to hand it on to the play window.
   setFocusPolicy(Qt::StrongFocus);
@@ -83,7 +44,7 @@ KeyAssister::KeyAssister()
 
   QWidget* previous = nullptr;
   for (int i = 0; i < kKeyButtonCount; ++i) {
-    auto* button = new QPushButton(Caption(i), this);
+    auto* button = new QPushButton(KeyCaption(i), this);
     button->setObjectName(QStringLiteral("KeyButton%1").arg(i));
     button->setFont(i == kSpaceBar ? MsGothic(15.75, true) : MsGothic(9.75));
     button->setAutoDefault(false);
@@ -129,10 +90,10 @@ void KeyAssister::Recolour() {
     if (text.size() != 1) return;
     const char16_t c = text.at(0).unicode();
     for (int i = 0; i < kKeyButtonCount; ++i) {
-      const KeyFace& key = kKeys[i];
+      const KeyFace& key = KeyFaceAt(i);
       if (c == key.unshifted) {
         wanted[static_cast<std::size_t>(i)] = unshifted;
-      } else if (key.shifted != kNone && c == key.shifted) {
+      } else if (key.shifted != kNoShifted && c == key.shifted) {
         wanted[static_cast<std::size_t>(i)] = shifted;
       }
     }

@@ -10,6 +10,7 @@
 
 #include "core/types.h"
 #include "ui/frame_placement.h"
+#include "ui/key_layout.h"
 
 class QPushButton;
 
@@ -17,7 +18,6 @@ namespace romaflux {
 
 class Operation;
 
-inline constexpr int kKeyButtonCount = 49;
 inline constexpr std::uint32_t kKeyWhite = 0xFFFFFF;
 inline constexpr std::uint32_t kKeyLightRed = 0x8080FF;   // typed without Shift
 inline constexpr std::uint32_t kKeyLightBlue = 0xFF8080;  // typed with Shift

@@ -93,13 +93,19 @@ MsgAnswer QtServices::MessageBox(const QString& text, MsgButtons buttons, MsgIco
   // beside kana in another would mix two faces in one line.
   box.setFont(DefaultWindowFont());
   // Every visible text is Japanese, whatever the system locale says.
-  if (buttons == MsgButtons::YesNo) {
+  if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoDefaultNo) {
     QPushButton* yes = box.addButton(QStringLiteral(u"はい"), QMessageBox::YesRole);
-    box.addButton(QStringLiteral(u"いいえ"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
-    // Only the buttons answer: Escape or the close box would answer No,
-    // which throws a placed result away or ends the program.
-    box.answeredByButtonsOnly = true;
+    QPushButton* no = box.addButton(QStringLiteral(u"いいえ"), QMessageBox::NoRole);
+    if (buttons == MsgButtons::YesNo) {
+      box.setDefaultButton(yes);
+      // Only the buttons answer: Escape or the close box would answer No,
+      // which throws a placed result away or ends the program.
+      box.answeredByButtonsOnly = true;
+    } else {
+      // Here No keeps everything as it is, so every way out is a No.
+      box.setDefaultButton(no);
+      box.setEscapeButton(no);
+    }
     box.exec();
     return box.clickedButton() == yes ? MsgAnswer::Yes : MsgAnswer::No;
   }

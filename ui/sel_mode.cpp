@@ -111,6 +111,9 @@ SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
   quit_ = new QPushButton(QStringLiteral(u"終了"), this);
   quit_->setObjectName(QStringLiteral("QuitButton"));
   PlaceTwips(quit_, 3120, 1440, 1215, 375);
+  stats_ = new QPushButton(QStringLiteral(u"成績(&S)"), this);
+  stats_->setObjectName(QStringLiteral("StatsButton"));
+  PlaceTwips(stats_, 3120, 1920, 1215, 375);
 
   setTabOrder(ok_, modeL_);
   setTabOrder(modeL_, modeC_);
@@ -122,6 +125,7 @@ SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
   setTabOrder(showReading_, hideRomaji_);
   setTabOrder(hideRomaji_, showMistakes_);
   setTabOrder(showMistakes_, quit_);
+  setTabOrder(quit_, stats_);
   ok_->setFocus();
 
   connect(modeL_, &QRadioButton::clicked, this, &SelMode::OnModeL);
@@ -132,6 +136,7 @@ SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
   connect(fileList_, &QListWidget::itemSelectionChanged, this, &SelMode::OnFilePicked);
   connect(ok_, &QPushButton::clicked, this, &SelMode::OnOk);
   connect(quit_, &QPushButton::clicked, this, [this] { services_.EndProgram(0); });
+  connect(stats_, &QPushButton::clicked, this, [this] { flow_.ShowStats(*this); });
   connect(useKeyAssist_, &QCheckBox::clicked, this, &SelMode::OnUseKeyAssist);
   connect(anySpelling_, &QCheckBox::clicked, this, &SelMode::OnAnySpelling);
   connect(returnToSelMode_, &QCheckBox::clicked, this, &SelMode::OnReturnToSelMode);

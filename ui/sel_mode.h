@@ -5,7 +5,8 @@
 // hidden romaji and shown mistakes, and whether a game leads back here instead
 // of ending the program (these boxes remembered in the game's settings file).
 // While a set loads its caption says so. A custom set that fails to load is
-// reported and refused, and the window stays with no set chosen.
+// reported and refused, and the window stays with no set chosen. Its 成績
+// button opens the statistics window over it.
 #pragma once
 
 #include "questions/question_loader.h"
@@ -72,6 +73,7 @@ class SelMode final : public FixedWindow, public LoadWindow {
   QCheckBox* returnToSelMode_ = nullptr;
   QPushButton* quit_ = nullptr;
   QPushButton* ok_ = nullptr;
+  QPushButton* stats_ = nullptr;
 };
 
 }  // namespace romaflux

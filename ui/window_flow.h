@@ -24,6 +24,8 @@ class WindowFlow {
   // The return option's way back after a game: the mode selection window
   // again, as the player left it.
   virtual void ReturnToModeSelection() = 0;
+  // The statistics window, modal over opener; it returns at once.
+  virtual void ShowStats(QWidget& opener) = 0;
 };
 
 }  // namespace romaflux

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPoint>
 #include <QTimer>
@@ -77,6 +80,16 @@ class DisplayServices final : public Services {
   std::uint32_t clockAhead_ = 0;
   int gameTimerEvents_ = 0;
 };
+
+#ifdef ROMAFLUX_CHARTS_MODULE_FILE
+// Puts the statistics window's charts module into a test's program folder,
+// where the game looks for it.
+inline bool CopyChartsModule(const TempFolder& folder) {
+  const QString module = QStringLiteral(ROMAFLUX_CHARTS_MODULE_FILE);
+  return QDir(folder.Path()).mkpath(QStringLiteral("modules")) &&
+         QFile::copy(module, folder.File(QStringLiteral("modules/") + QFileInfo(module).fileName()));
+}
+#endif
 
 // Things the X server and the window manager do arrive in their own time;
 // a test waits for the state it expects and then checks it. Generous, since

@@ -17,6 +17,7 @@
 #include "core/game_state.h"
 #include "prefs/game_settings.h"
 #include "tests/display/display_fixture.h"
+#include "tests/support/history_file.h"
 #include "ui/end_dialog.h"
 #include "ui/frame_placement.h"
 #include "ui/game_windows.h"
@@ -25,6 +26,7 @@
 #include "ui/option_key.h"
 #include "ui/option_set.h"
 #include "ui/sel_mode.h"
+#include "ui/stats_window.h"
 
 using namespace romaflux;
 namespace rt = romaflux::testing;
@@ -247,5 +249,23 @@ int Run() {
   windows.Play().Engine().Stop();
   windows.Play().hide();
   windows.Chart().hide();
+  // The statistics window over the mode selection window: without a history,
+  // then with months of sessions, and its question before emptying it.
+  rt::CopyChartsModule(folder);
+  windows.ShowModeSelection();
+  rt::WaitUntil([&] { return IsFramed(windows.ModeSelection()); });
+  windows.ShowStats(windows.ModeSelection());
+  Shoot(windows.Stats(), QStringLiteral("21-stats-no-history"));
+  windows.Stats().hide();
+  rt::HistoryFile history(folder.Path());
+  rt::AddPracticeSessions(history, 300);
+  windows.ShowStats(windows.ModeSelection());
+  rt::WaitUntil([&] { return !windows.Stats().RowsPending(); });
+  Shoot(windows.Stats(), QStringLiteral("22-stats"));
+  ShootModal(QStringLiteral("23-stats-clear-question"), [&] {
+    services.MessageBox(QStringLiteral(u"記録をすべて消しますか？\r\n消した記録は元に戻せません。"),
+                        MsgButtons::YesNoDefaultNo, MsgIcon::Question);
+  });
+  windows.Stats().hide();
   return 0;
 }

@@ -45,6 +45,7 @@
 #include "ranking/ranking_files.h"
 #include "tests/support/game_folder_checks.h"
 #include "tests/support/history_checks.h"
+#include "tests/support/history_file.h"
 #include "tests/support/x_display.h"
 
 namespace fs = std::filesystem;
@@ -221,8 +222,8 @@ Game StartGame(const fs::path& folder, const fs::path& work, const Options& opti
   Game game;
   game.errorLog = work / ("run-" + std::to_string(run) + ".stderr");
   const std::string san = (work / "san").string();
-  const std::string asan = "halt_on_error=1:abort_on_error=1:detect_leaks=1:log_path=" + san +
-                           "/asan:log_exe_name=0";
+  const std::string asan =
+      "halt_on_error=1:abort_on_error=1:detect_leaks=1:log_path=" + san + "/asan:log_exe_name=0";
   const std::string ubsan = "halt_on_error=1:print_stacktrace=1:log_path=" + san + "/ubsan";
   std::string lsan = "print_suppressions=0";
   if (!options.lsanSuppressions.empty()) {
@@ -265,9 +266,9 @@ Game StartGame(const fs::path& folder, const fs::path& work, const Options& opti
 // The input.
 
 const char kRomaji[] = "aiueoaiueokkssttnnhhmmyyrrwwggzzddbbppjjccffvlxq-";
-const unsigned long kSpecialKeys[] = {XK_Tab,   XK_Return, XK_KP_Enter, XK_Escape, XK_space,
-                                      XK_BackSpace, XK_Up,  XK_Down,     XK_Left,   XK_Right,
-                                      XK_Home,  XK_End,    XK_Delete,   XK_F1,     XK_Menu};
+const unsigned long kSpecialKeys[] = {XK_Tab,       XK_Return, XK_KP_Enter, XK_Escape, XK_space,
+                                      XK_BackSpace, XK_Up,     XK_Down,     XK_Left,   XK_Right,
+                                      XK_Home,      XK_End,    XK_Delete,   XK_F1,     XK_Menu};
 const char kShortcutLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 
 unsigned long LetterKeysym(char c) {
@@ -280,6 +281,7 @@ struct Stats {
   long kills = 0;
   long runs = 0;
   long longWaits = 0;
+  long statsVisits = 0;  // openings of the statistics window
 };
 
 // What one run met, for the report of a failure.
@@ -293,11 +295,10 @@ struct RunLog {
 
 class Monkey {
  public:
-  Monkey(const Options& options, XSession& x)
-      : options_(options), x_(x), random_(options.seed) {
+  Monkey(const Options& options, XSession& x) : options_(options), x_(x), random_(options.seed) {
     x_.EnsureKeyFor(XK_yen);
-    deadline_ = Clock::now() + std::chrono::milliseconds(
-                                   static_cast<long long>(options.minutes * 60'000.0));
+    deadline_ = Clock::now() +
+                std::chrono::milliseconds(static_cast<long long>(options.minutes * 60'000.0));
     longWaitBudgetMs_ = static_cast<long long>(options.minutes * 60'000.0 * 0.3);
   }
 
@@ -399,15 +400,16 @@ class Monkey {
     if (std::find(now.begin(), now.end(), windows.front()) == now.end()) return true;
     std::string titles;
     for (XWindowId w : now) titles += " \"" + x_.Title(w) + "\"";
-    Hung(game, end, "\"" + x_.Title(windows.front()) + "\" did not answer a ping for 20 s; open:" + titles);
+    Hung(game, end,
+         "\"" + x_.Title(windows.front()) + "\" did not answer a ping for 20 s; open:" + titles);
     return false;
   }
 
   void Hung(const Game& game, RunEnd& end, const std::string& why) {
     // Where it is stuck, for the report.
     const std::string command = "gdb -p " + std::to_string(game.pid) +
-                                " -batch -ex 'thread apply all bt' >> '" +
-                                game.errorLog.string() + "' 2>&1";
+                                " -batch -ex 'thread apply all bt' >> '" + game.errorLog.string() +
+                                "' 2>&1";
     if (std::system(command.c_str()) != 0) std::fprintf(stderr, "monkey: gdb failed\n");
     Kill(game, end);
     end.failure = "hang: " + why;
@@ -426,6 +428,7 @@ class Monkey {
     lastWindow_ = Clock::now();
     nextPing_ = Clock::now();
     bool playing = false;
+    bool inStats = false;
     while (true) {
       if (Ended(game, end)) return end;
       if (!Responds(game, end)) return end;
@@ -435,9 +438,16 @@ class Monkey {
       }
       const std::vector<XWindowId> windows = GameWindows(game);
       bool playOpen = false;
-      for (XWindowId w : windows) playOpen = playOpen || x_.Title(w) == "Romaflux";
+      bool statsOpen = false;
+      for (XWindowId w : windows) {
+        const std::string title = x_.Title(w);
+        playOpen = playOpen || title == "Romaflux";
+        statsOpen = statsOpen || title == "Romaflux - 成績";
+      }
       if (playOpen && !playing) ++stats_.games;
+      if (statsOpen && !inStats) ++stats_.statsVisits;
       playing = playOpen;
+      inStats = statsOpen;
       if (windows.empty()) {
         Sleep(20);
         continue;
@@ -469,8 +479,14 @@ class Monkey {
       } else if (kind < 520) {
         // The keys that lead on: the default button, the focused button.
         const unsigned long keys[] = {XK_Return, XK_KP_Enter, XK_space};
-        x_.Tap(keys[b % std::size(keys)]);
-        log.Add("key " + std::to_string(keys[b % std::size(keys)]));
+        if (c % 2 == 0 && x_.Title(window) == "Romaflux - モード選択") {
+          // One way on leads to the statistics window and back.
+          x_.Tap(XK_s, {XK_Alt_L});
+          log.Add("Alt+s on the mode selection window");
+        } else {
+          x_.Tap(keys[b % std::size(keys)]);
+          log.Add("key " + std::to_string(keys[b % std::size(keys)]));
+        }
       } else if (kind < 570) {
         const unsigned long key = kSpecialKeys[b % std::size(kSpecialKeys)];
         if (c % 4 == 0) {
@@ -480,7 +496,9 @@ class Monkey {
         }
         log.Add("special key " + std::to_string(key) + (c % 4 == 0 ? " with Shift" : ""));
       } else if (kind < 600) {
-        const char letter = kShortcutLetters[b % (sizeof kShortcutLetters - 1)];
+        char letter = kShortcutLetters[b % (sizeof kShortcutLetters - 1)];
+        // Half of them on the mode selection window open the statistics window.
+        if (c % 2 == 0 && x_.Title(window) == "Romaflux - モード選択") letter = 's';
         x_.Tap(static_cast<unsigned long>(static_cast<unsigned char>(letter)), {XK_Alt_L});
         log.Add(std::string("Alt+") + letter);
       } else if (kind < 630) {
@@ -617,9 +635,24 @@ int main(int argc, char** argv) {
   for (const auto& entry : fs::directory_iterator(source)) {
     const std::string name = entry.path().filename().string();
     const bool set = name == "Words" || entry.path().extension() == ".RXW";
+    // The statistics window draws its plot with the module of modules/.
+    if (name == "modules" && entry.is_directory()) {
+      fs::copy(entry.path(), folder / name, fs::copy_options::recursive);
+      continue;
+    }
     if (!entry.is_regular_file() || !(set || entry.path() == options.program)) continue;
     fs::copy_file(entry.path(), folder / name);
     programFiles.push_back(name);
+  }
+
+  // A history of some months, so that the statistics window has figures to
+  // show when the monkey opens it.
+  try {
+    romaflux::testing::HistoryFile history(QString::fromStdString(folder.string()));
+    romaflux::testing::AddPracticeSessions(history, 200);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "monkey: no history: %s\n", error.what());
+    return 3;
   }
 
   XSession x;
@@ -628,9 +661,9 @@ int main(int argc, char** argv) {
   const Stats& totals = monkey.Totals();
   std::printf(
       "monkey: seed %llu, %.1f minutes: %ld events, %ld games, %ld kills, %ld runs, "
-      "%ld waits past a session%s\n",
-      static_cast<unsigned long long>(options.seed), options.minutes, totals.events,
-      totals.games, totals.kills, totals.runs, totals.longWaits,
+      "%ld waits past a session, %ld visits to the statistics%s\n",
+      static_cast<unsigned long long>(options.seed), options.minutes, totals.events, totals.games,
+      totals.kills, totals.runs, totals.longWaits, totals.statsVisits,
       failure ? "" : ", no failure");
   if (options.keep || failure) {
     std::printf("monkey: the folder is kept: %s\n", work.c_str());

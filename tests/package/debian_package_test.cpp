@@ -195,7 +195,7 @@ TEST_F(DebianPackage, ControlFieldsNameTheGameAndItsComputedDependencies) {
         << package << " in " << Field("Depends").toStdString();
   }
   for (const char* library : {"libqt6widgets6 (", "libqt6gui6 (", "libqt6core6 (", "libc6 (",
-                              "libstdc++6 ("}) {
+                              "libstdc++6 (", "libqt6charts6 ("}) {
     EXPECT_EQ(depends.filter(QString::fromLatin1(library)).size(), 1)
         << library << " in " << Field("Depends").toStdString();
   }
@@ -212,6 +212,7 @@ TEST_F(DebianPackage, FilesGoWhereASystemLooksForThem) {
   EXPECT_EQ(QDir(In("usr/games")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
             QStringList{QStringLiteral("romaflux")});
   for (const char* path : {"usr/lib/romaflux/Words", "usr/lib/romaflux/Food.RXW",
+                           "usr/lib/romaflux/modules/romaflux_charts.so",
                            "usr/share/applications/romaflux.desktop",
                            "usr/share/metainfo/org.romaflux.romaflux.metainfo.xml",
                            "usr/share/icons/hicolor/scalable/apps/romaflux.svg",

@@ -20,7 +20,7 @@ TEST(Install, MakesASelfContainedProgramFolder) {
 
   for (const char* name : {"romaflux", "romaflux-sets", "Words", "Food.RXW", "Travel.RXW",
                            "Computer.RXW", "01-あ行.RXW", "20-短い文.RXW", "romaflux.desktop",
-                           "romaflux.svg", "romaflux-256.png"}) {
+                           "romaflux.svg", "romaflux-256.png", "modules/romaflux_charts.so"}) {
     EXPECT_TRUE(folder.Exists(QString::fromUtf8(name))) << name;
   }
   EXPECT_TRUE(QFileInfo(folder.File(QStringLiteral("romaflux"))).isExecutable());

@@ -69,6 +69,28 @@ TEST_F(QtServicesTest, EnterAnswersYesAndEscapeAnswersNo) {
             MsgAnswer::No);
 }
 
+TEST_F(QtServicesTest, AQuestionWithNoAsDefaultAnswersNoToEnterAndEscapeAndYesOnlyToItsButton) {
+  const QString text = QStringLiteral(u"記録をすべて消しますか？");
+  WhenBoxOpen([](QMessageBox& box) {
+    EXPECT_EQ(ButtonTexts(box), (QStringList{QStringLiteral(u"いいえ"), QStringLiteral(u"はい")}));
+    ASSERT_NE(box.defaultButton(), nullptr);
+    EXPECT_EQ(box.defaultButton()->text(), QStringLiteral(u"いいえ"));
+    QTest::keyClick(&box, Qt::Key_Return);
+  });
+  EXPECT_EQ(services.MessageBox(text, MsgButtons::YesNoDefaultNo, MsgIcon::Question),
+            MsgAnswer::No);
+  WhenBoxOpen([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
+  EXPECT_EQ(services.MessageBox(text, MsgButtons::YesNoDefaultNo, MsgIcon::Question),
+            MsgAnswer::No);
+  WhenBoxOpen([](QMessageBox& box) {
+    for (QAbstractButton* button : box.buttons()) {
+      if (button->text() == QStringLiteral(u"はい")) button->click();
+    }
+  });
+  EXPECT_EQ(services.MessageBox(text, MsgButtons::YesNoDefaultNo, MsgIcon::Question),
+            MsgAnswer::Yes);
+}
+
 TEST_F(QtServicesTest, OkBoxHasOneButtonItsIconAndShowsCrLfAsLineBreaks) {
   WhenBoxOpen([](QMessageBox& box) {
     EXPECT_EQ(ButtonTexts(box), QStringList{QStringLiteral("OK")});

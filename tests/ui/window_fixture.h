@@ -63,6 +63,7 @@ class RecordingFlow final : public WindowFlow {
   void StartPlay() override { steps.push_back("StartPlay"); }
   OptionSet& ShowStartOptions() override;
   void ReturnToModeSelection() override { steps.push_back("ReturnToModeSelection"); }
+  void ShowStats(QWidget&) override { steps.push_back("ShowStats"); }
   std::vector<std::string> steps;
   OptionSet* startOptions = nullptr;  // opened and returned by ShowStartOptions
 };

@@ -1,0 +1,25 @@
+#include "stats/history_access.h"
+
+#include "history/history.h"
+
+namespace romaflux {
+
+QSqlDatabase GameHistoryAccess::Connection() {
+  // No file yet, or one that cannot be opened: no history to show.
+  if (!history_.Open()) return {};
+  return history_.Database();
+}
+
+bool GameHistoryAccess::Writable() {
+  return history_.Writable();
+}
+
+QString GameHistoryAccess::FailureNote() {
+  return history_.LastFailure();
+}
+
+bool GameHistoryAccess::Clear() {
+  return history_.Clear();
+}
+
+}  // namespace romaflux

@@ -1,0 +1,28 @@
+// The sessions table as CSV for the player's own tools: UTF-8, a header of
+// the column names, CR LF line ends, and a field quoted, its quotes doubled,
+// when it holds a comma, a quote or a line break (RFC 4180).
+#pragma once
+
+#include <optional>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class QSqlDatabase;
+
+namespace romaflux {
+
+// One CSV field, quoted when it must be.
+QString CsvField(const QString& value);
+// One record: the fields joined by commas, ended by CR LF.
+QString CsvRecord(const QStringList& fields);
+
+// Every column of every session, oldest id first; nullopt when the history
+// cannot be read. A NULL is an empty field.
+std::optional<QByteArray> SessionsCsv(const QSqlDatabase& db);
+
+// Writes bytes to path whole or not at all; false with error set to why.
+bool WriteCsvFile(const QString& path, const QByteArray& bytes, QString& error);
+
+}  // namespace romaflux

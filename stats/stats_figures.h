@@ -1,0 +1,150 @@
+// The figures of the statistics window, read from an open history
+// (history/history_schema.h): the progress of every session, miss rates per
+// wanted key, the weakest and slowest kana, and the totals, over all sessions
+// or over those of one set title. Read with bound parameters only; a history
+// that cannot be read gives figures marked unreadable, never an error.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace romaflux {
+
+// Below this many presses a key's miss rate says little: drawn neutral.
+inline constexpr std::int64_t kFewestKeyPresses = 20;
+// A kana enters the weakest and slowest lists once typed this often.
+inline constexpr std::int64_t kFewestKanaTyped = 20;
+inline constexpr int kKanaListLength = 10;
+
+// Which sessions the figures cover: all, or those of one set title.
+struct SessionFilter {
+  std::optional<QString> SetTitle;  // none: every set
+
+  static SessionFilter AllSets() { return {}; }
+  static SessionFilter OneSet(const QString& title) { return {title}; }
+};
+
+// One session of the progress plot. Sessions with no key typed, or no time
+// played, have neither figure and are left out.
+struct ProgressPoint {
+  std::int64_t SessionId = 0;
+  QString Started;
+  double KeysPerMinute = 0;  // correct keys per minute played
+  double Accuracy = 0;       // correct keys in percent of the keys typed
+};
+
+// Presses and misses of one wanted key, or of a keyboard key's characters.
+struct MissCount {
+  std::int64_t Presses = 0;
+  std::int64_t Misses = 0;
+
+  bool FewPresses() const { return Presses < kFewestKeyPresses; }
+  // Misses over presses, 0 to 1; 0 with no presses.
+  double Rate() const {
+    return Presses > 0 ? static_cast<double>(Misses) / static_cast<double>(Presses) : 0.0;
+  }
+  MissCount& operator+=(const MissCount& other) {
+    Presses += other.Presses;
+    Misses += other.Misses;
+    return *this;
+  }
+};
+
+struct KeyFigure {
+  QString Key;  // the character the question wanted
+  MissCount Count;
+};
+
+struct KanaFigure {
+  QString Kana;
+  std::int64_t Typed = 0;
+  std::int64_t Missed = 0;
+  double MissRate = 0;  // units with a wrong key over units typed, 0 to 1
+  double MeanMs = 0;    // mean time over one unit
+};
+
+struct SetBest {
+  QString Title;
+  std::int64_t Score = 0;
+};
+
+struct StatsTotals {
+  std::int64_t Sessions = 0;
+  double Seconds = 0;  // time played
+  std::int64_t KeysTyped = 0;
+  std::int64_t Days = 0;            // distinct local days with a session
+  std::vector<SetBest> BestScores;  // by title
+};
+
+// A failed query (a damaged or foreign file) leaves a part's figures empty,
+// Readable false and Failure saying why.
+
+// The figures of the sessions table: quick, read before the window's first
+// paint.
+struct SessionFigures {
+  bool Readable = false;
+  QString Failure;
+  std::vector<ProgressPoint> Progress;  // oldest to newest
+  StatsTotals Totals;
+};
+
+// The figures of the key and kana rows, which read every row of the
+// sessions in view: on a long history they take a while.
+struct RowFigures {
+  bool Readable = false;
+  QString Failure;
+  std::vector<KeyFigure> Keys;      // by key
+  std::vector<KanaFigure> Weakest;  // highest miss rate first; never-missed kana left out
+  std::vector<KanaFigure> Slowest;  // longest mean time first
+};
+
+// Days are counted in local time, utcOffsetSeconds east of UTC (sessions
+// start in UTC).
+SessionFigures ReadSessionFigures(const QSqlDatabase& db, const SessionFilter& filter,
+                                  int utcOffsetSeconds);
+RowFigures ReadRowFigures(const QSqlDatabase& db, const SessionFilter& filter);
+
+// Reads the row figures a slice of sessions at a time, through the rows'
+// session index, so that a window can go on painting and taking keys between
+// slices (about 30 ms each on a history of 10,000 sessions).
+class RowFigureReader {
+ public:
+  RowFigureReader(QSqlDatabase db, SessionFilter filter, int sessionsPerStep = 1000);
+
+  // Reads the next slice; false once every slice is read, or one failed.
+  bool Step();
+  bool Done() const;
+  // Once Done: the figures, or unreadable ones saying why.
+  RowFigures Figures() const;
+
+ private:
+  struct KanaSums {
+    std::int64_t Typed = 0;
+    std::int64_t Missed = 0;
+    std::int64_t Ms = 0;
+  };
+  bool Fail(const QString& why);
+
+  QSqlDatabase db_;
+  SessionFilter filter_;
+  int perStep_;
+  bool listed_ = false;
+  bool failed_ = false;
+  QString failure_;
+  std::vector<std::int64_t> ids_;  // the sessions in view
+  std::size_t next_ = 0;
+  std::map<QString, MissCount> keys_;
+  std::map<QString, KanaSums> kana_;
+};
+
+// The set titles of the history, sorted, each once; nullopt when the history
+// cannot be read.
+std::optional<QStringList> ReadSetTitles(const QSqlDatabase& db);
+
+}  // namespace romaflux

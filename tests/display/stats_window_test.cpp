@@ -1,0 +1,145 @@
+// The statistics window on a real display, reached from the mode selection
+// window by keyboard alone: its figures are the history's, read back here
+// with queries of the test's own, and it returns to where it was left.
+#include <X11/keysym.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTreeWidget>
+
+#include "core/game_state.h"
+#include "stats/stats_figures.h"
+#include "tests/display/display_fixture.h"
+#include "tests/support/history_file.h"
+#include "ui/game_windows.h"
+#include "ui/key_miss_map.h"
+#include "ui/sel_mode.h"
+#include "ui/stats_window.h"
+
+namespace romaflux {
+namespace {
+
+using testing::Find;
+using testing::WaitUntil;
+
+QString SetText(const QString& title) {
+  return testing::CrLfLines({title, QStringLiteral("C"), QStringLiteral("2"), QStringLiteral("1"),
+                             QStringLiteral(u"赤"), QStringLiteral("aka"), QStringLiteral("2"),
+                             QStringLiteral(u"青"), QStringLiteral("ao")});
+}
+
+struct StatsOnTheDisplay : testing::DisplayTest {
+  StatsOnTheDisplay() {
+    services.Folder().WriteCp932("Words", SetText(QStringLiteral(u"組み込み")));
+    EXPECT_TRUE(testing::CopyChartsModule(services.Folder()));
+    testing::AddPracticeSessions(history, 40);
+    windows.ShowModeSelection();
+    EXPECT_TRUE(WaitActive(Sel()));
+  }
+  SelMode& Sel() { return windows.ModeSelection(); }
+  StatsWindow& Stats() { return windows.Stats(); }
+  QWidget* Focused() { return QApplication::focusWidget(); }
+  QString Text(const char* name) {
+    return Find<QLabel>(Stats(), QString::fromLatin1(name))->text();
+  }
+  // One number the history holds, by the test's own query.
+  qint64 Count(const QString& sql, const QVariantList& values = {}) {
+    QSqlQuery query(history.Db());
+    query.prepare(sql);
+    for (const QVariant& value : values) query.addBindValue(value);
+    EXPECT_TRUE(query.exec() && query.next()) << sql.toStdString();
+    return query.value(0).toLongLong();
+  }
+  bool OpenByAltS() {
+    x.Tap(XK_s, {XK_Alt_L});
+    return WaitUntil([&] { return Stats().isVisible(); }) && WaitActive(Stats()) &&
+           WaitUntil([&] { return !Stats().RowsPending(); });
+  }
+
+  testing::DisplayServices services;
+  testing::HistoryFile history{services.Folder().Path()};
+  GameState game;
+  GameWindows windows{game, services};
+};
+
+TEST_F(StatsOnTheDisplay, AltSOpensItWithTheFiguresTheHistoryHolds) {
+  ASSERT_TRUE(OpenByAltS());
+  EXPECT_EQ(Stats().windowTitle(), QStringLiteral(u"Romaflux - 成績"));
+  EXPECT_TRUE(Sel().isVisible());  // under it, blocked while it is open
+  EXPECT_EQ(Text("TotalSessions"),
+            QStringLiteral(u"%1回").arg(Count(QStringLiteral("SELECT count(*) FROM sessions"))));
+  EXPECT_EQ(Text("TotalKeys"),
+            QString::number(Count(QStringLiteral("SELECT sum(typed) FROM sessions"))));
+
+  // The weakest kana and its miss rate, as the rows add up.
+  auto* weakest = Find<QTreeWidget>(Stats(), QStringLiteral("WeakestKana"));
+  ASSERT_GT(weakest->topLevelItemCount(), 0);
+  QSqlQuery top(history.Db());
+  ASSERT_TRUE(top.exec(QStringLiteral(
+      "SELECT kana, sum(missed) * 1.0 / sum(typed) AS rate FROM kana_stats GROUP BY kana"
+      " HAVING sum(typed) >= 20 ORDER BY rate DESC, sum(typed) DESC, kana LIMIT 1")));
+  ASSERT_TRUE(top.next());
+  EXPECT_EQ(weakest->topLevelItem(0)->text(0), top.value(0).toString());
+  EXPECT_EQ(weakest->topLevelItem(0)->text(1),
+            QString::number(top.value(1).toDouble() * 100, 'f', 1) + QLatin1Char('%'));
+
+  // The key map's k: presses and misses of "k" and "K".
+  auto* map = Find<KeyMissMap>(Stats(), QStringLiteral("KeyMap"));
+  const qint64 presses =
+      Count(QStringLiteral("SELECT sum(presses) FROM key_stats WHERE key IN ('k', 'K')"));
+  const qint64 misses =
+      Count(QStringLiteral("SELECT sum(misses) FROM key_stats WHERE key IN ('k', 'K')"));
+  EXPECT_EQ(map->KeyCount(32).Presses, presses);
+  EXPECT_EQ(map->KeyColor(32), MissColor(MissCount{presses, misses}));
+}
+
+TEST_F(StatsOnTheDisplay, TheKeyboardChoosesASetClosesWithEscapeAndReopensAsLeft) {
+  ASSERT_TRUE(OpenByAltS());
+  auto* choice = Find<QComboBox>(Stats(), QStringLiteral("SetChoice"));
+  ASSERT_EQ(Focused(), choice);
+  ASSERT_TRUE(TapHandled(XK_Down, Qt::Key_Down));
+  ASSERT_TRUE(Stats().SetInView().has_value());
+  const QString title = *Stats().SetInView();
+  EXPECT_EQ(Text("TotalSessions"),
+            QStringLiteral(u"%1回").arg(Count(
+                QStringLiteral("SELECT count(*) FROM sessions WHERE set_title = ?"), {title})));
+  EXPECT_TRUE(WaitUntil([&] { return !Stats().RowsPending(); }));
+
+  MoveAway(Stats(), 40, 30);
+  const auto left = FramedRect(Stats());
+  ASSERT_TRUE(TapHandled(XK_Escape, Qt::Key_Escape));
+  EXPECT_TRUE(WaitUntil([&] { return !Stats().isVisible(); }));
+  EXPECT_TRUE(WaitActive(Sel()));
+
+  ASSERT_TRUE(OpenByAltS());
+  EXPECT_EQ(Stats().SetInView(), std::optional<QString>(title));
+  EXPECT_EQ(Focused(), choice);
+  EXPECT_TRUE(WaitUntil([&] { return FramedRect(Stats()) == left; }))
+      << testing::Show(left) << " then " << testing::Show(FramedRect(Stats()));
+
+  // Away from the buttons Enter closes; it neither exports nor clears.
+  ASSERT_TRUE(TapHandled(XK_Return, Qt::Key_Return));
+  EXPECT_TRUE(WaitUntil([&] { return !Stats().isVisible(); }));
+  EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM sessions")), 40);
+}
+
+TEST_F(StatsOnTheDisplay, TabReachesEveryButtonAndClosingReturnsToTheModeSelection) {
+  ASSERT_TRUE(OpenByAltS());
+  auto* close = Find<QPushButton>(Stats(), QStringLiteral("CloseButton"));
+  for (int tabs = 0; tabs < 12 && Focused() != close; ++tabs) {
+    QWidget* before = Focused();
+    x.Tap(XK_Tab);
+    ASSERT_TRUE(WaitUntil([&] { return Focused() != before; }));
+  }
+  ASSERT_EQ(Focused(), close) << "Tab never reached 閉じる";
+  ASSERT_TRUE(TapHandled(XK_space, Qt::Key_Space));
+  EXPECT_TRUE(WaitUntil([&] { return !Stats().isVisible(); }));
+  EXPECT_TRUE(WaitActive(Sel()));
+  // The mode selection window has its focus back where it was: on OK, as Alt+S left it.
+  EXPECT_EQ(Focused(), Find<QPushButton>(Sel(), QStringLiteral("OKButton")));
+}
+
+}  // namespace
+}  // namespace romaflux

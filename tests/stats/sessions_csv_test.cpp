@@ -1,0 +1,77 @@
+// The sessions table as CSV: fields quoted as RFC 4180 says, the whole table
+// with its header, and the file written whole or not at all.
+#include <gtest/gtest.h>
+#include <QDir>
+
+#include "stats/sessions_csv.h"
+#include "tests/support/history_file.h"
+#include "tests/support/temp_folder.h"
+
+namespace romaflux {
+namespace {
+
+TEST(CsvField, IsQuotedOnlyWhenItHoldsACommaAQuoteOrALineBreak) {
+  const struct {
+    const char* name;
+    QString value;
+    QString field;
+  } cases[] = {
+      {"plain", QStringLiteral(u"食べ物"), QStringLiteral(u"食べ物")},
+      {"empty", QString(), QString()},
+      {"spaces kept", QStringLiteral(" a b "), QStringLiteral(" a b ")},
+      {"comma", QStringLiteral("a,b"), QStringLiteral("\"a,b\"")},
+      {"quote doubled", QStringLiteral("say \"hi\""), QStringLiteral("\"say \"\"hi\"\"\"")},
+      {"lone quote", QStringLiteral("\""), QStringLiteral("\"\"\"\"")},
+      {"line feed", QStringLiteral("a\nb"), QStringLiteral("\"a\nb\"")},
+      {"carriage return", QStringLiteral("a\rb"), QStringLiteral("\"a\rb\"")},
+      {"apostrophe", QStringLiteral("it's"), QStringLiteral("it's")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CsvField(c.value), c.field) << c.name;
+  EXPECT_EQ(CsvRecord({"a", "b,c", ""}), QStringLiteral("a,\"b,c\",\r\n"));
+}
+
+TEST(SessionsCsv, HoldsEveryColumnOfEverySessionAsUtf8WithAHeader) {
+  testing::TempFolder folder;
+  testing::HistoryFile history(folder.Path());
+  testing::SessionRow row;
+  row.Started = QStringLiteral("2026-12-20T10:00:00Z");
+  row.Mode = QStringLiteral("ranking");
+  row.SetTitle = QStringLiteral(u"果物, \"甘い\"\r\n二行");
+  row.Player = QStringLiteral(u"たなか");
+  row.Score = -20;
+  row.Typed = 10;
+  row.Correct = 9;
+  row.MaxCombo = 4;
+  row.Seconds = 119.5;
+  row.GaveUp = true;
+  history.AddSession(row);
+  history.Exec(QStringLiteral("INSERT INTO sessions(id, set_title) VALUES (7, 'x')"));
+
+  const std::optional<QByteArray> csv = SessionsCsv(history.Db());
+  ASSERT_TRUE(csv.has_value());
+  EXPECT_EQ(QString::fromUtf8(*csv),
+            QStringLiteral(
+                u"id,started,mode,set_title,player,score,typed,correct,max_combo,seconds,gave_up,"
+                u"any_spelling,set_file\r\n"
+                u"1,2026-12-20T10:00:00Z,ranking,\"果物, \"\"甘い\"\"\r\n二行\",たなか,-20,10,9,4,"
+                u"119.5,1,0,\r\n"
+                u"7,,custom,x,,0,0,0,0,0,0,0,\r\n"));
+}
+
+TEST(SessionsCsv, OfAFileWithoutSessionsIsNone) {
+  EXPECT_EQ(SessionsCsv(QSqlDatabase()), std::nullopt);
+}
+
+TEST(WriteCsvFile, WritesTheBytesOrSaysWhyNot) {
+  testing::TempFolder folder;
+  QString error;
+  const QByteArray bytes("a,b\r\n");
+  ASSERT_TRUE(WriteCsvFile(folder.File("s.csv"), bytes, error)) << error.toStdString();
+  EXPECT_EQ(folder.Read("s.csv"), "a,b\r\n");
+  EXPECT_FALSE(WriteCsvFile(folder.File("missing/s.csv"), bytes, error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_FALSE(QDir(folder.File("missing")).exists());
+}
+
+}  // namespace
+}  // namespace romaflux

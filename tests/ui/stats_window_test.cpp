@@ -1,0 +1,388 @@
+// The statistics window on the offscreen platform over a real history file:
+// what it shows, by keyboard alone, its questions and files, and the mode
+// selection window's button that opens it.
+#include "ui/stats_window.h"
+
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "core/game_state.h"
+#include "stats/sessions_csv.h"
+#include "tests/support/history_file.h"
+#include "tests/support/scripted_services.h"
+#include "tests/support/temp_folder.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/key_miss_map.h"
+#include "ui/look.h"
+#include "ui/progress_plot.h"
+#include "ui/sel_mode.h"
+
+namespace romaflux {
+namespace {
+
+using testing::Find;
+
+const QString kModule = QStringLiteral(ROMAFLUX_CHARTS_MODULE);
+constexpr int kKeyA = 25;
+constexpr int kKeyS = 26;
+constexpr int kKeyK = 32;
+constexpr int kKeyN = 42;
+
+struct StatsWindowTest : testing::WindowTest {
+  StatsWindowTest() {
+    opener.resize(300, 100);
+    opener.show();
+    // A real file dialog would wait for a player.
+    window.SetSavePathAsker([](QWidget&, const QString&) {
+      ADD_FAILURE() << "the file dialog was asked for";
+      return QString();
+    });
+  }
+  ~StatsWindowTest() override {
+    window.hide();
+    opener.hide();
+  }
+
+  // Two sets: "A" twice (the 20th and 21st), "B" once.
+  void AddSessions() {
+    testing::SessionRow row;
+    row.SetTitle = "A";
+    row.Started = "2026-12-20T03:00:00Z";
+    row.Typed = 100;
+    row.Correct = 90;
+    row.Seconds = 120;
+    row.Score = 700;
+    const auto a1 = file.AddSession(row);
+    row.Started = "2026-12-21T03:00:00Z";
+    row.Score = 900;
+    const auto a2 = file.AddSession(row);
+    row.SetTitle = "B";
+    row.Started = "2026-12-22T03:00:00Z";
+    row.Score = 50;
+    row.Seconds = 3661;
+    const auto b = file.AddSession(row);
+    file.AddKey(a1, "a", 10, 2);
+    file.AddKey(a2, "a", 10, 2);  // a: 20 presses, 4 misses: full red
+    file.AddKey(a1, "k", 40, 0);  // k: never missed: white
+    file.AddKey(a1, "S", 15, 0);  // s: with "s" below, 25 presses, 1 miss
+    file.AddKey(a2, "s", 10, 1);
+    file.AddKey(b, "n", 5, 5);  // n: too few presses
+    file.AddKana(a1, "しゃ", 20, 5, 8000);
+    file.AddKana(a2, "か", 30, 0, 6000);
+    file.AddKana(b, "っ", 25, 10, 25000);
+  }
+
+  void OpenAndReadRows() {
+    window.Open(opener);
+    window.ReadPendingRows();
+  }
+  template <typename Control>
+  Control* In(const char* name) {
+    return Find<Control>(window, QString::fromLatin1(name));
+  }
+  QString Text(const char* name) { return In<QLabel>(name)->text(); }
+  bool Shown(const char* name) { return In<QWidget>(name)->isVisibleTo(&window); }
+  QStringList Column(const char* list, int column) {
+    QStringList texts;
+    auto* tree = In<QTreeWidget>(list);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+      texts << tree->topLevelItem(i)->text(column);
+    return texts;
+  }
+  KeyMissMap& Map() { return *In<KeyMissMap>("KeyMap"); }
+  // The window's own focus: offscreen, no window is ever active.
+  bool Focused(const char* name) { return window.focusWidget() == In<QWidget>(name); }
+
+  testing::TempFolder folder;
+  testing::HistoryFile file{folder.Path()};
+  testing::WritableHistory history{file};
+  testing::ScriptedServices services;
+  QWidget opener;
+  StatsWindow window{services, history, kModule};
+};
+
+TEST_F(StatsWindowTest, WithoutAHistorySaysSoInsteadOfEmptyPlots) {
+  for (const bool present : {false, true}) {  // no file, or a file without sessions
+    history.SetPresent(present);
+    window.Open(opener);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral(u"Romaflux - 成績"));
+    EXPECT_TRUE(Shown("NoHistory")) << present;
+    EXPECT_TRUE(Text("NoHistory").startsWith(QStringLiteral(u"まだ記録がありません"))) << present;
+    EXPECT_FALSE(Shown("Figures"));
+    EXPECT_FALSE(In<QPushButton>("ExportCsv")->isEnabled());
+    EXPECT_FALSE(In<QPushButton>("ClearHistory")->isEnabled());
+    EXPECT_TRUE(Focused("CloseButton"));
+    EXPECT_FALSE(window.RowsPending());
+    window.close();
+  }
+}
+
+TEST_F(StatsWindowTest, ShowsTheFiguresOfTheHistory) {
+  AddSessions();
+  window.Open(opener);
+  EXPECT_FALSE(Shown("NoHistory"));
+  EXPECT_TRUE(Shown("Figures"));
+  EXPECT_FALSE(Shown("HistoryNote"));
+  EXPECT_FALSE(Shown("DrillTargets"));
+  ASSERT_NE(window.Plot(), nullptr);
+  EXPECT_EQ(window.Plot()->Points(), 3);
+  EXPECT_EQ(Text("TotalSessions"), QStringLiteral(u"3回"));
+  EXPECT_EQ(Text("TotalTime"), QStringLiteral(u"1時間05分"));  // 3901 s
+  EXPECT_EQ(Text("TotalKeys"), QStringLiteral("300"));
+  EXPECT_EQ(Text("TotalDays"), QStringLiteral(u"3日"));
+  EXPECT_EQ(Column("BestScores", 0), QStringList({"A", "B"}));
+  EXPECT_EQ(Column("BestScores", 1), QStringList({"900", "50"}));
+
+  // The key and kana rows come once the window was painted.
+  EXPECT_TRUE(window.RowsPending());
+  EXPECT_TRUE(Shown("RowsNote"));
+  EXPECT_EQ(Map().KeyColor(kKeyA), kFewPressesColor);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window.RowsPending(); }, 5000));
+  EXPECT_FALSE(Shown("RowsNote"));
+
+  EXPECT_EQ(Map().KeyColor(kKeyA), QColor(255, 0, 0));
+  EXPECT_EQ(Map().KeyColor(kKeyK), QColor(255, 255, 255));
+  EXPECT_EQ(Map().KeyCount(kKeyS).Presses, 25);             // "s" and "S" are one key
+  EXPECT_EQ(Map().KeyColor(kKeyS), QColor(255, 204, 204));  // 4% of the way to 20%
+  EXPECT_EQ(Map().KeyColor(kKeyN), kFewPressesColor);
+  EXPECT_EQ(Column("WeakestKana", 0), QStringList({"っ", "しゃ"}));
+  EXPECT_EQ(Column("WeakestKana", 1), QStringList({"40.0%", "25.0%"}));
+  EXPECT_EQ(Column("WeakestKana", 2), QStringList({"1000 ms", "400 ms"}));
+  EXPECT_EQ(Column("SlowestKana", 0), QStringList({"っ", "しゃ", "か"}));
+  EXPECT_EQ(Column("SlowestKana", 3), QStringList({"25", "20", "30"}));
+}
+
+TEST_F(StatsWindowTest, ASetChosenByKeyboardNarrowsEveryFigure) {
+  AddSessions();
+  OpenAndReadRows();
+  auto* choice = In<QComboBox>("SetChoice");
+  EXPECT_TRUE(Focused("SetChoice"));
+  EXPECT_EQ(choice->itemText(0), QStringLiteral(u"すべての問題セット"));
+  QTest::keyClick(choice, Qt::Key_Down);
+  EXPECT_EQ(window.SetInView(), std::optional<QString>("A"));
+  EXPECT_EQ(Text("TotalSessions"), QStringLiteral(u"2回"));
+  EXPECT_EQ(window.Plot()->Points(), 2);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window.RowsPending(); }, 5000));
+  EXPECT_EQ(Column("WeakestKana", 0), QStringList({"しゃ"}));
+  EXPECT_EQ(Map().KeyCount(kKeyN).Presses, 0);
+
+  QTest::keyClick(choice, Qt::Key_Down);
+  EXPECT_EQ(window.SetInView(), std::optional<QString>("B"));
+  window.ReadPendingRows();
+  EXPECT_EQ(Column("WeakestKana", 0), QStringList({"っ"}));
+  // Back to all sets: its rows were read before, and show at once.
+  QTest::keyClick(choice, Qt::Key_Home);
+  EXPECT_EQ(window.SetInView(), std::nullopt);
+  EXPECT_FALSE(window.RowsPending());
+  EXPECT_EQ(Column("WeakestKana", 0), QStringList({"っ", "しゃ"}));
+}
+
+TEST_F(StatsWindowTest, TheKeyboardIsWalkedWithTheArrowKeysAndTellsTheCurrentKey) {
+  AddSessions();
+  OpenAndReadRows();
+  KeyMissMap& map = Map();
+  map.setFocus();
+  EXPECT_EQ(map.CurrentKey(), kKeyA);
+  EXPECT_EQ(Text("KeyDetail"), QStringLiteral(u"a A: 20回中 4回ミス (20.0%)"));
+  QTest::keyClick(&map, Qt::Key_Right);
+  EXPECT_EQ(map.CurrentKey(), kKeyS);
+  EXPECT_EQ(Text("KeyDetail"), QStringLiteral(u"s S: 25回中 1回ミス (4.0%)"));
+  QTest::keyClick(&map, Qt::Key_Down);  // z and x lie as near: the left one
+  EXPECT_EQ(map.CurrentKey(), 37);
+  QTest::keyClick(&map, Qt::Key_Right);
+  QTest::keyClick(&map, Qt::Key_Right);
+  QTest::keyClick(&map, Qt::Key_Right);
+  QTest::keyClick(&map, Qt::Key_Right);
+  QTest::keyClick(&map, Qt::Key_Right);
+  EXPECT_EQ(map.CurrentKey(), kKeyN);
+  EXPECT_EQ(Text("KeyDetail"),
+            QStringLiteral(u"n N: 5回中 5回ミス (100.0%)、打鍵が少なく色は付けません"));
+  QTest::keyClick(&map, Qt::Key_Up);
+  QTest::keyClick(&map, Qt::Key_Up);
+  QTest::keyClick(&map, Qt::Key_Up);
+  EXPECT_LT(map.CurrentKey(), 13);    // the top row
+  QTest::keyClick(&map, Qt::Key_Up);  // nothing above it
+  EXPECT_LT(map.CurrentKey(), 13);
+}
+
+TEST_F(StatsWindowTest, EscapeClosesAndTheWindowReopensWhereItWasLeft) {
+  AddSessions();
+  OpenAndReadRows();
+  QTest::keyClick(In<QComboBox>("SetChoice"), Qt::Key_Down);
+  In<QPushButton>("ExportCsv")->setFocus();
+  window.move(window.pos() + QPoint(17, 9));
+  const QPoint left = window.pos();
+  QTest::keyClick(window.focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(window.isVisible());
+
+  window.Open(opener);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.pos(), left);
+  EXPECT_EQ(window.SetInView(), std::optional<QString>("A"));
+  EXPECT_EQ(In<QComboBox>("SetChoice")->currentText(), QStringLiteral("A"));
+  EXPECT_TRUE(Focused("ExportCsv"));
+}
+
+TEST_F(StatsWindowTest, ClearingAsksWithNoAsDefaultAndEmptiesOnlyOnYes) {
+  AddSessions();
+  OpenAndReadRows();
+  auto* clear = In<QPushButton>("ClearHistory");
+  ASSERT_TRUE(clear->isEnabled());
+  services.Answer(MsgAnswer::No);
+  clear->setFocus();
+  QTest::keyClick(clear, Qt::Key_Space);
+  ASSERT_EQ(services.Asked().size(), 1u);
+  EXPECT_EQ(services.Asked()[0].buttons, MsgButtons::YesNoDefaultNo);
+  EXPECT_EQ(services.Asked()[0].text,
+            QStringLiteral(u"記録をすべて消しますか？\r\n消した記録は元に戻せません。"));
+  EXPECT_EQ(history.Clears(), 0);
+  EXPECT_TRUE(Shown("Figures"));
+
+  services.Answer(MsgAnswer::Yes);
+  QTest::keyClick(clear, Qt::Key_Space);
+  EXPECT_EQ(history.Clears(), 1);
+  EXPECT_TRUE(Shown("NoHistory"));
+  EXPECT_FALSE(clear->isEnabled());
+  EXPECT_TRUE(Focused("CloseButton"));
+  EXPECT_EQ(services.Asked().size(), 2u);
+}
+
+TEST_F(StatsWindowTest, ARefusedClearSaysSoAndKeepsTheFigures) {
+  AddSessions();
+  // The history class refuses, as when the file has become read only meanwhile.
+  file.Exec(
+      QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON sessions"
+                     " BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+  OpenAndReadRows();
+  services.Answer(MsgAnswer::Yes);
+  In<QPushButton>("ClearHistory")->click();
+  ASSERT_EQ(services.Asked().size(), 2u);
+  EXPECT_EQ(services.Asked()[1].text, QStringLiteral(u"記録を消せませんでした。"));
+  EXPECT_EQ(Text("TotalSessions"), QStringLiteral(u"3回"));
+}
+
+TEST_F(StatsWindowTest, NotesAHistoryThatIsReadOnlyOrCouldNotRecord) {
+  AddSessions();
+  history.SetWritable(false);
+  window.Open(opener);
+  EXPECT_TRUE(Shown("HistoryNote"));
+  EXPECT_TRUE(Text("HistoryNote").startsWith(QStringLiteral(u"この記録は読み取り専用です")));
+  EXPECT_FALSE(In<QPushButton>("ClearHistory")->isEnabled());
+  EXPECT_TRUE(In<QPushButton>("ExportCsv")->isEnabled());
+  window.close();
+
+  history.SetWritable(true);
+  const QString note =
+      QStringLiteral(u"前回の成績は記録できませんでした (ディスクがいっぱいです)。");
+  history.SetNote(note);
+  window.Open(opener);
+  EXPECT_EQ(Text("HistoryNote"), note);
+  EXPECT_TRUE(In<QPushButton>("ClearHistory")->isEnabled());
+}
+
+TEST_F(StatsWindowTest, ExportsTheSessionsAsCsvWhereThePlayerPicks) {
+  AddSessions();
+  OpenAndReadRows();
+  QString suggested;
+  QString answer = folder.File("mine.csv");
+  window.SetSavePathAsker([&](QWidget&, const QString& offered) {
+    suggested = offered;
+    return answer;
+  });
+  In<QPushButton>("ExportCsv")->click();
+  EXPECT_TRUE(suggested.endsWith(QStringLiteral("/romaflux-sessions.csv")));
+  ASSERT_TRUE(folder.Exists("mine.csv"));
+  EXPECT_EQ(QByteArray::fromStdString(folder.Read("mine.csv")), SessionsCsv(file.Db()).value());
+  EXPECT_TRUE(Text("ExportNote").contains(QStringLiteral("mine.csv")));
+  EXPECT_TRUE(services.Asked().empty());
+
+  answer.clear();  // cancelled
+  In<QPushButton>("ExportCsv")->click();
+  EXPECT_TRUE(services.Asked().empty());
+
+  answer = folder.File("no such folder/mine.csv");
+  In<QPushButton>("ExportCsv")->click();
+  ASSERT_EQ(services.Asked().size(), 1u);
+  EXPECT_TRUE(
+      services.Asked()[0].text.startsWith(QStringLiteral(u"CSVを書き出せませんでした。\r\n")));
+  EXPECT_EQ(services.Asked()[0].icon, MsgIcon::Warning);
+}
+
+TEST_F(StatsWindowTest, AFileThatIsNoHistoryIsReportedNotShown) {
+  AddSessions();
+  file.Exec(QStringLiteral("DROP TABLE kana_stats"));
+  OpenAndReadRows();
+  // The sessions read, the rows not.
+  EXPECT_TRUE(Shown("Figures"));
+  EXPECT_TRUE(Shown("RowsNote"));
+  EXPECT_TRUE(Text("RowsNote").startsWith(QStringLiteral(u"キーとかなの記録を読めませんでした。")));
+  window.close();
+
+  file.Exec(QStringLiteral("ALTER TABLE sessions RENAME COLUMN typed TO other"));
+  window.Open(opener);
+  EXPECT_TRUE(Shown("NoHistory"));
+  EXPECT_TRUE(Text("NoHistory").startsWith(QStringLiteral(u"記録を読めませんでした。")));
+  EXPECT_FALSE(In<QPushButton>("ExportCsv")->isEnabled());
+}
+
+TEST_F(StatsWindowTest, WithoutItsChartsModuleTheWindowStillShowsEverythingElse) {
+  AddSessions();
+  StatsWindow bare(services, history, folder.File("romaflux_charts"));
+  bare.Open(opener);
+  bare.ReadPendingRows();
+  EXPECT_EQ(bare.Plot(), nullptr);
+  auto* missing = Find<QLabel>(bare, QStringLiteral("PlotMissing"));
+  ASSERT_NE(missing, nullptr);
+  EXPECT_TRUE(missing->text().startsWith(QStringLiteral(u"グラフを表示できません")));
+  EXPECT_EQ(Find<QLabel>(bare, QStringLiteral("TotalSessions"))->text(), QStringLiteral(u"3回"));
+  bare.hide();
+}
+
+TEST_F(StatsWindowTest, TheDrillTargetsLineShowsOnlyWithTargets) {
+  window.SetDrillTargets({QStringLiteral(u"っ"), QStringLiteral(u"しゃ")});
+  window.Open(opener);
+  EXPECT_TRUE(Shown("DrillTargets"));
+  EXPECT_EQ(
+      Text("DrillTargets"),
+      QStringLiteral(u"いまの苦手練習の対象: っ、しゃ (カスタムモードの苦手練習で練習できます)"));
+  window.SetDrillTargets({});
+  EXPECT_FALSE(Shown("DrillTargets"));
+}
+
+struct StatsButton : testing::WindowTest {
+  StatsButton() {
+    services.SetProgramFolder(folder.Path());
+    folder.WriteCp932(
+        "Words",
+        testing::CrLfLines({QStringLiteral(u"組み込み"), QString(), QStringLiteral("2"),
+                            QStringLiteral("1"), QStringLiteral(u"あか"), QStringLiteral("aka"),
+                            QStringLiteral("2"), QStringLiteral(u"あお"), QStringLiteral("ao")}));
+  }
+  testing::TempFolder folder;
+  testing::ScriptedServices services;
+  GameState game;
+  testing::RecordingFlow flow;
+};
+
+TEST_F(StatsButton, SitsUnderQuitAndOpensTheStatisticsOverTheWindow) {
+  SelMode window(game, services, flow);
+  window.Open();
+  auto* button = Find<QPushButton>(window, QStringLiteral("StatsButton"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text(), QStringLiteral(u"成績(&S)"));
+  EXPECT_EQ(button->geometry(), TwipsRect(3120, 1920, 1215, 375));
+  EXPECT_EQ(Find<QPushButton>(window, QStringLiteral("QuitButton"))->geometry(),
+            TwipsRect(3120, 1440, 1215, 375));
+  // Alt+S is pressed on the real display (tests/display/stats_window_test.cpp).
+  button->click();
+  EXPECT_EQ(flow.steps, std::vector<std::string>{"ShowStats"});
+  EXPECT_TRUE(window.isVisible());  // it stays under the statistics
+  window.hide();
+}
+
+}  // namespace
+}  // namespace romaflux
