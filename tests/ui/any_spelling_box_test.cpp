@@ -13,6 +13,7 @@
 #include "prefs/game_settings.h"
 #include "tests/support/scripted_services.h"
 #include "tests/support/temp_folder.h"
+#include "tests/ui/sel_mode_fixture.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/game_windows.h"
 #include "ui/key_assister.h"
@@ -23,33 +24,11 @@
 namespace romaflux {
 namespace {
 
-struct AnySpellingBox : testing::WindowTest {
-  AnySpellingBox() {
-    services.SetProgramFolder(folder.Path());
-    folder.WriteCp932(
-        "Words",
-        testing::CrLfLines({QStringLiteral(u"組み込み"), QString(), QStringLiteral("2"),
-                            QStringLiteral("1"), QStringLiteral(u"あか"), QStringLiteral("aka"),
-                            QStringLiteral("2"), QStringLiteral(u"あお"), QStringLiteral("ao")}));
-  }
-
-  // One run: a fresh game state and window, opened as start-up opens it.
-  struct Run {
-    explicit Run(AnySpellingBox& test) : window(game, test.services, flow) { window.Open(); }
-    ~Run() { window.hide(); }
-    QCheckBox* Box() { return testing::Find<QCheckBox>(window, QStringLiteral("UseAnySpelling")); }
-    GameState game;
-    testing::RecordingFlow flow;
-    SelMode window;
-  };
-
-  testing::TempFolder folder;
-  testing::ScriptedServices services;
-};
+using AnySpellingBox = testing::SelModeTest;
 
 TEST_F(AnySpellingBox, SitsBelowTheChartBoxInTheGrownFrame) {
   Run run(*this);
-  QCheckBox* box = run.Box();
+  QCheckBox* box = run.Box("UseAnySpelling");
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->text(), QStringLiteral(u"どの綴りでも正解にする"));
   EXPECT_EQ(box->parentWidget()->objectName(), QStringLiteral("Frame1"));
@@ -75,7 +54,7 @@ TEST_F(AnySpellingBox, SitsBelowTheChartBoxInTheGrownFrame) {
 
 TEST_F(AnySpellingBox, IsOffOnAFirstRunAndWritesNothingUntilClicked) {
   Run run(*this);
-  EXPECT_FALSE(run.Box()->isChecked());
+  EXPECT_FALSE(run.Box("UseAnySpelling")->isChecked());
   EXPECT_FALSE(run.game.Settings.AnySpelling);
   EXPECT_FALSE(folder.Exists(kGameSettingsFileName.toString()));
 }
@@ -83,26 +62,26 @@ TEST_F(AnySpellingBox, IsOffOnAFirstRunAndWritesNothingUntilClicked) {
 TEST_F(AnySpellingBox, ItsStateIsRememberedFromRunToRun) {
   {
     Run first(*this);
-    first.Box()->click();
+    first.Box("UseAnySpelling")->click();
     EXPECT_TRUE(first.game.Settings.AnySpelling);
     EXPECT_EQ(folder.Read(kGameSettingsFileName.toString()), "AnySpelling=1\r\n");
   }
   {
     Run second(*this);
-    EXPECT_TRUE(second.Box()->isChecked());
+    EXPECT_TRUE(second.Box("UseAnySpelling")->isChecked());
     EXPECT_TRUE(second.game.Settings.AnySpelling);
-    second.Box()->click();
+    second.Box("UseAnySpelling")->click();
     EXPECT_FALSE(second.game.Settings.AnySpelling);
   }
   Run third(*this);
-  EXPECT_FALSE(third.Box()->isChecked());
+  EXPECT_FALSE(third.Box("UseAnySpelling")->isChecked());
   EXPECT_FALSE(third.game.Settings.AnySpelling);
 }
 
 TEST_F(AnySpellingBox, ADamagedSettingsFileOpensWithTheBoxOff) {
   folder.Write(kGameSettingsFileName.toString(), std::string("\xFF\xFE\x00garbage", 10));
   Run run(*this);
-  EXPECT_FALSE(run.Box()->isChecked());
+  EXPECT_FALSE(run.Box("UseAnySpelling")->isChecked());
   EXPECT_TRUE(run.flow.steps.empty());
 }
 

@@ -13,6 +13,7 @@
 #include "tests/support/recording_host.h"
 #include "tests/support/scripted_services.h"
 #include "tests/support/temp_folder.h"
+#include "tests/ui/sel_mode_fixture.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/key_assister.h"
 #include "ui/look.h"
@@ -23,29 +24,8 @@
 namespace romaflux {
 namespace {
 
-struct OptionBoxes : testing::WindowTest {
-  OptionBoxes() {
-    services.SetProgramFolder(folder.Path());
-    folder.WriteCp932(
-        "Words",
-        testing::CrLfLines({QStringLiteral(u"組み込み"), QString(), QStringLiteral("2"),
-                            QStringLiteral("1"), QStringLiteral(u"あか"), QStringLiteral("aka"),
-                            QStringLiteral("2"), QStringLiteral(u"あお"), QStringLiteral("ao")}));
-  }
-  struct Run {
-    explicit Run(OptionBoxes& test) : window(game, test.services, flow) { window.Open(); }
-    ~Run() { window.hide(); }
-    QCheckBox* Box(const char* name) {
-      return testing::Find<QCheckBox>(window, QString::fromLatin1(name));
-    }
-    GameState game;
-    testing::RecordingFlow flow;
-    SelMode window;
-  };
+struct OptionBoxes : testing::SelModeTest {
   std::string File() const { return folder.Read(kGameSettingsFileName.toString()); }
-
-  testing::TempFolder folder;
-  testing::ScriptedServices services;
 };
 
 struct Box {

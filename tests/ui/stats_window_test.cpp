@@ -15,6 +15,7 @@
 #include "tests/support/history_file.h"
 #include "tests/support/scripted_services.h"
 #include "tests/support/temp_folder.h"
+#include "tests/ui/sel_mode_fixture.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/key_miss_map.h"
 #include "ui/look.h"
@@ -353,24 +354,11 @@ TEST_F(StatsWindowTest, TheDrillTargetsLineShowsOnlyWithTargets) {
   EXPECT_FALSE(Shown("DrillTargets"));
 }
 
-struct StatsButton : testing::WindowTest {
-  StatsButton() {
-    services.SetProgramFolder(folder.Path());
-    folder.WriteCp932(
-        "Words",
-        testing::CrLfLines({QStringLiteral(u"組み込み"), QString(), QStringLiteral("2"),
-                            QStringLiteral("1"), QStringLiteral(u"あか"), QStringLiteral("aka"),
-                            QStringLiteral("2"), QStringLiteral(u"あお"), QStringLiteral("ao")}));
-  }
-  testing::TempFolder folder;
-  testing::ScriptedServices services;
-  GameState game;
-  testing::RecordingFlow flow;
-};
+using StatsButton = testing::SelModeTest;
 
 TEST_F(StatsButton, SitsUnderQuitAndOpensTheStatisticsOverTheWindow) {
-  SelMode window(game, services, flow);
-  window.Open();
+  Run run(*this);
+  SelMode& window = run.window;
   auto* button = Find<QPushButton>(window, QStringLiteral("StatsButton"));
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->text(), QStringLiteral(u"成績(&S)"));
@@ -379,9 +367,8 @@ TEST_F(StatsButton, SitsUnderQuitAndOpensTheStatisticsOverTheWindow) {
             TwipsRect(3120, 1440, 1215, 375));
   // Alt+S is pressed on the real display (tests/display/stats_window_test.cpp).
   button->click();
-  EXPECT_EQ(flow.steps, std::vector<std::string>{"ShowStats"});
+  EXPECT_EQ(run.flow.steps, std::vector<std::string>{"ShowStats"});
   EXPECT_TRUE(window.isVisible());  // it stays under the statistics
-  window.hide();
 }
 
 }  // namespace
