@@ -15,22 +15,13 @@
 namespace romaflux {
 namespace {
 
-using testing::RecordingHost;
-using testing::ScriptedServices;
-
-struct Playing {
+struct Playing : testing::PlayingSession {
   Playing(const QString& keys, bool marked, bool anySpelling) {
     game.Settings.AnySpelling = anySpelling;
     // One question, so the one that follows a finished question is itself.
     game.Set.Questions = {{QStringLiteral(u"お題"), keys, ToBool16(marked)}};
-    session.OnSessionStart();
-    for (int i = 0; i < 4; ++i) timers.CountDown().Fire();
+    Play();
   }
-  GameState game;
-  ScriptedServices services;
-  RecordingHost host;
-  Session session{game, services, host};
-  testing::SessionTimers timers{session};
 };
 
 // `wrong` marks each refused key with 'x'; `shown` is the key line after
