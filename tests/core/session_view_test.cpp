@@ -15,13 +15,12 @@ namespace {
 using testing::RecordingHost;
 using testing::ScriptedServices;
 
-struct Playing {
+struct Playing : testing::PlayingSession {
   explicit Playing(const QString& keys, const GameSettings& settings = {}, bool marked = false) {
     game.Settings = settings;
     // One question, so the one that follows a finished question is itself.
     game.Set.Questions = {{QStringLiteral(u"お題"), keys, ToBool16(marked)}};
-    session.OnSessionStart();
-    for (int i = 0; i < 4; ++i) timers.CountDown().Fire();
+    Play();
   }
   void Type(QStringView keys) {
     for (QChar key : keys) session.OnKeyPress(key.unicode());
@@ -29,12 +28,6 @@ struct Playing {
   const SessionDisplay& Shown() const { return host.Shown(); }
   QString Reading() const { return Shown().Reading; }
   QString Done() const { return Shown().Reading.first(Shown().ReadingTyped); }
-
-  GameState game;
-  ScriptedServices services;
-  RecordingHost host;
-  Session session{game, services, host};
-  testing::SessionTimers timers{session};
 };
 
 GameSettings ReadingOn() {
