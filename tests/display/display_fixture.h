@@ -91,6 +91,14 @@ inline bool CopyChartsModule(const TempFolder& folder) {
 }
 #endif
 
+// A question set's text under the given title: comment C, the questions
+// 赤 (aka) and 青 (ao).
+inline QString TwoQuestionSet(const QString& title) {
+  return CrLfLines({title, QStringLiteral("C"), QStringLiteral("2"), QStringLiteral("1"),
+                    QStringLiteral(u"赤"), QStringLiteral("aka"), QStringLiteral("2"),
+                    QStringLiteral(u"青"), QStringLiteral("ao")});
+}
+
 // Things the X server and the window manager do arrive in their own time;
 // a test waits for the state it expects and then checks it. Generous, since
 // a loaded machine may be slow; never a measure of speed.

@@ -17,19 +17,14 @@ namespace romaflux {
 namespace {
 
 using testing::Find;
+using testing::TwoQuestionSet;
 using testing::WaitUntil;
-
-QString SetText(const QString& title) {
-  return testing::CrLfLines({title, QStringLiteral("C"), QStringLiteral("2"), QStringLiteral("1"),
-                             QStringLiteral(u"赤"), QStringLiteral("aka"), QStringLiteral("2"),
-                             QStringLiteral(u"青"), QStringLiteral("ao")});
-}
 
 struct ModeSelection : testing::DisplayTest {
   ModeSelection() {
-    services.Folder().WriteCp932("Words", SetText(QStringLiteral(u"組み込み")));
-    services.Folder().WriteCp932("A.RXW", SetText(QStringLiteral(u"セットA")));
-    services.Folder().WriteCp932("B.RXW", SetText(QStringLiteral(u"セットB")));
+    services.Folder().WriteCp932("Words", TwoQuestionSet(QStringLiteral(u"組み込み")));
+    services.Folder().WriteCp932("A.RXW", TwoQuestionSet(QStringLiteral(u"セットA")));
+    services.Folder().WriteCp932("B.RXW", TwoQuestionSet(QStringLiteral(u"セットB")));
     windows.ShowModeSelection();
     EXPECT_TRUE(WaitActive(Sel()));
   }

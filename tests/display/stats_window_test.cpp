@@ -22,17 +22,12 @@ namespace romaflux {
 namespace {
 
 using testing::Find;
+using testing::TwoQuestionSet;
 using testing::WaitUntil;
-
-QString SetText(const QString& title) {
-  return testing::CrLfLines({title, QStringLiteral("C"), QStringLiteral("2"), QStringLiteral("1"),
-                             QStringLiteral(u"赤"), QStringLiteral("aka"), QStringLiteral("2"),
-                             QStringLiteral(u"青"), QStringLiteral("ao")});
-}
 
 struct StatsOnTheDisplay : testing::DisplayTest {
   StatsOnTheDisplay() {
-    services.Folder().WriteCp932("Words", SetText(QStringLiteral(u"組み込み")));
+    services.Folder().WriteCp932("Words", TwoQuestionSet(QStringLiteral(u"組み込み")));
     EXPECT_TRUE(testing::CopyChartsModule(services.Folder()));
     testing::AddPracticeSessions(history, 40);
     windows.ShowModeSelection();

@@ -191,13 +191,7 @@ std::pair<int, int> InkColumns(const QImage& image, const QRect& region, QColor 
 }
 
 struct Texts : testing::DisplayTest {
-  Texts() {
-    services.Folder().WriteCp932(
-        "Words",
-        testing::CrLfLines({QStringLiteral("T"), QStringLiteral("C"), QStringLiteral("2"),
-                            QStringLiteral("1"), QStringLiteral(u"赤"), QStringLiteral("aka"),
-                            QStringLiteral("2"), QStringLiteral(u"青"), QStringLiteral("ao")}));
-  }
+  Texts() { services.Folder().WriteCp932("Words", testing::TwoQuestionSet(QStringLiteral("T"))); }
   // Every caption frame of the window draws its caption whole.
   void ExpectWholeCaptions(QWidget& window) {
     window.show();

@@ -22,11 +22,7 @@ using testing::XRect;
 
 struct WindowPlaces : testing::DisplayTest {
   WindowPlaces() {
-    services.Folder().WriteCp932(
-        "Words",
-        testing::CrLfLines({QStringLiteral("T"), QStringLiteral("C"), QStringLiteral("2"),
-                            QStringLiteral("1"), QStringLiteral(u"赤"), QStringLiteral("aka"),
-                            QStringLiteral("2"), QStringLiteral(u"青"), QStringLiteral("ao")}));
+    services.Folder().WriteCp932("Words", testing::TwoQuestionSet(QStringLiteral("T")));
   }
   // Whether the client area's top-left corner is at the twip position.
   bool ClientAt(QWidget& window, int left, int top) {
