@@ -3,6 +3,8 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -115,14 +117,23 @@ void AddPracticeSessions(HistoryFile& file, int count) {
     SessionRow row;
     row.Started = started.toString(Qt::ISODate);
     row.SetTitle = kTitles[random() % 5];
-    row.Typed = 250 + static_cast<int>(random() % 100);
-    row.Correct = row.Typed - static_cast<int>(random() % 30);
+    // The session's key counts are its key rows' sums, as the game records them.
+    std::vector<std::pair<int, int>> keys;  // presses, misses
+    row.Typed = 0;
+    row.Correct = 0;
+    for (qsizetype k = 0; k < kKeys.size(); ++k) {
+      const int presses = 5 + static_cast<int>(random() % 20);
+      const int misses = static_cast<int>(random() % 3);
+      keys.emplace_back(presses, misses);
+      row.Typed += presses;
+      row.Correct += presses - misses;
+    }
     row.Score = row.Correct * 20;
     row.MaxCombo = 40;
     const std::int64_t id = file.AddSession(row);
-    for (const QChar key : kKeys) {
-      const int presses = 5 + static_cast<int>(random() % 20);
-      file.AddKey(id, key, presses, static_cast<int>(random() % 3), presses * 180);
+    for (qsizetype k = 0; k < kKeys.size(); ++k) {
+      const auto [presses, misses] = keys[static_cast<std::size_t>(k)];
+      file.AddKey(id, kKeys.at(k), presses, misses, presses * 180);
     }
     for (const QString& kana : kKana) {
       const int typed = 1 + static_cast<int>(random() % 6);
