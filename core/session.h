@@ -1,5 +1,5 @@
 // The typing session engine: countdown, the 50 ms tick clock, drawing
-// questions, key judgement, score and combo, give-up. It owns its three
+// questions, key judgement, score and combo, give-up. It owns its four
 // timers (made through Services) and no window; the play window drives it
 // through the On* operations and it talks back only through SessionHost and
 // Services, so a test host can play it.
@@ -111,7 +111,7 @@ bool TakeNextKey(QString& keysLeft, std::uint16_t code);
 
 class Session {
  public:
-  // Makes the three timers, all stopped.
+  // Makes the four timers, all stopped.
   Session(GameState& game, Services& services, SessionHost& host);
   ~Session();
   Session(const Session&) = delete;

@@ -73,7 +73,7 @@ class RecordingHost final : public SessionHost, public FinishHost {
   bool closedAfterEndDialog_ = false;
 };
 
-// The three timers of a session, as the scripted services made them.
+// The three timers of a session that tests fire, as the scripted services made them.
 class SessionTimers {
  public:
   explicit SessionTimers(const Session& session) : session_(session) {}
