@@ -36,6 +36,9 @@ namespace romaflux {
 
 namespace {
 
+// How long after reopening a move by the window manager is taken back.
+constexpr int kRestoreMs = 1500;
+
 const QString kNoHistoryText =
     QStringLiteral(u"まだ記録がありません。\nゲームを最後まで遊ぶと、ここに成績が表示されます。");
 
@@ -256,7 +259,13 @@ void StatsWindow::Open(QWidget& opener) {
   Refresh();
   setWindowModality(Qt::ApplicationModal);
   if (leftAt_) {
-    MoveFrameTo(*this, *leftAt_);
+    // The client area where it was: the window manager frames it around that
+    // as it did before, whatever it knows of the frame yet. A window manager
+    // may still place a window that maps again by itself: for a moment after
+    // showing, such a move is taken back (moveEvent).
+    setGeometry(*leftAt_);
+    restoring_ = *leftAt_;
+    QTimer::singleShot(kRestoreMs, this, [this] { restoring_.reset(); });
   } else {
     // Centred on the mode selection window, and kept on its screen.
     QPointer<QWidget> over(&opener);
@@ -506,8 +515,14 @@ void StatsWindow::paintEvent(QPaintEvent* event) {
   ScheduleRows();
 }
 
+void StatsWindow::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  if (restoring_ && geometry().topLeft() != restoring_->topLeft()) setGeometry(*restoring_);
+}
+
 void StatsWindow::hideEvent(QHideEvent* event) {
-  leftAt_ = OuterRect(*this).topLeft();
+  restoring_.reset();
+  leftAt_ = geometry();
   lastFocus_ = focusWidget();
   placement_.Stop();
   QDialog::hideEvent(event);

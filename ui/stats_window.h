@@ -22,6 +22,7 @@
 
 class QComboBox;
 class QLabel;
+class QMoveEvent;
 class QPushButton;
 class QTreeWidget;
 
@@ -63,6 +64,7 @@ class StatsWindow final : public QDialog {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   void Refresh();
@@ -82,7 +84,8 @@ class StatsWindow final : public QDialog {
   HistoryAccess& history_;
   SavePathAsker askPath_;
   FramePlacement placement_{this};
-  std::optional<QPoint> leftAt_;  // where the player left the window
+  std::optional<QRect> leftAt_;  // where the player left the window's client area
+  std::optional<QRect> restoring_;  // where it goes back to, just after reopening
   QPointer<QWidget> lastFocus_;
   std::optional<QString> setInView_;
   bool hasSessions_ = false;
