@@ -151,6 +151,30 @@ TEST_F(DrillRun, ARecordedSessionWritesTheDrillIntoTheDataFolderAndTheListOpened
   }
 }
 
+TEST_F(DrillRun, ThePlayedDrillRewrittenByItsOwnSessionIsTheOneShownAndPlayedNext) {
+  Start();
+  PlayFuToTheSummaryAndBack();
+  PickFile(kDrill);
+  const std::string played = data.Read(kDrill);
+  ASSERT_EQ(game.Set.QuestionComment, QStringLiteral(u"ふ を多めに"));
+
+  OkThroughTheKeySettings();
+  services.Answer(MsgAnswer::No);
+  PlayMissingTheFirstUnit(3);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(testing::OpenWindows(), std::vector<std::string>{"SelMode"});
+  const std::string rewritten = data.Read(kDrill);
+  ASSERT_NE(rewritten, played) << "the session drew no new words";
+
+  const QuestionSet now = ParseQuestionFile(rewritten, kDrill);
+  EXPECT_EQ(Picked(), kDrill);
+  EXPECT_EQ(Label("LQComment"), now.QuestionComment);
+  ASSERT_EQ(game.Set.Questions.size(), now.Questions.size());
+  for (std::size_t i = 0; i < now.Questions.size(); ++i) {
+    EXPECT_EQ(game.Set.Questions[i].Word, now.Questions[i].Word) << i;
+  }
+}
+
 TEST_F(DrillRun, TheListOpenedAgainHoldsSetsWrittenDuringTheGameAndKeepsThePickedOneInView) {
   Start();
   // Written while the summary's question is open: sets of the player's, and
