@@ -4,11 +4,16 @@
 // window manager's view and the texts drawn on the screen.
 #include <X11/keysym.h>
 
+#include <functional>
+
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include "core/cp932.h"
+#include "drill/drill.h"
 #include "tests/display/display_fixture.h"
+#include "tests/support/synthetic_history.h"
 
 namespace romaflux {
 namespace {
@@ -31,6 +36,16 @@ constexpr Ink kOneCharacterQuestion{60, 45, 3615, 165, 1, 40};
 // "(ファイルを選択してください)" (140 pixels here).
 constexpr Ink kSetTitle{120, 840, 3750, 225, 1, 70};
 constexpr Ink kPickAFile{120, 840, 3750, 225, 100, 1000};
+// Its set comment: none, or the drill's "ふ を多めに" or longer (70 pixels).
+constexpr Ink kDrillComment{120, 1080, 3750, 180, 40, 1000};
+// The play window's give-up button: its text is drawn dark only while it is
+// enabled, that is once play has begun.
+constexpr Ink kMouiiEnabled{3180, 1260, 495, 435, 10, 1000};
+// Then its question, a word of Words (up to ten characters, 110 pixels here;
+// not the 15 of the text the window opens with), and in the status bar's
+// second panel (its sunken frame left out) the set's comment.
+constexpr Ink kWordQuestion{60, 45, 3615, 165, 1, 150};
+constexpr Ink kCommentPanel{1530, 1890, 1980, 165, 40, 1000};
 
 struct WholeGame : testing::DisplayTest {
   WholeGame() {
@@ -89,6 +104,24 @@ struct WholeGame : testing::DisplayTest {
     const testing::XRect client = x.ClientRect(window);
     x.Click(client.x + (left + width / 2) / kPixelsPerTwip,
             client.y + (top + height / 2) / kPixelsPerTwip);
+  }
+  // Clicks until what the click leads to is seen, at most a few times: here
+  // a click on the program started anew with the shipped Words is now and
+  // then lost, and a player would click again.
+  bool ClickUntil(XWindowId window, int left, int top, int width, int height,
+                  const std::function<bool()>& seen) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      ClickTwips(window, left, top, width, height);
+      if (WaitUntil(seen, testing::kDisplayWaitMs / 4)) return true;
+    }
+    return false;
+  }
+  bool Showing(const char* title) { return !x.ClientsTitled(title).empty(); }
+  bool InkOf(XWindowId window, const Ink& ink) {
+    const int pixels =
+        x.InkWidth(window, {ink.left / kPixelsPerTwip, ink.top / kPixelsPerTwip,
+                            ink.width / kPixelsPerTwip, ink.height / kPixelsPerTwip});
+    return pixels >= ink.minPixels && pixels <= ink.maxPixels;
   }
   // Waits for the countdown, types some keys, then gives up.
   void Play() {
@@ -228,6 +261,99 @@ TEST_F(WholeGame, TheReturnOptionTickedInTheWindowLeadsBackAfterACustomGameAndIt
   EXPECT_EQ(game.state(), QProcess::Running);
   x.RequestClose(Window("Romaflux - モード選択"));  // its close box
   int status = -1;
+  ASSERT_TRUE(Ended(&status));
+  EXPECT_EQ(status, 0);
+}
+
+// The drill made by the program itself: a custom set that begins every
+// question with ふ is played missing it, on a history where ふ was one short
+// of counting; back at the mode selection window, 苦手練習.RXW is the next
+// file of the list and loads with its comment, and so it does when the
+// program is started again, and plays its words with its comment below.
+TEST_F(WholeGame, AKanaMissedInACustomGameComesBackAsTheDrillInTheListAndAfterARestart) {
+  ASSERT_TRUE(QFile::remove(folder.File(QStringLiteral("Words"))));
+  ASSERT_TRUE(QFile::remove(folder.File(QStringLiteral("A.RXW"))));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ROMAFLUX_DATA_DIR "/Words"),
+                          folder.File(QStringLiteral("Words"))));
+  folder.WriteCp932(
+      "fu.RXW",
+      testing::CrLfLines({QStringLiteral(u"ふの問題"), QString(), QStringLiteral("2"),
+                          QStringLiteral("1"), QStringLiteral(u"ふね"), QStringLiteral("hune"),
+                          QStringLiteral("2"), QStringLiteral(u"ふね"), QStringLiteral("hune")}));
+  folder.Write("Romaflux.ini", "AnySpelling=0\r\nReturnToSelMode=1\r\n");
+  {
+    testing::SyntheticHistory prepared(folder.File(QStringLiteral("History.sqlite")));
+    prepared.AddSpread(
+        19, {{QStringLiteral(u"ふ"), 14, 0, 14 * 200}, {QStringLiteral(u"ね"), 14, 0, 14 * 200}});
+  }
+  const QString drill = kDrillFileName.toString();
+  // The second file, after fu.RXW, shown with its comment once loaded.
+  const auto pickTheDrill = [&](XWindowId sel) {
+    return ClickUntil(sel, 2040, 270, 3855, 240, [&] { return InkOf(sel, kDrillComment); });
+  };
+  const auto ok = [&](XWindowId sel) {
+    return ClickUntil(sel, 4440, 1440, 1215, 375, [&] { return Showing("キー設定"); });
+  };
+  const auto giveUp = [&](XWindowId play) {
+    return ClickUntil(play, 3120, 1200, 615, 555, [&] { return Showing("RX"); });
+  };
+  const auto quit = [&](XWindowId sel) {
+    return ClickUntil(sel, 3120, 1440, 1215, 375,
+                      [&] { return game.state() == QProcess::NotRunning; });
+  };
+  const auto customMode = [&](XWindowId sel) {
+    return ClickUntil(sel, 120, 480, 1695, 255, [&] { return InkOf(sel, kPickAFile); });
+  };
+
+  game.start();
+  ASSERT_TRUE(game.waitForStarted());
+  XWindowId sel = Window("Romaflux - モード選択");
+  ASSERT_NE(sel, 0u);
+  ASSERT_TRUE(customMode(sel));
+  ASSERT_TRUE(ClickUntil(sel, 2040, 0, 3855, 270, [&] { return InkOf(sel, kSetTitle); }));
+  ASSERT_TRUE(ok(sel));
+  ASSERT_NE(Window("キー設定"), 0u);
+  x.Tap(XK_Return);
+  XWindowId play = Window("Romaflux");
+  ASSERT_NE(play, 0u);
+  ASSERT_TRUE(WaitForInk(play, kOneCharacterQuestion));  // ふね, two characters
+  for (int i = 0; i < 4; ++i) x.Type("qhune");           // q: wrong while ふ is wanted
+  ASSERT_TRUE(giveUp(play));
+  ASSERT_NE(Window("RX"), 0u);  // the summary: play again?
+  x.Tap(XK_Tab);
+  x.Tap(XK_space);  // No: back to the mode selection window
+  sel = Window("Romaflux - モード選択");
+  ASSERT_NE(sel, 0u);
+  ASSERT_TRUE(folder.Exists(drill)) << "the program wrote no drill";
+  EXPECT_TRUE(folder.Read(drill).rfind(EncodeCp932(u"苦手練習\r\nふ"), 0) == 0)
+      << "not a drill of ふ";
+  ASSERT_TRUE(pickTheDrill(sel));
+  ASSERT_TRUE(quit(sel));
+  int status = -1;
+  ASSERT_TRUE(Ended(&status));
+  EXPECT_EQ(status, 0);
+
+  game.start();
+  ASSERT_TRUE(game.waitForStarted());
+  sel = Window("Romaflux - モード選択");
+  ASSERT_NE(sel, 0u);
+  ASSERT_TRUE(customMode(sel));
+  ASSERT_TRUE(pickTheDrill(sel));
+  ASSERT_TRUE(ok(sel));
+  ASSERT_NE(Window("キー設定"), 0u);
+  x.Tap(XK_Return);
+  play = Window("Romaflux");
+  ASSERT_NE(play, 0u);
+  ASSERT_TRUE(WaitForInk(play, kMouiiEnabled));
+  EXPECT_TRUE(WaitForInk(play, kWordQuestion));
+  EXPECT_TRUE(WaitForInk(play, kCommentPanel));
+  ASSERT_TRUE(giveUp(play));
+  ASSERT_NE(Window("RX"), 0u);
+  x.Tap(XK_Tab);
+  x.Tap(XK_space);
+  sel = Window("Romaflux - モード選択");
+  ASSERT_NE(sel, 0u);
+  ASSERT_TRUE(quit(sel));
   ASSERT_TRUE(Ended(&status));
   EXPECT_EQ(status, 0);
 }
