@@ -36,7 +36,9 @@ constexpr Ink kOneCharacterQuestion{60, 45, 3615, 165, 1, 40};
 // "(ファイルを選択してください)" (140 pixels here).
 constexpr Ink kSetTitle{120, 840, 3750, 225, 1, 70};
 constexpr Ink kPickAFile{120, 840, 3750, 225, 100, 1000};
-// Its set comment: none, or the drill's "ふ を多めに" or longer (70 pixels).
+// Its set comment: none (and so the window is drawn), or the drill's
+// "ふ を多めに" or longer (70 pixels).
+constexpr Ink kNoComment{120, 1080, 3750, 180, 0, 0};
 constexpr Ink kDrillComment{120, 1080, 3750, 180, 40, 1000};
 // The play window's give-up button: its text is drawn dark only while it is
 // enabled, that is once play has begun.
@@ -105,14 +107,15 @@ struct WholeGame : testing::DisplayTest {
     x.Click(client.x + (left + width / 2) / kPixelsPerTwip,
             client.y + (top + height / 2) / kPixelsPerTwip);
   }
-  // Clicks until what the click leads to is seen, at most a few times: here
-  // a click on the program started anew with the shipped Words is now and
-  // then lost, and a player would click again.
+  // Clicks until what the click leads to is seen, three times at most, each
+  // time waiting twice as long: a click on a window just shown is now and
+  // then not taken, and a player would click again.
   bool ClickUntil(XWindowId window, int left, int top, int width, int height,
                   const std::function<bool()>& seen) {
-    for (int attempt = 0; attempt < 4; ++attempt) {
+    for (int patience = testing::kDisplayWaitMs / 4; patience <= testing::kDisplayWaitMs;
+         patience *= 2) {
       ClickTwips(window, left, top, width, height);
-      if (WaitUntil(seen, testing::kDisplayWaitMs / 4)) return true;
+      if (WaitUntil(seen, patience)) return true;
     }
     return false;
   }
@@ -287,9 +290,11 @@ TEST_F(WholeGame, AKanaMissedInACustomGameComesBackAsTheDrillInTheListAndAfterAR
         19, {{QStringLiteral(u"ふ"), 14, 0, 14 * 200}, {QStringLiteral(u"ね"), 14, 0, 14 * 200}});
   }
   const QString drill = kDrillFileName.toString();
-  // The second file, after fu.RXW, shown with its comment once loaded.
+  // The second file, after fu.RXW, shown with its title and comment once
+  // loaded (custom mode shows no comment before).
   const auto pickTheDrill = [&](XWindowId sel) {
-    return ClickUntil(sel, 2040, 270, 3855, 240, [&] { return InkOf(sel, kDrillComment); });
+    return ClickUntil(sel, 2040, 270, 3855, 240,
+                      [&] { return InkOf(sel, kSetTitle) && InkOf(sel, kDrillComment); });
   };
   const auto ok = [&](XWindowId sel) {
     return ClickUntil(sel, 4440, 1440, 1215, 375, [&] { return Showing("キー設定"); });
@@ -302,7 +307,8 @@ TEST_F(WholeGame, AKanaMissedInACustomGameComesBackAsTheDrillInTheListAndAfterAR
                       [&] { return game.state() == QProcess::NotRunning; });
   };
   const auto customMode = [&](XWindowId sel) {
-    return ClickUntil(sel, 120, 480, 1695, 255, [&] { return InkOf(sel, kPickAFile); });
+    return ClickUntil(sel, 120, 480, 1695, 255,
+                      [&] { return InkOf(sel, kPickAFile) && InkOf(sel, kNoComment); });
   };
 
   game.start();

@@ -141,7 +141,7 @@ TEST_F(DrillRun, ARecordedSessionWritesTheDrillIntoTheDataFolderAndTheListOpened
   EXPECT_EQ(Picked(), QStringLiteral("fu.RXW"));
   EXPECT_EQ(Label("LQTitle"), QStringLiteral(u"ふの問題"));
 
-  // Picked, it loads as any set, keys rewritten to the player's spellings.
+  // Picked, it loads as any set.
   PickFile(kDrill);
   EXPECT_EQ(Label("LQTitle"), QStringLiteral(u"苦手練習"));
   EXPECT_EQ(Label("LQComment"), QStringLiteral(u"ふ を多めに"));
