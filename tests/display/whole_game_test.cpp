@@ -4,8 +4,6 @@
 // window manager's view and the texts drawn on the screen.
 #include <X11/keysym.h>
 
-#include <functional>
-
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -36,12 +34,14 @@ constexpr Ink kOneCharacterQuestion{60, 45, 3615, 165, 1, 40};
 // "(ファイルを選択してください)" (140 pixels here).
 constexpr Ink kSetTitle{120, 840, 3750, 225, 1, 70};
 constexpr Ink kPickAFile{120, 840, 3750, 225, 100, 1000};
+constexpr Ink kWordsTitle{120, 840, 3750, 225, 1, 100};
 // Its set comment: none (and so the window is drawn), or the drill's
 // "ふ を多めに" or longer (70 pixels).
 constexpr Ink kNoComment{120, 1080, 3750, 180, 0, 0};
 constexpr Ink kDrillComment{120, 1080, 3750, 180, 40, 1000};
 // The play window's give-up button: its text is drawn dark only while it is
-// enabled, that is once play has begun.
+// enabled, that is once play has begun, and not during the countdown.
+constexpr Ink kMouiiDisabled{3180, 1260, 495, 435, 0, 0};
 constexpr Ink kMouiiEnabled{3180, 1260, 495, 435, 10, 1000};
 // Then its question, a word of Words (up to ten characters, 110 pixels here;
 // not the 15 of the text the window opens with), and in the status bar's
@@ -106,25 +106,6 @@ struct WholeGame : testing::DisplayTest {
     const testing::XRect client = x.ClientRect(window);
     x.Click(client.x + (left + width / 2) / kPixelsPerTwip,
             client.y + (top + height / 2) / kPixelsPerTwip);
-  }
-  // Clicks until what the click leads to is seen, three times at most, each
-  // time waiting twice as long: a click on a window just shown is now and
-  // then not taken, and a player would click again.
-  bool ClickUntil(XWindowId window, int left, int top, int width, int height,
-                  const std::function<bool()>& seen) {
-    for (int patience = testing::kDisplayWaitMs / 4; patience <= testing::kDisplayWaitMs;
-         patience *= 2) {
-      ClickTwips(window, left, top, width, height);
-      if (WaitUntil(seen, patience)) return true;
-    }
-    return false;
-  }
-  bool Showing(const char* title) { return !x.ClientsTitled(title).empty(); }
-  bool InkOf(XWindowId window, const Ink& ink) {
-    const int pixels =
-        x.InkWidth(window, {ink.left / kPixelsPerTwip, ink.top / kPixelsPerTwip,
-                            ink.width / kPixelsPerTwip, ink.height / kPixelsPerTwip});
-    return pixels >= ink.minPixels && pixels <= ink.maxPixels;
   }
   // Waits for the countdown, types some keys, then gives up.
   void Play() {
@@ -290,78 +271,74 @@ TEST_F(WholeGame, AKanaMissedInACustomGameComesBackAsTheDrillInTheListAndAfterAR
         19, {{QStringLiteral(u"ふ"), 14, 0, 14 * 200}, {QStringLiteral(u"ね"), 14, 0, 14 * 200}});
   }
   const QString drill = kDrillFileName.toString();
-  // The second file, after fu.RXW, shown with its title and comment once
-  // loaded (custom mode shows no comment before).
+  // Once the window shows the title of Words, "日本語の言葉" (75 pixels; a
+  // window not drawn yet reads as ink all over): custom mode, which shows no
+  // comment until a set is loaded.
+  const auto chooseCustomMode = [&](XWindowId sel) {
+    if (!WaitForInk(sel, kWordsTitle)) return false;
+    ClickTwips(sel, 120, 480, 1695, 255);  // カスタムモード
+    return WaitForInk(sel, kPickAFile) && WaitForInk(sel, kNoComment);
+  };
+  // The second file, after fu.RXW, shown with its title and comment.
   const auto pickTheDrill = [&](XWindowId sel) {
-    return ClickUntil(sel, 2040, 270, 3855, 240,
-                      [&] { return InkOf(sel, kSetTitle) && InkOf(sel, kDrillComment); });
+    ClickTwips(sel, 2040, 270, 3855, 240);
+    return WaitForInk(sel, kSetTitle) && WaitForInk(sel, kDrillComment);
   };
-  const auto ok = [&](XWindowId sel) {
-    return ClickUntil(sel, 4440, 1440, 1215, 375, [&] { return Showing("キー設定"); });
+  const auto okAndTheKeySettings = [&](XWindowId sel) {
+    ClickTwips(sel, 4440, 1440, 1215, 375);  // OK
+    if (Window("キー設定") == 0) return false;
+    x.Tap(XK_Return);  // 閉じる
+    return true;
   };
-  const auto giveUp = [&](XWindowId play) {
-    return ClickUntil(play, 3120, 1200, 615, 555, [&] { return Showing("RX"); });
+  const auto giveUpAndReturn = [&](XWindowId play) {
+    ClickTwips(play, 3120, 1200, 615, 555);      // Mouii
+    if (Window("RX") == 0) return XWindowId{0};  // the summary: play again?
+    x.Tap(XK_Tab);
+    x.Tap(XK_space);  // No: back to the mode selection window
+    return Window("Romaflux - モード選択");
   };
   const auto quit = [&](XWindowId sel) {
-    return ClickUntil(sel, 3120, 1440, 1215, 375,
-                      [&] { return game.state() == QProcess::NotRunning; });
-  };
-  const auto customMode = [&](XWindowId sel) {
-    return ClickUntil(sel, 120, 480, 1695, 255,
-                      [&] { return InkOf(sel, kPickAFile) && InkOf(sel, kNoComment); });
+    ClickTwips(sel, 3120, 1440, 1215, 375);  // 終了
+    int status = -1;
+    return Ended(&status) && status == 0;
   };
 
   game.start();
   ASSERT_TRUE(game.waitForStarted());
   XWindowId sel = Window("Romaflux - モード選択");
   ASSERT_NE(sel, 0u);
-  ASSERT_TRUE(customMode(sel));
-  ASSERT_TRUE(ClickUntil(sel, 2040, 0, 3855, 270, [&] { return InkOf(sel, kSetTitle); }));
-  ASSERT_TRUE(ok(sel));
-  ASSERT_NE(Window("キー設定"), 0u);
-  x.Tap(XK_Return);
+  ASSERT_TRUE(chooseCustomMode(sel));
+  ClickTwips(sel, 2040, 0, 3855, 270);  // fu.RXW
+  ASSERT_TRUE(WaitForInk(sel, kSetTitle));
+  ASSERT_TRUE(okAndTheKeySettings(sel));
   XWindowId play = Window("Romaflux");
   ASSERT_NE(play, 0u);
   ASSERT_TRUE(WaitForInk(play, kOneCharacterQuestion));  // ふね, two characters
   for (int i = 0; i < 4; ++i) x.Type("qhune");           // q: wrong while ふ is wanted
-  ASSERT_TRUE(giveUp(play));
-  ASSERT_NE(Window("RX"), 0u);  // the summary: play again?
-  x.Tap(XK_Tab);
-  x.Tap(XK_space);  // No: back to the mode selection window
-  sel = Window("Romaflux - モード選択");
+  sel = giveUpAndReturn(play);
   ASSERT_NE(sel, 0u);
   ASSERT_TRUE(folder.Exists(drill)) << "the program wrote no drill";
   EXPECT_TRUE(folder.Read(drill).rfind(EncodeCp932(u"苦手練習\r\nふ"), 0) == 0)
       << "not a drill of ふ";
   ASSERT_TRUE(pickTheDrill(sel));
   ASSERT_TRUE(quit(sel));
-  int status = -1;
-  ASSERT_TRUE(Ended(&status));
-  EXPECT_EQ(status, 0);
 
   game.start();
   ASSERT_TRUE(game.waitForStarted());
   sel = Window("Romaflux - モード選択");
   ASSERT_NE(sel, 0u);
-  ASSERT_TRUE(customMode(sel));
+  ASSERT_TRUE(chooseCustomMode(sel));
   ASSERT_TRUE(pickTheDrill(sel));
-  ASSERT_TRUE(ok(sel));
-  ASSERT_NE(Window("キー設定"), 0u);
-  x.Tap(XK_Return);
+  ASSERT_TRUE(okAndTheKeySettings(sel));
   play = Window("Romaflux");
   ASSERT_NE(play, 0u);
+  ASSERT_TRUE(WaitForInk(play, kMouiiDisabled));  // the countdown
   ASSERT_TRUE(WaitForInk(play, kMouiiEnabled));
   EXPECT_TRUE(WaitForInk(play, kWordQuestion));
   EXPECT_TRUE(WaitForInk(play, kCommentPanel));
-  ASSERT_TRUE(giveUp(play));
-  ASSERT_NE(Window("RX"), 0u);
-  x.Tap(XK_Tab);
-  x.Tap(XK_space);
-  sel = Window("Romaflux - モード選択");
+  sel = giveUpAndReturn(play);
   ASSERT_NE(sel, 0u);
   ASSERT_TRUE(quit(sel));
-  ASSERT_TRUE(Ended(&status));
-  EXPECT_EQ(status, 0);
 }
 
 }  // namespace
