@@ -19,6 +19,7 @@
 #include "core/files.h"
 #include "core/game_state.h"
 #include "core/services.h"
+#include "drill/drill.h"
 #include "prefs/game_settings.h"
 #include "questions/set_list.h"
 #include "ranking/ranking_files.h"
@@ -185,12 +186,17 @@ void SelMode::OpenAgain() {
   activateWindow();
   ok_->setFocus();
   // Once the window that led here has closed: loading lets events run.
-  if (modeC_->isChecked()) QTimer::singleShot(0, this, &SelMode::PickNextCourseSet);
+  if (modeC_->isChecked()) QTimer::singleShot(0, this, &SelMode::PickAfterGame);
 }
 
-void SelMode::PickNextCourseSet() {
+void SelMode::PickAfterGame() {
   const QList<QListWidgetItem*> picked = fileList_->selectedItems();
   if (picked.size() != 1) return;
+  // The session just recorded rewrote the drill: the one in memory is stale.
+  if (picked.front()->text() == kDrillFileName) {
+    OnFilePicked();
+    return;
+  }
   static const QRegularExpression course(QStringLiteral("^(\\d\\d)-.*\\.RXW$"),
                                          QRegularExpression::CaseInsensitiveOption);
   const QRegularExpressionMatch played = course.match(picked.front()->text());

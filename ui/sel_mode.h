@@ -54,7 +54,8 @@ class SelMode final : public FixedWindow, public LoadWindow {
   void ShowSetLabels();
   void FillFileList();
   void ShowNoSetChosen();
-  void PickNextCourseSet();
+  // After a game in custom mode: the next course set, or the drill read anew.
+  void PickAfterGame();
 
   GameState& game_;
   Services& services_;

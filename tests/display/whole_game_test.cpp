@@ -8,7 +8,10 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include "core/cp932.h"
+#include "drill/drill.h"
 #include "tests/display/display_fixture.h"
+#include "tests/support/synthetic_history.h"
 
 namespace romaflux {
 namespace {
@@ -31,6 +34,20 @@ constexpr Ink kOneCharacterQuestion{60, 45, 3615, 165, 1, 40};
 // "(ファイルを選択してください)" (140 pixels here).
 constexpr Ink kSetTitle{120, 840, 3750, 225, 1, 70};
 constexpr Ink kPickAFile{120, 840, 3750, 225, 100, 1000};
+constexpr Ink kWordsTitle{120, 840, 3750, 225, 1, 100};
+// Its set comment: none (and so the window is drawn), or the drill's
+// "ふ を多めに" or longer (70 pixels).
+constexpr Ink kNoComment{120, 1080, 3750, 180, 0, 0};
+constexpr Ink kDrillComment{120, 1080, 3750, 180, 40, 1000};
+// The play window's give-up button: its text is drawn dark only while it is
+// enabled, that is once play has begun, and not during the countdown.
+constexpr Ink kMouiiDisabled{3180, 1260, 495, 435, 0, 0};
+constexpr Ink kMouiiEnabled{3180, 1260, 495, 435, 10, 1000};
+// Then its question, a word of Words (up to ten characters, 110 pixels here;
+// not the 15 of the text the window opens with), and in the status bar's
+// second panel (its sunken frame left out) the set's comment.
+constexpr Ink kWordQuestion{60, 45, 3615, 165, 1, 150};
+constexpr Ink kCommentPanel{1530, 1890, 1980, 165, 40, 1000};
 
 struct WholeGame : testing::DisplayTest {
   WholeGame() {
@@ -230,6 +247,98 @@ TEST_F(WholeGame, TheReturnOptionTickedInTheWindowLeadsBackAfterACustomGameAndIt
   int status = -1;
   ASSERT_TRUE(Ended(&status));
   EXPECT_EQ(status, 0);
+}
+
+// The drill made by the program itself: a custom set that begins every
+// question with ふ is played missing it, on a history where ふ was one short
+// of counting; back at the mode selection window, 苦手練習.RXW is the next
+// file of the list and loads with its comment, and so it does when the
+// program is started again, and plays its words with its comment below.
+TEST_F(WholeGame, AKanaMissedInACustomGameComesBackAsTheDrillInTheListAndAfterARestart) {
+  ASSERT_TRUE(QFile::remove(folder.File(QStringLiteral("Words"))));
+  ASSERT_TRUE(QFile::remove(folder.File(QStringLiteral("A.RXW"))));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ROMAFLUX_DATA_DIR "/Words"),
+                          folder.File(QStringLiteral("Words"))));
+  folder.WriteCp932(
+      "fu.RXW",
+      testing::CrLfLines({QStringLiteral(u"ふの問題"), QString(), QStringLiteral("2"),
+                          QStringLiteral("1"), QStringLiteral(u"ふね"), QStringLiteral("hune"),
+                          QStringLiteral("2"), QStringLiteral(u"ふね"), QStringLiteral("hune")}));
+  folder.Write("Romaflux.ini", "AnySpelling=0\r\nReturnToSelMode=1\r\n");
+  {
+    testing::SyntheticHistory prepared(folder.File(QStringLiteral("History.sqlite")));
+    prepared.AddSpread(
+        19, {{QStringLiteral(u"ふ"), 14, 0, 14 * 200}, {QStringLiteral(u"ね"), 14, 0, 14 * 200}});
+  }
+  const QString drill = kDrillFileName.toString();
+  // Once the window shows the title of Words, "日本語の言葉" (75 pixels; a
+  // window not drawn yet reads as ink all over): custom mode, which shows no
+  // comment until a set is loaded.
+  const auto chooseCustomMode = [&](XWindowId sel) {
+    if (!WaitForInk(sel, kWordsTitle)) return false;
+    ClickTwips(sel, 120, 480, 1695, 255);  // カスタムモード
+    return WaitForInk(sel, kPickAFile) && WaitForInk(sel, kNoComment);
+  };
+  // The second file, after fu.RXW, shown with its title and comment.
+  const auto pickTheDrill = [&](XWindowId sel) {
+    ClickTwips(sel, 2040, 270, 3855, 240);
+    return WaitForInk(sel, kSetTitle) && WaitForInk(sel, kDrillComment);
+  };
+  const auto okAndTheKeySettings = [&](XWindowId sel) {
+    ClickTwips(sel, 4440, 1440, 1215, 375);  // OK
+    if (Window("キー設定") == 0) return false;
+    x.Tap(XK_Return);  // 閉じる
+    return true;
+  };
+  const auto giveUpAndReturn = [&](XWindowId play) {
+    ClickTwips(play, 3120, 1200, 615, 555);      // Mouii
+    if (Window("RX") == 0) return XWindowId{0};  // the summary: play again?
+    x.Tap(XK_Tab);
+    x.Tap(XK_space);  // No: back to the mode selection window
+    return Window("Romaflux - モード選択");
+  };
+  const auto quit = [&](XWindowId sel) {
+    ClickTwips(sel, 3120, 1440, 1215, 375);  // 終了
+    int status = -1;
+    return Ended(&status) && status == 0;
+  };
+
+  game.start();
+  ASSERT_TRUE(game.waitForStarted());
+  XWindowId sel = Window("Romaflux - モード選択");
+  ASSERT_NE(sel, 0u);
+  ASSERT_TRUE(chooseCustomMode(sel));
+  ClickTwips(sel, 2040, 0, 3855, 270);  // fu.RXW
+  ASSERT_TRUE(WaitForInk(sel, kSetTitle));
+  ASSERT_TRUE(okAndTheKeySettings(sel));
+  XWindowId play = Window("Romaflux");
+  ASSERT_NE(play, 0u);
+  ASSERT_TRUE(WaitForInk(play, kOneCharacterQuestion));  // ふね, two characters
+  for (int i = 0; i < 4; ++i) x.Type("qhune");           // q: wrong while ふ is wanted
+  sel = giveUpAndReturn(play);
+  ASSERT_NE(sel, 0u);
+  ASSERT_TRUE(folder.Exists(drill)) << "the program wrote no drill";
+  EXPECT_TRUE(folder.Read(drill).rfind(EncodeCp932(u"苦手練習\r\nふ"), 0) == 0)
+      << "not a drill of ふ";
+  ASSERT_TRUE(pickTheDrill(sel));
+  ASSERT_TRUE(quit(sel));
+
+  game.start();
+  ASSERT_TRUE(game.waitForStarted());
+  sel = Window("Romaflux - モード選択");
+  ASSERT_NE(sel, 0u);
+  ASSERT_TRUE(chooseCustomMode(sel));
+  ASSERT_TRUE(pickTheDrill(sel));
+  ASSERT_TRUE(okAndTheKeySettings(sel));
+  play = Window("Romaflux");
+  ASSERT_NE(play, 0u);
+  ASSERT_TRUE(WaitForInk(play, kMouiiDisabled));  // the countdown
+  ASSERT_TRUE(WaitForInk(play, kMouiiEnabled));
+  EXPECT_TRUE(WaitForInk(play, kWordQuestion));
+  EXPECT_TRUE(WaitForInk(play, kCommentPanel));
+  sel = giveUpAndReturn(play);
+  ASSERT_NE(sel, 0u);
+  ASSERT_TRUE(quit(sel));
 }
 
 }  // namespace
