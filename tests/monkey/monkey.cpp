@@ -39,9 +39,12 @@
 
 #include "core/errors.h"
 #include "core/game_state.h"
+#include "drill/drill.h"
 #include "history/history.h"
 #include "prefs/game_settings.h"
 #include "prefs/key_prefs_file.h"
+#include "questions/question_loader.h"
+#include "questions/question_writer.h"
 #include "ranking/ranking_files.h"
 #include "tests/support/game_folder_checks.h"
 #include "tests/support/history_checks.h"
@@ -172,6 +175,25 @@ std::string CheckRankFile(const std::string& bytes, const std::optional<std::str
   return "is not a whole file a save or a load writes";
 }
 
+std::string DrillName() {
+  return romaflux::kDrillFileName.toString().toStdString();
+}
+
+// The drill the game writes after a session: a whole set of its own form.
+std::string CheckDrill(const std::string& bytes) {
+  try {
+    const romaflux::QuestionSet set = romaflux::ParseQuestionFile(bytes);
+    if (set.QuestionTitle != romaflux::kDrillTitle ||
+        !set.QuestionComment.endsWith(romaflux::kDrillCommentEnd)) {
+      return "is not in the drill's form";
+    }
+    if (romaflux::QuestionFileBytes(set) != bytes) return "is not a whole file the drill writes";
+  } catch (const romaflux::RuntimeError& error) {
+    return "does not load: " + romaflux::RuntimeErrorReport(error).toStdString();
+  }
+  return {};
+}
+
 std::string CheckSettings(const std::string& bytes) {
   if (romaflux::GameSettingsText(romaflux::ParseGameSettings(bytes)) == bytes) return {};
   return "is not a whole file a save writes";
@@ -196,6 +218,8 @@ std::vector<std::string> CheckFiles(const Snapshot& before, const Snapshot& afte
       problem = CheckKeyPrefs(bytes);
     } else if (name == SettingsName()) {
       problem = CheckSettings(bytes);
+    } else if (name == DrillName()) {
+      problem = CheckDrill(bytes);
     } else if (std::find(std::begin(kRankFiles), std::end(kRankFiles), name) !=
                std::end(kRankFiles)) {
       problem = CheckRankFile(bytes, oldBytes);
