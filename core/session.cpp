@@ -37,14 +37,6 @@ int DrawIndex(double r, int count) {
   return static_cast<int>(scaled);
 }
 
-// Keys whose last unit is ん written as one "n" (pan), as the reader reads them.
-bool EndsInLoneN(const QString& keys) {
-  if (!keys.endsWith(u'n')) return false;
-  const auto units = ReadKanaUnits(keys);
-  return units && !units->empty() && units->back().Kana == u"ん" &&
-         units->back().Written == u"n";
-}
-
 }  // namespace
 
 bool TakeNextKey(QString& keysLeft, std::uint16_t code) {
@@ -283,7 +275,6 @@ void Session::PickQuestion() {
   game_.CurrentQuestion = game_.Set.Questions[index];
   vars_.QuestionLength = CheckedNarrow<std::int16_t>(game_.CurrentQuestion.Keys.size());
   correctForQuestion_ = 0;
-  endsInLoneN_ = EndsInLoneN(game_.CurrentQuestion.Keys);
   typed_.clear();
   // Marked questions, and keys that are not romaji, are matched exactly.
   if (FollowsSpellings(game_.Settings) && !IsTrue(game_.CurrentQuestion.NoRewrite)) {
@@ -295,6 +286,8 @@ void Session::PickQuestion() {
   if (!IsTrue(game_.CurrentQuestion.NoRewrite) && !game_.CurrentQuestion.Keys.isEmpty()) {
     if (auto read = ReadKanaUnits(game_.CurrentQuestion.Keys)) units_ = std::move(*read);
   }
+  // The last unit ん written as one "n" (pan), read once with the others.
+  endsInLoneN_ = !units_.empty() && units_.back().Kana == u"ん" && units_.back().Written == u"n";
   // Keys of capitals, digits and signs alone have no kana to type from.
   hasKana_ =
       std::any_of(units_.begin(), units_.end(), [](const KanaUnit& unit) { return !unit.Literal; });

@@ -62,5 +62,20 @@ TEST(SessionFinalN, ASecondNAfterALoneFinalNCostsNothing) {
   }
 }
 
+// A marked question's keys are typed exactly as written: a final n there is
+// no ん, and an n after it is judged as the next question's key.
+TEST(SessionFinalN, AMarkedQuestionEndingInNTakesNoSecondN) {
+  testing::PlayingSession play;
+  play.game.Set.Questions = {{QStringLiteral("Japan"), QStringLiteral("Japan"), kTrue},
+                             {QStringLiteral(u"寿司"), QStringLiteral("sushi"), kFalse}};
+  play.services.ScriptRandom({0.0, 0.9, 0.9});
+  play.Play();
+  for (const QChar key : QStringLiteral("Japann")) play.session.OnKeyPress(key.unicode());
+  EXPECT_EQ(play.services.Beeps(), 1);
+  EXPECT_EQ(play.game.Counters.Score, 15.0f + 5.0f - 10.0f);
+  EXPECT_EQ(play.game.Counters.TypedKeys, 6);
+  EXPECT_EQ(play.host.Key(), QStringLiteral("sushi"));
+}
+
 }  // namespace
 }  // namespace romaflux
