@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -24,22 +25,33 @@ double DpiY() {
   return screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
 }
 
-void InstallSubstitutions() {
-  static const bool installed = [] {
-    QFont::insertSubstitutions(
-        QStringLiteral(u"ＭＳ ゴシック"),
-        {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"),
-         QStringLiteral("Noto Sans CJK JP")});
-    QFont::insertSubstitutions(QStringLiteral(u"ＭＳ Ｐゴシック"),
-                               {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
-                                QStringLiteral("IPAGothic")});
-    return true;
-  }();
-  (void)installed;
+// The Japanese faces the windows name, each with the installed faces that
+// stand in for it, best first.
+const QStringList& GothicStandIns() {
+  static const QStringList list{QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"),
+                                QStringLiteral("Noto Sans Mono CJK JP"),
+                                QStringLiteral("Noto Sans CJK JP")};
+  return list;
+}
+const QStringList& PGothicStandIns() {
+  static const QStringList list{QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
+                                QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic")};
+  return list;
+}
+
+// The face itself when it is installed, else its first installed stand-in,
+// looked up once. Naming an absent face makes Qt ask fontconfig for
+// fallbacks anew for every script of every text (kana, kanji, Latin) before
+// it tries the substitutes, which made the first window slow to show.
+QString InstalledFamily(const QString& family, const QStringList& standIns) {
+  if (QFontDatabase::hasFamily(family)) return family;
+  for (const QString& standIn : standIns) {
+    if (QFontDatabase::hasFamily(standIn)) return standIn;
+  }
+  return family;
 }
 
 QFont Named(const QString& family, double points, bool bold) {
-  InstallSubstitutions();
   QFont font(family);
   font.setPointSizeF(points);
   font.setBold(bold);
@@ -67,10 +79,13 @@ void PlaceTwips(QWidget* widget, int left, int top, int width, int height) {
 }
 
 QFont MsGothic(double points, bool bold) {
-  return Named(QStringLiteral(u"ＭＳ ゴシック"), points, bold);
+  static const QString family = InstalledFamily(QStringLiteral(u"ＭＳ ゴシック"), GothicStandIns());
+  return Named(family, points, bold);
 }
 QFont MsPGothic(double points, bool bold) {
-  return Named(QStringLiteral(u"ＭＳ Ｐゴシック"), points, bold);
+  static const QString family =
+      InstalledFamily(QStringLiteral(u"ＭＳ Ｐゴシック"), PGothicStandIns());
+  return Named(family, points, bold);
 }
 QFont DefaultWindowFont() {
   return MsPGothic(9);

@@ -21,8 +21,9 @@ QRect TwipsRect(int left, int top, int width, int height);
 // Places a child at its twip rectangle.
 void PlaceTwips(QWidget* widget, int left, int top, int width, int height);
 
-// "ＭＳ ゴシック" and "ＭＳ Ｐゴシック", substituted by the installed Japanese
-// fonts (IPAGothic, IPAPGothic, then Noto CJK).
+// "ＭＳ ゴシック" and "ＭＳ Ｐゴシック", or where they are not installed the
+// first installed stand-in (the faces' English names, IPAGothic, IPAPGothic,
+// then Noto CJK), chosen once per run.
 QFont MsGothic(double points, bool bold = false);
 QFont MsPGothic(double points, bool bold = false);
 // The font a control has when its window names none.
