@@ -38,6 +38,9 @@ class KeyAssister final : public QWidget {
   // Shows the chart below the play window, centred under it; characters
   // typed on the chart go to play.RemoteInput.
   void Open(Operation& play);
+  // Hangs the chart under the play window at each opening, once both are
+  // framed.
+  const FramePlacement& Placement() const { return placement_; }
 
   // The background of KeyButton(index), as 0x00BBGGRR.
   std::uint32_t ButtonColor(int index) const;

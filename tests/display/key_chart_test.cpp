@@ -1,5 +1,8 @@
 // The keyboard chart under a real window manager: where its frame lands
 // against the play window's frame, and typing on it with real key events.
+#include <algorithm>
+#include <vector>
+
 #include <X11/keysym.h>
 
 #include "core/game_state.h"
@@ -25,6 +28,24 @@ struct PlayWithChart : testing::DisplayTest {
     play.Open();
     chart.Open(play);
   }
+  // As between two games, where the result window stands between the
+  // closing and the next opening: the window manager has let both windows
+  // go before they open again. (Opened again at once, a window may be
+  // withdrawn by a manager that reads the closing late, and stay unframed.)
+  void HideBoth() {
+    play.hide();
+    chart.hide();
+    ASSERT_TRUE(WaitUntil([&] {
+      const std::vector<testing::XWindowId> clients = x.Clients();
+      return std::find(clients.begin(), clients.end(), IdOf(play)) == clients.end() &&
+             std::find(clients.begin(), clients.end(), IdOf(chart)) == clients.end();
+    })) << "the window manager still manages the closed windows";
+  }
+  // Once both windows are framed and placed: before that the frames on X
+  // can be the last opening's.
+  bool Placed() {
+    return !play.Placement().Pending() && !chart.Placement().Pending() && ChartSitsUnderPlay();
+  }
   // Whether the chart's frame top lies on the play window's frame bottom,
   // the two frames centred on one another.
   bool ChartSitsUnderPlay() {
@@ -46,28 +67,26 @@ struct PlayWithChart : testing::DisplayTest {
 TEST_F(PlayWithChart, TheChartsFrameHangsFromThePlayWindowsFrameInTheFirstGame) {
   OpenBoth();
   ASSERT_TRUE(FramedRect(play) && FramedRect(chart));
-  EXPECT_TRUE(WaitUntil([&] { return ChartSitsUnderPlay(); })) << Frames();
+  EXPECT_TRUE(WaitUntil([&] { return Placed(); })) << Frames();
 }
 
 TEST_F(PlayWithChart, TheChartsFrameHangsFromThePlayWindowsFrameInALaterGame) {
   OpenBoth();
-  ASSERT_TRUE(WaitUntil([&] { return ChartSitsUnderPlay(); })) << Frames();
-  play.hide();
-  chart.hide();
+  ASSERT_TRUE(WaitUntil([&] { return Placed(); })) << Frames();
+  HideBoth();
   OpenBoth();
-  EXPECT_TRUE(WaitUntil([&] { return ChartSitsUnderPlay(); })) << Frames();
+  EXPECT_TRUE(WaitUntil([&] { return Placed(); })) << Frames();
 }
 
 TEST_F(PlayWithChart, TheChartHangsFromThePlayWindowGrownByTheReadingLineAndBackWhenItIsOff) {
   game.Settings.ShowReading = true;
   OpenBoth();
-  ASSERT_TRUE(WaitUntil([&] { return ChartSitsUnderPlay(); })) << Frames();
+  ASSERT_TRUE(WaitUntil([&] { return Placed(); })) << Frames();
   const auto grown = x.FrameRect(IdOf(play));
-  play.hide();
-  chart.hide();
+  HideBoth();
   game.Settings.ShowReading = false;
   OpenBoth();
-  ASSERT_TRUE(WaitUntil([&] { return ChartSitsUnderPlay(); })) << Frames();
+  ASSERT_TRUE(WaitUntil([&] { return Placed(); })) << Frames();
   const auto plain = x.FrameRect(IdOf(play));
   ASSERT_TRUE(grown && plain);
   // X measures in device pixels.
