@@ -25,24 +25,10 @@ double DpiY() {
   return screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
 }
 
-// The Japanese faces the windows name, each with the installed faces that
-// stand in for it, best first.
-const QStringList& GothicStandIns() {
-  static const QStringList list{QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"),
-                                QStringLiteral("Noto Sans Mono CJK JP"),
-                                QStringLiteral("Noto Sans CJK JP")};
-  return list;
-}
-const QStringList& PGothicStandIns() {
-  static const QStringList list{QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
-                                QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic")};
-  return list;
-}
-
-// The face itself when it is installed, else its first installed stand-in,
-// looked up once. Naming an absent face makes Qt ask fontconfig for
-// fallbacks anew for every script of every text (kana, kanji, Latin) before
-// it tries the substitutes, which made the first window slow to show.
+// The face itself when it is installed, else its first installed stand-in
+// (best first). A font naming an absent face makes Qt ask fontconfig for
+// fallbacks anew for every script of every text (kana, kanji, Latin), which
+// made the first window slow to show.
 QString InstalledFamily(const QString& family, const QStringList& standIns) {
   if (QFontDatabase::hasFamily(family)) return family;
   for (const QString& standIn : standIns) {
@@ -79,12 +65,17 @@ void PlaceTwips(QWidget* widget, int left, int top, int width, int height) {
 }
 
 QFont MsGothic(double points, bool bold) {
-  static const QString family = InstalledFamily(QStringLiteral(u"ＭＳ ゴシック"), GothicStandIns());
+  static const QString family = InstalledFamily(
+      QStringLiteral(u"ＭＳ ゴシック"),
+      {QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"),
+       QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("Noto Sans CJK JP")});
   return Named(family, points, bold);
 }
 QFont MsPGothic(double points, bool bold) {
   static const QString family =
-      InstalledFamily(QStringLiteral(u"ＭＳ Ｐゴシック"), PGothicStandIns());
+      InstalledFamily(QStringLiteral(u"ＭＳ Ｐゴシック"),
+                      {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
+                       QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic")});
   return Named(family, points, bold);
 }
 QFont DefaultWindowFont() {
