@@ -25,6 +25,7 @@ void SessionLog::NewQuestion() {
   unitsCounted_ = 0;
   unitMissed_ = false;
   unitStart_ = lastRight_;
+  unitTimed_ = false;  // no key before the first unit within the word
 }
 
 SessionLog::Tally& SessionLog::TallyOf(char16_t key) {
@@ -43,6 +44,12 @@ void SessionLog::Key(std::uint32_t now, char16_t wanted, bool correct,
       ++tally.Misses;
     }
   }
+  // A key more than the combo's pause after the last right one: the unit's
+  // time holds a rest.
+  if (static_cast<std::uint32_t>(now - lastRight_) >
+      static_cast<std::uint32_t>(kComboTimerIntervalMs)) {
+    unitTimed_ = false;
+  }
   if (!correct) {
     unitMissed_ = true;
     return;
@@ -55,14 +62,17 @@ void SessionLog::Key(std::uint32_t now, char16_t wanted, bool correct,
   for (; unitsCounted_ < done; ++unitsCounted_) {
     const KanaUnit& unit = units[static_cast<std::size_t>(unitsCounted_)];
     if (!unit.Literal) {
-      KanaStat& stat = kana_[unit.Kana];
-      stat.Kana = unit.Kana;
-      ++stat.Typed;
-      if (unitMissed_) ++stat.Missed;
-      stat.Ms += static_cast<std::uint32_t>(now - unitStart_);
+      KanaTally& tally = kana_[unit.Kana];
+      ++tally.Typed;
+      if (unitMissed_) ++tally.Missed;
+      if (unitTimed_) {
+        ++tally.Timed;
+        tally.Ms += static_cast<std::uint32_t>(now - unitStart_);
+      }
     }
     unitMissed_ = false;
     unitStart_ = now;
+    unitTimed_ = true;
   }
 }
 
@@ -83,7 +93,13 @@ std::vector<KeyStat> SessionLog::KeyStats() const {
 std::vector<KanaStat> SessionLog::KanaStats() const {
   std::vector<KanaStat> stats;
   stats.reserve(kana_.size());
-  for (const auto& [kana, stat] : kana_) stats.push_back(stat);
+  for (const auto& [kana, tally] : kana_) {
+    // The timed units' mean stands for every unit typed.
+    const std::int64_t ms =
+        tally.Timed > 0 ? std::llround(static_cast<double>(tally.Ms) * tally.Typed / tally.Timed)
+                        : 0;
+    stats.push_back({kana, tally.Typed, tally.Missed, ms});
+  }
   return stats;
 }
 

@@ -32,9 +32,13 @@ struct KeyStat {
 };
 
 // One kana unit (hiragana, a composed unit as one): the units finished, those
-// among them with at least one wrong key, and the milliseconds from the unit's
-// start (the right key that ended the unit before it) to the key that
-// finished it, summed.
+// among them with at least one wrong key, and their milliseconds. A unit's
+// time runs from the right key that ended the unit before it in the same
+// word to the key that finished it; the first unit of a word, and a unit
+// with a key after a pause longer than the combo's, have no time (reading a
+// new word, or a rest, is no slowness of a kana). Ms is the mean time of the
+// units that had one times Typed, so that Ms / Typed stays the unit's mean
+// time over sessions; 0 when none had a time.
 struct KanaStat {
   QString Kana;
   std::int32_t Typed = 0;
@@ -93,16 +97,23 @@ class SessionLog {
     std::int32_t Misses = 0;
     std::int64_t Ms = 0;
   };
+  struct KanaTally {
+    std::int32_t Typed = 0;
+    std::int32_t Missed = 0;
+    std::int32_t Timed = 0;  // the units with a time
+    std::int64_t Ms = 0;     // their time
+  };
   Tally& TallyOf(char16_t key);
 
   QDateTime started_;
   std::array<Tally, 128> ascii_{};  // the keys of romaji, without a lookup
   std::map<char16_t, Tally> other_;
-  std::map<QString, KanaStat> kana_;
+  std::map<QString, KanaTally> kana_;
   std::uint32_t lastRight_ = 0;
   std::uint32_t unitStart_ = 0;
   int unitsCounted_ = 0;  // of the current question, finished and tallied
   bool unitMissed_ = false;
+  bool unitTimed_ = false;  // begun by a right key of the same word, no pause since
 };
 
 // The record of the session that just ended, from its counters and its log.

@@ -1,6 +1,8 @@
 // What the finish records of a session, for a table of scripted sessions
 // with known keys typed 100 ms apart: the totals, one row per wanted key and
-// one per kana unit.
+// one per kana unit. A kana's time runs from the unit before it in the same
+// word, so the first unit of a word, or one with a key after a rest of over a
+// second, has none; Ms is the timed units' mean times the units typed.
 #include <string>
 #include <vector>
 
@@ -55,11 +57,13 @@ std::string KanaRows(const SessionRecord& r) {
   return rows.join(u' ').toStdString();
 }
 
-// One session of a row: the keys typed, and whether it ends by a give-up
-// after 30 s (600 ticks) instead of the full time.
+// One session of a row: the keys typed, whether it ends by a give-up after
+// 30 s (600 ticks) instead of the full time, and a longer gap before one key.
 struct Played {
   const char16_t* typed;
   bool giveUp = false;
+  int pauseBefore = -1;  // the key's index
+  std::uint32_t pauseMs = 0;
 };
 
 struct Expected {
@@ -87,7 +91,7 @@ const Row kRows[] = {
      {{u"katta"}},
      {{"2026-12-20T10:00:00Z ranking テスト Words たなか score=20 typed=5 correct=5 combo=5 s=120 "
        "gave_up=0 any=0",
-       u"a:2/0/200 k:1/0/100 t:2/0/200", u"か:1/0/200 た:1/0/200 っ:1/0/100"}}},
+       u"a:2/0/200 k:1/0/100 t:2/0/200", u"か:1/0/0 た:1/0/200 っ:1/0/100"}}},
     // The wrong x comes while the small tsu's t is wanted.
     {"a wrong key at a known kana",
      u"katta",
@@ -97,7 +101,7 @@ const Row kRows[] = {
      {{u"kaxtta"}},
      {{"2026-12-20T10:00:00Z ranking テスト Words たなか score=4 typed=6 correct=5 combo=3 s=120 "
        "gave_up=0 any=0",
-       u"a:2/0/200 k:1/0/100 t:3/1/300", u"か:1/0/200 た:1/0/200 っ:1/1/200"}}},
+       u"a:2/0/200 k:1/0/100 t:3/1/300", u"か:1/0/0 た:1/0/200 っ:1/1/200"}}},
     // A right key of another spelling is the key wanted.
     {"any spelling on, typed in another spelling",
      u"siken",
@@ -108,7 +112,7 @@ const Row kRows[] = {
      {{"2026-12-20T10:00:00Z ranking テスト Words たなか score=27 typed=6 correct=6 combo=6 s=120 "
        "gave_up=0 any=1",
        u"e:1/0/100 h:1/0/100 i:1/0/100 k:1/0/100 n:1/0/100 s:1/0/100",
-       u"け:1/0/200 し:1/0/300 ん:1/0/100"}}},
+       u"け:1/0/200 し:1/0/0 ん:1/0/100"}}},
     {"any spelling off, the same keys",
      u"siken",
      false,
@@ -117,7 +121,7 @@ const Row kRows[] = {
      {{u"shiken"}},
      {{"2026-12-20T10:00:00Z ranking テスト Words たなか score=6 typed=6 correct=5 combo=4 s=120 "
        "gave_up=0 any=0",
-       u"e:1/0/100 i:2/1/200 k:1/0/100 n:1/0/100 s:1/0/100", u"け:1/0/200 し:1/1/300 ん:1/0/100"}}},
+       u"e:1/0/100 i:2/1/200 k:1/0/100 n:1/0/100 s:1/0/100", u"け:1/0/200 し:1/1/0 ん:1/0/100"}}},
     {"a marked question counts in the keys only",
      u"si",
      true,
@@ -127,6 +131,37 @@ const Row kRows[] = {
      {{"2026-12-20T10:00:00Z ranking テスト Words たなか score=-6 typed=3 correct=2 combo=1 s=120 "
        "gave_up=0 any=1",
        u"i:2/1/200 s:1/0/100", u""}}},
+    // Each word's first unit counts for misses, never for time.
+    {"two words of one unit",
+     u"ka",
+     false,
+     false,
+     false,
+     {{u"kxaka"}},
+     {{"2026-12-20T10:00:00Z ranking テスト Words たなか score=1 typed=5 correct=4 combo=3 "
+       "s=120 gave_up=0 any=0",
+       u"a:3/1/300 k:2/0/200", u"か:2/1/0"}}},
+    // The second き waits 1.5 s for its k: it has no time, and the first
+    // き's 200 ms stand for both.
+    {"a rest inside a word",
+     u"kakiki",
+     false,
+     false,
+     false,
+     {{u"kakiki", false, 4, 1500}},
+     {{"2026-12-20T10:00:00Z ranking テスト Words たなか score=27 typed=6 correct=6 combo=6 "
+       "s=120 gave_up=0 any=0",
+       u"a:1/0/100 i:2/0/200 k:3/0/1700", u"か:1/0/0 き:2/0/400"}}},
+    // A second exactly is the combo's own pause, and no rest yet.
+    {"a gap of one second",
+     u"kaki",
+     false,
+     false,
+     false,
+     {{u"kaki", false, 2, 1000}},
+     {{"2026-12-20T10:00:00Z ranking テスト Words たなか score=14 typed=4 correct=4 combo=4 "
+       "s=120 gave_up=0 any=0",
+       u"a:1/0/100 i:1/0/100 k:2/0/1100", u"か:1/0/0 き:1/0/1100"}}},
     // 30 s of ticks, then the give-up: the unit left open counts nothing.
     {"a give-up",
      u"katta",
@@ -136,7 +171,7 @@ const Row kRows[] = {
      {{u"kat", true}},
      {{"2026-12-20T10:00:00Z ranking テスト Words たなか score=6 typed=3 correct=3 combo=3 s=30 "
        "gave_up=1 any=0",
-       u"a:1/0/100 k:1/0/100 t:1/0/100", u"か:1/0/200 っ:1/0/100"}}},
+       u"a:1/0/100 k:1/0/100 t:1/0/100", u"か:1/0/0 っ:1/0/100"}}},
     // Each retry is a session of its own, started afresh.
     {"a custom retry",
      u"katta",
@@ -146,10 +181,10 @@ const Row kRows[] = {
      {{u"katta"}, {u"kaxtta"}},
      {{"2026-12-20T10:00:00Z custom テスト Words - score=20 typed=5 correct=5 combo=5 s=120 "
        "gave_up=0 any=0",
-       u"a:2/0/200 k:1/0/100 t:2/0/200", u"か:1/0/200 た:1/0/200 っ:1/0/100"},
+       u"a:2/0/200 k:1/0/100 t:2/0/200", u"か:1/0/0 た:1/0/200 っ:1/0/100"},
       {"2026-12-20T10:05:00Z custom テスト Words - score=4 typed=6 correct=5 combo=3 s=120 "
        "gave_up=0 any=0",
-       u"a:2/0/200 k:1/0/100 t:3/1/300", u"か:1/0/200 た:1/0/200 っ:1/1/200"}}},
+       u"a:2/0/200 k:1/0/100 t:3/1/300", u"か:1/0/0 た:1/0/200 っ:1/1/200"}}},
 };
 
 struct Playing {
@@ -169,8 +204,9 @@ struct Playing {
     for (int i = 0; i < 4; ++i) timers.CountDown().Fire();
     timers.GameTimer().Fire();
     const std::uint32_t anchor = services.TickCount();
+    int index = 0;
     for (const QChar key : QString::fromUtf16(played.typed)) {
-      services.Advance(kKeyGapMs);
+      services.Advance(index++ == played.pauseBefore ? played.pauseMs : kKeyGapMs);
       session.OnKeyPress(key.unicode());
     }
     if (played.giveUp) {
@@ -219,14 +255,14 @@ TEST(SessionLog, EachScriptedSessionGivesItsExactRecord) {
 }
 
 TEST(SessionLog, AGapAcrossTheClocksWrapCountsAsItsTrueLength) {
-  const Row row = {"wrap", u"ka", false, false, false, {}, {}};
+  const Row row = {"wrap", u"kaki", false, false, false, {}, {}};
   Playing play(row);
-  play.services.SetClock(0xFFFFFFFFu - 50);  // the counter wraps between the keys
+  play.services.SetClock(0xFFFFFFFFu - 250);  // the counter wraps inside き
   play.session.OnSessionStart();
-  play.Play({u"ka"});
+  play.Play({u"kaki"});
   ASSERT_EQ(play.host.Records().size(), 1u);
-  EXPECT_EQ(KeyRows(play.host.Records()[0]), "a:1/0/100 k:1/0/100");
-  EXPECT_EQ(KanaRows(play.host.Records()[0]), QStringLiteral(u"か:1/0/200").toStdString());
+  EXPECT_EQ(KeyRows(play.host.Records()[0]), "a:1/0/100 i:1/0/100 k:2/0/200");
+  EXPECT_EQ(KanaRows(play.host.Records()[0]), QStringLiteral(u"か:1/0/0 き:1/0/200").toStdString());
 }
 
 }  // namespace
