@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -312,27 +311,9 @@ DrillUpdate UpdateDrill(QSqlDatabase& db, const QString& programFolder, const QS
     return update;
   }
   const std::string bytes = QuestionFileBytes(set);
-  QSaveFile file(path);
-  errno = 0;
-  // Unbuffered: a buffered QSaveFile reports a small write onto a full disk
-  // as committed and leaves an empty file.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    update.Failure =
-        FileFailureLine(file, errno, QStringLiteral("the file could not be opened for writing"));
-    return update;
-  }
-  errno = 0;
-  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-      static_cast<qint64>(bytes.size())) {
-    const int saved = errno == 0 ? ENOSPC : errno;  // a short write: the disk is full
-    file.cancelWriting();
-    update.Failure = FileFailureLine(file, saved, QStringLiteral("the drill could not be written"));
-    return update;
-  }
-  errno = 0;
-  if (!file.commit()) {
-    update.Failure =
-        FileFailureLine(file, errno, QStringLiteral("the new content could not be put in place"));
+  if (const std::optional<RuntimeError> failed = WriteFileWhole(path, bytes)) {
+    update.Failure = RuntimeErrorReport(failed->Number()) + QStringLiteral(": ") +
+                     ErrorPlaceLine(failed->Place());
     return update;
   }
   update.Written = true;

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringView>
 
@@ -128,19 +127,9 @@ GameSettings LoadGameSettings(const QString& folder) {
 }
 
 void SaveGameSettings(const GameSettings& settings, const QString& folder) {
-  QSaveFile file(JoinPath(folder, kGameSettingsFileName.toString()));
-  errno = 0;
-  // Unbuffered: a buffered QSaveFile reports a small write onto a full disk
-  // as committed and leaves an empty file.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    ThrowFileFailure(file, errno, {QStringLiteral("the file could not be opened for writing"),
-                        QStringLiteral(u"書き込み用に開けませんでした")});
-  }
-  WriteAllBytes(file, GameSettingsText(settings));
-  errno = 0;
-  if (!file.commit()) {
-    ThrowFileFailure(file, errno, {QStringLiteral("the new content could not be put in place"),
-                        QStringLiteral(u"新しい内容を置けませんでした")});
+  if (std::optional<RuntimeError> failed =
+          WriteFileWhole(JoinPath(folder, kGameSettingsFileName.toString()), GameSettingsText(settings))) {
+    throw *failed;
   }
 }
 

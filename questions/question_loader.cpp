@@ -39,11 +39,7 @@ PlaceText SetFileHint(std::string_view bytes) {
         u"として読まれます。UTF-8 の原稿から「romaflux-sets make 原稿 -o 名前.RXW」で作るか、"
         u"「iconv -f UTF-8 -t CP932」で変換してください。"));
   }
-  bool bareLf = false;
-  for (std::size_t i = 0; i < bytes.size() && !bareLf; ++i) {
-    bareLf = bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r');
-  }
-  if (bareLf) {
+  if (CountLineEnds(bytes).BareLfs > 0) {
     hints.append(QStringLiteral(
         "The file has lines ending in LF alone, which do not end a line in a question set: "
         "save it with CR LF line ends, or make it with \"romaflux-sets make SOURCE -o "

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "core/cp932.h"
 #include "core/errors.h"
@@ -106,32 +106,24 @@ class EntryReader {
 // created empty and then left so by a full disk or a kill, it would fail
 // every later load with error 62.
 void AppendDefaultBlocks(const QString& folder) {
-  std::array<std::unique_ptr<QFileDevice>, 3> files;
-  for (size_t i = 0; i < files.size(); ++i) {
+  WholeFiles created;
+  std::vector<std::unique_ptr<QFile>> existing;
+  for (size_t i = 0; i < kRankFileNames.size(); ++i) {
     const QString path = RankFilePath(folder, i);
-    QIODevice::OpenMode mode = QIODevice::Unbuffered;
-    if (QFileInfo::exists(path)) {
-      files[i] = std::make_unique<QFile>(path);
-      mode |= QIODevice::Append;
-    } else {
-      files[i] = std::make_unique<QSaveFile>(path);
-      mode |= QIODevice::WriteOnly;
+    if (!QFileInfo::exists(path)) {
+      if (std::optional<RuntimeError> failed = created.Stage(path, kDefaultBlock)) throw *failed;
+      continue;
     }
+    auto file = std::make_unique<QFile>(path);
     errno = 0;
-    if (!files[i]->open(mode)) {
-      ThrowFileFailure(*files[i], errno, {QStringLiteral("the file could not be opened for writing"),
+    if (!file->open(QIODevice::Append | QIODevice::Unbuffered)) {
+      ThrowFileFailure(*file, errno, {QStringLiteral("the file could not be opened for writing"),
                         QStringLiteral(u"書き込み用に開けませんでした")});
     }
+    existing.push_back(std::move(file));
   }
-  for (auto& file : files) WriteAllBytes(*file, kDefaultBlock);
-  for (auto& file : files) {
-    auto* created = dynamic_cast<QSaveFile*>(file.get());
-    errno = 0;
-    if (created && !created->commit()) {
-      ThrowFileFailure(*created, errno, {QStringLiteral("the new file could not be put in place"),
-                        QStringLiteral(u"新しいファイルを置けませんでした")});
-    }
-  }
+  for (auto& file : existing) WriteAllBytes(*file, kDefaultBlock);
+  if (std::optional<RuntimeError> failed = created.Commit()) throw *failed;
 }
 
 }  // namespace
@@ -154,28 +146,15 @@ void SaveRanking(const GameState& game, const QString& folder) {
   std::array<std::string, 3> contents;
   for (size_t i = 0; i < contents.size(); ++i) contents[i] = EncodeRankEntry(game.Ranking[i]);
 
-  // All three are written in full to temporaries beside the targets before
-  // any target is replaced; a failure throws, and the destructors remove the
-  // uncommitted temporaries, so no file is ever left empty or half written.
-  // Unbuffered, because a buffered QSaveFile reports a small write onto a
-  // full disk as committed and leaves an empty target.
-  std::array<std::unique_ptr<QSaveFile>, 3> files;
-  for (size_t i = 0; i < files.size(); ++i) {
-    files[i] = std::make_unique<QSaveFile>(RankFilePath(folder, i));
-    errno = 0;
-    if (!files[i]->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-      ThrowFileFailure(*files[i], errno, {QStringLiteral("the file could not be opened for writing"),
-                        QStringLiteral(u"書き込み用に開けませんでした")});
-    }
-    WriteAllBytes(*files[i], contents[i]);
-  }
-  for (auto& file : files) {
-    errno = 0;
-    if (!file->commit()) {
-      ThrowFileFailure(*file, errno, {QStringLiteral("the new content could not be put in place"),
-                        QStringLiteral(u"新しい内容を置けませんでした")});
+  // All three are written in full before any target is replaced, so no file
+  // is ever left empty or half written.
+  WholeFiles files;
+  for (size_t i = 0; i < contents.size(); ++i) {
+    if (std::optional<RuntimeError> failed = files.Stage(RankFilePath(folder, i), contents[i])) {
+      throw *failed;
     }
   }
+  if (std::optional<RuntimeError> failed = files.Commit()) throw *failed;
 }
 
 RankEntry ParseRankEntry(std::string_view bytes, QStringView fileName) {

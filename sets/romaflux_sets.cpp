@@ -7,7 +7,6 @@
 #include <vector>
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QString>
 
 #include "core/errors.h"
@@ -205,12 +204,10 @@ int Make(const std::vector<const char*>& args) {
   for (const Finding& f : findings) Print(stderr, FormatFinding(sourceName, f));
   if (HasError(findings)) return kFailed;
 
-  QSaveFile out(outputName);
-  if (!out.open(QIODevice::WriteOnly) ||
-      out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-          static_cast<qint64>(bytes.size()) ||
-      !out.commit()) {
-    Print(stderr, outputName + QStringLiteral(": error: cannot write: ") + out.errorString());
+  if (const std::optional<RuntimeError> failed = WriteFileWhole(outputName, bytes)) {
+    Print(stderr, outputName + QStringLiteral(": error: cannot write (error %1): ")
+                                   .arg(NumberOf(failed->Number())) +
+                      ErrorPlaceLine(failed->Place()));
     return kFailed;
   }
   return kOk;

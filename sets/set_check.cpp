@@ -35,26 +35,12 @@ Finding Warning(int line, const QString& message) {
 // Line ends as the game takes them: CR LF or a lone CR ends a line, an LF
 // alone is part of it.
 void CheckLineEnds(std::string_view bytes, std::vector<Finding>* findings) {
-  int line = 1;
-  int bareLf = 0;
-  int loneCr = 0;
-  int firstBareLf = 0;
-  int firstLoneCr = 0;
-  bool anyCr = false;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r') {
-      anyCr = true;
-      const bool withLf = i + 1 < bytes.size() && bytes[i + 1] == '\n';
-      if (!withLf) {
-        if (++loneCr == 1) firstLoneCr = line;
-      } else {
-        ++i;
-      }
-      ++line;
-    } else if (bytes[i] == '\n') {
-      if (++bareLf == 1) firstBareLf = line;
-    }
-  }
+  const LineEndCounts ends = CountLineEnds(bytes);
+  const int bareLf = ends.BareLfs;
+  const int loneCr = ends.LoneCrs;
+  const int firstBareLf = ends.FirstBareLfLine;
+  const int firstLoneCr = ends.FirstLoneCrLine;
+  const bool anyCr = ends.Crs > 0;
   if (bareLf > 0 && !anyCr) {
     findings->push_back(Warning(
         firstBareLf, QStringLiteral("the lines end with LF alone (%1 of them), which the game does "

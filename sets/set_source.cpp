@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include "core/cp932.h"
+#include "core/files.h"
 #include "questions/key_rewrite.h"
 #include "questions/question_writer.h"
 #include "romaji/kana_table.h"
@@ -197,22 +198,12 @@ SetSource ParseSetSource(std::string_view utf8, std::vector<Finding>* findings) 
   SetSource source;
   if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
 
-  std::vector<std::string_view> lines;
-  for (std::size_t start = 0; start < utf8.size();) {
-    const std::size_t end = utf8.find('\n', start);
-    if (end == std::string_view::npos) {
-      lines.push_back(utf8.substr(start));
-      break;
-    }
-    lines.push_back(utf8.substr(start, end - start));
-    start = end + 1;
-  }
+  const std::vector<std::string_view> lines = SplitLines(utf8, LineEnds::kLf);
 
   int questionLines = 0;
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const int lineNo = static_cast<int>(n + 1);
-    std::string_view bytes = lines[n];
-    if (!bytes.empty() && bytes.back() == '\r') bytes.remove_suffix(1);
+    const std::string_view bytes = lines[n];
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString line = decoder.decode(QByteArrayView(bytes.data(), bytes.size()));
     if (decoder.hasError()) {

@@ -1,6 +1,10 @@
 #include "stats/sessions_csv.h"
 
-#include <QSaveFile>
+#include <string_view>
+
+#include "core/errors.h"
+#include "core/files.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -48,28 +52,11 @@ std::optional<QByteArray> SessionsCsv(const QSqlDatabase& db) {
 }
 
 bool WriteCsvFile(const QString& path, const QByteArray& bytes, QString& error) {
-  QSaveFile file(path);
-  // Unbuffered: a buffered QSaveFile reports a small write onto a full disk
-  // as committed and leaves an empty file.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    error = file.errorString();
-    return false;
-  }
-  qint64 written = 0;
-  while (written < bytes.size()) {
-    const qint64 step = file.write(bytes.constData() + written, bytes.size() - written);
-    if (step <= 0) {
-      error = file.errorString();
-      file.cancelWriting();
-      return false;
-    }
-    written += step;
-  }
-  if (!file.commit()) {
-    error = file.errorString();
-    return false;
-  }
-  return true;
+  const std::optional<RuntimeError> failed =
+      WriteFileWhole(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  // For the window's box, whose texts are Japanese.
+  if (failed) error = RuntimeErrorBoxText(*failed);
+  return !failed;
 }
 
 }  // namespace romaflux

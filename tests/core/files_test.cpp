@@ -46,6 +46,39 @@ TEST(LineReader, EachModeEndsLinesByItsOwnRule) {
   }
 }
 
+// The same splitter over raw bytes, with the set sources' rule (LF or CR LF;
+// a CR elsewhere stays in its line, where the set tool reports it).
+TEST(LineReader, BytesSplitAsTextDoesAndLfEndsWhatCrDoesNot) {
+  using Lines = std::vector<std::string_view>;
+  const struct {
+    const char* name;
+    std::string_view bytes;
+    Lines cr;
+    Lines lf;
+  } cases[] = {
+      {"mixed ends", "a\r\nb\rc\nd", {"a", "b", "c\nd"}, {"a", "b\rc", "d"}},
+      {"empty lines and a final end", "a\n\nb\r\n", {"a\n\nb"}, {"a", "", "b"}},
+      {"a CR before the end of the text", "a\r\r", {"a", ""}, {"a\r"}},
+      {"a CR at the very end", "a\r", {"a"}, {"a"}},
+      {"nothing", "", {}, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SplitLines(c.bytes, LineEnds::kCr), c.cr) << c.name;
+    EXPECT_EQ(SplitLines(c.bytes, LineEnds::kLf), c.lf) << c.name;
+  }
+}
+
+TEST(LineReader, LineEndCountsFindTheFirstBareLfAndLoneCrByLine) {
+  const LineEndCounts counts = CountLineEnds("a\r\nb\nc\r\nd\re\nf\rg");
+  // Lines as the game reads them: "a", "b\nc", "d", "e\nf", "g".
+  EXPECT_EQ(counts.Crs, 4);
+  EXPECT_EQ(counts.BareLfs, 2);
+  EXPECT_EQ(counts.FirstBareLfLine, 2);
+  EXPECT_EQ(counts.LoneCrs, 2);
+  EXPECT_EQ(counts.FirstLoneCrLine, 3);
+  EXPECT_EQ(CountLineEnds("only\n").FirstLoneCrLine, 0);
+}
+
 TEST(LineReader, ReadingPastTheEndIsError62InEitherMode) {
   for (const LineEnds ends : {LineEnds::kCr, LineEnds::kAny}) {
     LineReader reader(u"only\r\n", ends);

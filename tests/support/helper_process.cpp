@@ -49,6 +49,10 @@ std::array<RankEntry, 3> RankingVariant(unsigned variant) {
   return table;
 }
 
+std::string WholeFileVariant(unsigned variant) {
+  return std::string(40000 + variant % 97, static_cast<char>('a' + variant % 26));
+}
+
 std::string Native(const QString& path) {
   return QFile::encodeName(path).toStdString();
 }

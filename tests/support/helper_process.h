@@ -19,6 +19,9 @@ namespace romaflux::testing {
 // The distinct records and tables the helper can save, by variant number.
 KeyPrefs PrefsVariant(unsigned variant);
 std::array<RankEntry, 3> RankingVariant(unsigned variant);
+// What whole-write writes: 40,000 bytes of one letter, so that a part of one
+// shows, and more than one write call's worth on a slow disk.
+std::string WholeFileVariant(unsigned variant);
 
 // How a helper run ended.
 struct HelperResult {

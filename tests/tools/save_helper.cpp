@@ -5,6 +5,7 @@
 //   save_helper ranking-save <folder> <variant>
 //   save_helper ranking-load <folder>
 //   save_helper history-record <folder> <variant>   (exit 1: not recorded)
+//   save_helper whole-write <folder> <variant>   (Whole.bin through WriteFileWhole)
 // Exit 0 on success, 100 + the number of a RuntimeError, 2 on bad usage; any
 // other failure aborts. When fd 3 is open it gets "r" just before the
 // operation and "d<microseconds>" after it.
@@ -19,6 +20,7 @@
 #include <QString>
 
 #include "core/errors.h"
+#include "core/files.h"
 #include "core/game_state.h"
 #include "history/history.h"
 #include "prefs/key_prefs_file.h"
@@ -62,6 +64,11 @@ int main(int argc, char** argv) {
       SaveRanking(game, folder);
     } else if (operation == "ranking-load") {
       LoadRanking(game, folder);
+    } else if (operation == "whole-write") {
+      if (auto failed = WriteFileWhole(folder + QStringLiteral("/Whole.bin"),
+                                       testing::WholeFileVariant(variant))) {
+        throw *failed;
+      }
     } else if (operation == "history-record") {
       testing::ScriptedServices services;
       History history(services, folder);
