@@ -35,6 +35,13 @@ int main(int argc, char** argv) {
   std::exception_ptr thrown;
   try {
     romaflux::GameWindows windows(game, services);
+    // Message boxes belong to the game window they are asked over; once the
+    // windows are gone, to none.
+    services.SetBoxParent([&windows] { return windows.WindowInFront(); });
+    const struct BoxParentReset {
+      romaflux::QtServices& services;
+      ~BoxParentReset() { services.SetBoxParent(nullptr); }
+    } boxParentReset{services};
 
     // Start-up runs inside the event loop so that its errors reach the one
     // place that reports them.

@@ -25,6 +25,17 @@ QMargins& AnyWindowsFrame() {
 
 }  // namespace
 
+bool CanPlaceWindows() {
+  static const bool can = [] {
+    QWindow probe;
+    probe.create();
+    const QPoint asked(37, 41);
+    probe.setPosition(asked);
+    return probe.position() == asked;
+  }();
+  return can;
+}
+
 bool IsFramed(const QWidget& window) {
   const QWindow* handle = window.windowHandle();
   return handle != nullptr && window.isVisible() && !handle->frameMargins().isNull();

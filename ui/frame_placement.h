@@ -45,6 +45,11 @@ class FramePlacement final : public QObject {
   bool placing_ = false;
 };
 
+// Whether the window system lets the program place its top-level windows. A
+// Wayland compositor does not: a window placed before it is shown stands at
+// the origin. Tried once, on a window that is never shown.
+bool CanPlaceWindows();
+
 // Whether the window manager has framed the window (its frame is known).
 bool IsFramed(const QWidget& window);
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include <QApplication>
 #include <QSqlDatabase>
 
 #include "core/game_state.h"
@@ -18,6 +19,7 @@
 #include "ui/progress_plot.h"
 #include "ui/sel_mode.h"
 #include "ui/stats_window.h"
+#include "ui/window_parent.h"
 
 namespace romaflux {
 
@@ -68,7 +70,11 @@ EndDialog& GameWindows::Result() {
 Operation& GameWindows::Play() {
   if (!play_) {
     play_ = std::make_unique<Operation>(game_, services_, Chart());
-    play_->SetEndDialogOpener([this] { Result().Open(); });
+    play_->SetEndDialogOpener([this] {
+      // Over the game it reports on; the play window closes right after.
+      SetParentWindow(Result(), play_.get());
+      Result().Open();
+    });
     play_->SetSessionRecorder([this](const SessionRecord& record) {
       History& history = SessionHistory();
       if (!history.Record(record)) return;
@@ -105,7 +111,20 @@ void GameWindows::ShowModeSelection() {
   ModeSelection().Open();
 }
 
+QWidget* GameWindows::WindowInFront() const {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  // Outside the play window with its chart one window is open at a time;
+  // the result window opens just before the play window closes.
+  const std::initializer_list<QWidget*> windows = {endDialog_.get(), play_.get(), optionSet_.get(),
+                                                   selMode_.get()};
+  for (QWidget* window : windows) {
+    if (window != nullptr && window->isVisible()) return window;
+  }
+  return nullptr;
+}
+
 void GameWindows::ShowKeySettings(QWidget& opener) {
+  SetParentWindow(KeySettings(), &opener);
   KeySettings().OpenModal(opener);
 }
 
@@ -127,10 +146,14 @@ void GameWindows::ShowStats(QWidget& opener) {
     PrintDrillFailure(drill);
     window.SetDrillTargets(drill.Targets);
   }
+  SetParentWindow(window, &opener);
   window.Open(opener);
 }
 
 OptionSet& GameWindows::ShowStartOptions() {
+  // Opened from the mode selection or the result window, which closes
+  // right after.
+  SetParentWindow(StartOptions(), WindowInFront());
   StartOptions().Open();
   return StartOptions();
 }

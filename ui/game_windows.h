@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QWidget;
+
 #include "core/startup.h"
 #include "ui/window_flow.h"
 
@@ -36,6 +38,12 @@ class GameWindows final : public WindowFlow {
 
   // The first window of the run.
   void ShowModeSelection();
+
+  // The game window a message box belongs to: the modal window in front,
+  // else the one shown window that the game is at (the result window, the
+  // play window, the start options or the mode selection window); null
+  // before the first window opens.
+  QWidget* WindowInFront() const;
 
   void ShowKeySettings(QWidget& opener) override;
   void StartPlay() override;

@@ -109,6 +109,10 @@ void KeyAssister::RecieveShift(Bool16 shiftOn) {
 
 void KeyAssister::Open(Operation& play) {
   play_ = &play;
+  if (!CanPlaceWindows()) {
+    OpenDocked(play);
+    return;
+  }
   // Both frames are known only once the window manager has framed the two
   // windows; until then the placement is repeated as they move.
   placement_.Start(
@@ -117,6 +121,22 @@ void KeyAssister::Open(Operation& play) {
   raise();
   activateWindow();
   buttons_[0]->setFocus(Qt::OtherFocusReason);
+}
+
+void KeyAssister::OpenDocked(Operation& play) {
+  if (parentWidget() != &play) {
+    setParent(&play, Qt::Widget);
+    // Inside the play window the chart only shows: the focus and every key
+    // stay with the play window's controls.
+    setFocusPolicy(Qt::NoFocus);
+    for (QPushButton* button : buttons_) button->setFocusPolicy(Qt::NoFocus);
+  }
+  play.DockChart(this);
+  show();
+}
+
+bool KeyAssister::Docked() const {
+  return !isWindow();
 }
 
 void KeyAssister::PlaceUnder(Operation& play) {

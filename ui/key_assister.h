@@ -36,8 +36,13 @@ class KeyAssister final : public QWidget {
   void FlashMistake(const QString& typed);
 
   // Shows the chart below the play window, centred under it; characters
-  // typed on the chart go to play.RemoteInput.
+  // typed on the chart go to play.RemoteInput. Where the window system does
+  // not let the game place its windows (a Wayland compositor), the chart
+  // cannot be kept off the play window as a window of its own: it is drawn
+  // inside the play window instead, below its controls, with no focus.
   void Open(Operation& play);
+  // Whether the chart is drawn inside the play window.
+  bool Docked() const;
   // Hangs the chart under the play window at each opening, once both are
   // framed.
   const FramePlacement& Placement() const { return placement_; }
@@ -53,6 +58,7 @@ class KeyAssister final : public QWidget {
   void Recolour();
   void SetButtonColor(int index, std::uint32_t bgr);
   void PlaceUnder(Operation& play);
+  void OpenDocked(Operation& play);
 
   Operation* play_ = nullptr;
   FramePlacement placement_{this};

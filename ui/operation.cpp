@@ -1,5 +1,7 @@
 #include "ui/operation.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
@@ -123,19 +125,37 @@ Operation::Operation(GameState& game, Services& services, KeyAssister& chart)
   ResetControls();
 }
 
-Operation::~Operation() = default;
+Operation::~Operation() {
+  // The docked chart belongs to the window owner, which destroys it itself.
+  if (chart_.parentWidget() == this) chart_.setParent(nullptr);
+}
 
 void Operation::BuildControls() {
-  assignmentWord_ = MakeLabel(this, "AssignmentWord", QString(), MsGothic(9), 0, 0, 3735, 255);
+  // Every control lies in the body; a docked keyboard chart goes below it.
+  body_ = new QWidget(this);
+  body_->setObjectName(QStringLiteral("PlayBody"));
+  BuildQuestionLines();
+  BuildTimeAndScoreRows();
+  BuildStatusBar();
+  LayOut(false);
+
+  // Key preview: the window and every control pass their key events here
+  // first.
+  installEventFilter(this);
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+void Operation::BuildQuestionLines() {
+  assignmentWord_ = MakeLabel(body_, "AssignmentWord", QString(), MsGothic(9), 0, 0, 3735, 255);
   GiveSingleBorder(assignmentWord_);
   assignmentWord_->setAlignment(Qt::AlignCenter);
 
-  readingLine_ = new PartsLabel(this, MsGothic(kReadingPoints), Qt::AlignHCenter);
+  readingLine_ = new PartsLabel(body_, MsGothic(kReadingPoints), Qt::AlignHCenter);
   readingLine_->setObjectName(QStringLiteral("ReadingLine"));
   GiveSingleBorder(readingLine_);
   readingLine_->hide();
 
-  assignmentKey_ = new PartsLabel(this, MsGothic(kAssignmentKeyPoints), Qt::AlignLeft);
+  assignmentKey_ = new PartsLabel(body_, MsGothic(kAssignmentKeyPoints), Qt::AlignLeft);
   assignmentKey_->setObjectName(QStringLiteral("AssignmentKey"));
   GiveSingleBorder(assignmentKey_);
   assignmentKey_->setAutoFillBackground(true);
@@ -143,15 +163,17 @@ void Operation::BuildControls() {
   highlight.setColor(QPalette::Window, highlight.color(QPalette::Highlight));
   highlight.setColor(QPalette::WindowText, highlight.color(QPalette::HighlightedText));
   assignmentKey_->setPalette(highlight);
+}
 
-  labels_[2] = MakeLabel(this, "Label2", QStringLiteral("Time:"), MsPGothic(9), 0, 1200, 495, 255);
+void Operation::BuildTimeAndScoreRows() {
+  labels_[2] = MakeLabel(body_, "Label2", QStringLiteral("Time:"), MsPGothic(9), 0, 1200, 495, 255);
   FitCaption(labels_[2]);
-  timeProgress_ = new QProgressBar(this);
+  timeProgress_ = new QProgressBar(body_);
   timeProgress_->setObjectName(QStringLiteral("TimeProgress"));
   timeProgress_->setRange(0, kProgressMax);
   timeProgress_->setTextVisible(false);
 
-  mouii_ = new WrappingButton(this);
+  mouii_ = new WrappingButton(body_);
   mouii_->setObjectName(QStringLiteral("Mouii"));
   mouii_->setFont(MsGothic(9.75));
   // Giving up takes a click: the button never holds the focus, so no typed
@@ -161,31 +183,33 @@ void Operation::BuildControls() {
   connect(mouii_, &QPushButton::clicked, this, [this] { session_.OnGiveUp(); });
 
   labels_[1] =
-      MakeLabel(this, "Label1", QStringLiteral("Combo:"), MsPGothic(9), 240, 1560, 615, 255);
+      MakeLabel(body_, "Label1", QStringLiteral("Combo:"), MsPGothic(9), 240, 1560, 615, 255);
   FitCaption(labels_[1]);
-  comboCounter_ = MakeLabel(this, "ComboCounter", QString(), MsGothic(9.75), 840, 1560, 495, 255);
+  comboCounter_ = MakeLabel(body_, "ComboCounter", QString(), MsGothic(9.75), 840, 1560, 495, 255);
   GiveSingleBorder(comboCounter_);
   comboCounter_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   labels_[0] =
-      MakeLabel(this, "Label0", QStringLiteral("Score:"), MsPGothic(9), 1440, 1560, 495, 255);
+      MakeLabel(body_, "Label0", QStringLiteral("Score:"), MsPGothic(9), 1440, 1560, 495, 255);
   FitCaption(labels_[0]);
-  scoreShower_ = MakeLabel(this, "ScoreShower", QString(), MsGothic(9.75), 2040, 1560, 975, 255);
+  scoreShower_ = MakeLabel(body_, "ScoreShower", QString(), MsGothic(9.75), 2040, 1560, 975, 255);
   GiveSingleBorder(scoreShower_);
   scoreShower_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
 
+void Operation::BuildStatusBar() {
   // Dummy only holds the focus; it lies under the status bar.
-  dummy_ = new QPushButton(QStringLiteral("Dummy"), this);
+  dummy_ = new QPushButton(QStringLiteral("Dummy"), body_);
   dummy_->setObjectName(QStringLiteral("Dummy"));
   dummy_->setFont(MsGothic(11.25));
   dummy_->setAutoDefault(false);
   dummy_->setFocusPolicy(Qt::StrongFocus);
   dummy_->setAttribute(Qt::WA_InputMethodEnabled, false);
 
-  sBar_ = new QWidget(this);
+  sBar_ = new QWidget(body_);
   sBar_->setObjectName(QStringLiteral("SBar"));
   sBar_->setAutoFillBackground(true);
-  LayOut(false);
+  PlaceTwips(sBar_, 0, kClientHeight - 255, kClientWidth, 255);
   const int panelWidths[2] = {1440, 2160};
   int panelLeft = 0;
   for (int i = 0; i < 2; ++i) {
@@ -202,11 +226,6 @@ void Operation::BuildControls() {
     panels_[i] = panel;
   }
   sBar_->raise();
-
-  // Key preview: the window and every control pass their key events here
-  // first.
-  installEventFilter(this);
-  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
 void Operation::LayOut(bool readingLine) {
@@ -223,7 +242,27 @@ void Operation::LayOut(bool readingLine) {
   PlaceTwips(scoreShower_, 2040, 1560 + row, 975, 255);
   PlaceTwips(dummy_, 1560, 1920 + row, 585, 315);
   PlaceTwips(sBar_, 0, kClientHeight + row - 255, kClientWidth, 255);
-  setFixedSize(TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight + row));
+  body_->resize(TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight + row));
+  FitAroundBody();
+}
+
+void Operation::FitAroundBody() {
+  QSize size = body_->size();
+  int bodyLeft = 0;
+  if (docked_ != nullptr) {
+    // The chart below the controls, both centred on the wider of the two.
+    const int width = std::max(size.width(), docked_->width());
+    bodyLeft = (width - size.width()) / 2;
+    docked_->move((width - docked_->width()) / 2, size.height());
+    size = QSize(width, size.height() + docked_->height());
+  }
+  body_->move(bodyLeft, 0);
+  setFixedSize(size);
+}
+
+void Operation::DockChart(KeyAssister* chart) {
+  docked_ = chart;
+  FitAroundBody();
 }
 
 void Operation::ResetControls() {
@@ -240,6 +279,12 @@ void Operation::ResetControls() {
 }
 
 void Operation::Open() {
+  // A game without the chart has the window at its own size; the chart
+  // docks again when it opens.
+  if (docked_ != nullptr) {
+    docked_->hide();
+    docked_ = nullptr;
+  }
   LayOut(ShowsReadingLine(game_.Settings));
   ResetControls();
   // Load

@@ -52,6 +52,11 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
   // What the return option opens instead of ending the program.
   void SetModeSelectionOpener(std::function<void()> open) { openModeSelection_ = std::move(open); }
 
+  // Where the window system does not let the game place its windows, the
+  // keyboard chart is drawn inside this window, below the controls, and the
+  // window grows around it; null undocks it. The chart stays the caller's.
+  void DockChart(KeyAssister* chart);
+
   Session& Engine() { return session_; }
   // Centres the window on the screen at each opening, once framed.
   const FramePlacement& Placement() const { return placement_; }
@@ -72,7 +77,12 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
 
  private:
   void BuildControls();
+  void BuildQuestionLines();
+  void BuildTimeAndScoreRows();
+  void BuildStatusBar();
   void LayOut(bool readingLine);
+  // The window's size: the controls, and below them the docked chart.
+  void FitAroundBody();
   void ResetControls();
   void CentreOnScreen();
   void HandleKey(QKeyEvent* event);
@@ -87,6 +97,9 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
 
   FramePlacement placement_{this};
 
+  // Every control; the window is its size unless a chart is docked.
+  QWidget* body_ = nullptr;
+  KeyAssister* docked_ = nullptr;
   QLabel* assignmentWord_ = nullptr;
   PartsLabel* readingLine_ = nullptr;
   PartsLabel* assignmentKey_ = nullptr;

@@ -87,7 +87,8 @@ MsgAnswer QtServices::MessageBox(const QString& text, MsgButtons buttons, MsgIco
   // Messages are written with CR LF line ends; a label breaks on LF alone.
   QString shown = text;
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  ButtonsOnlyBox box(ToQtIcon(icon), QStringLiteral("RX"), shown);
+  ButtonsOnlyBox box(ToQtIcon(icon), QStringLiteral("RX"), shown, QMessageBox::NoButton,
+                     BoxParent());
   box.setTextFormat(Qt::PlainText);
   // One Japanese face for the whole text: digits drawn in a Latin font
   // beside kana in another would mix two faces in one line.
@@ -114,6 +115,14 @@ MsgAnswer QtServices::MessageBox(const QString& text, MsgButtons buttons, MsgIco
   box.setEscapeButton(ok);
   box.exec();
   return MsgAnswer::Ok;
+}
+
+QWidget* QtServices::BoxParent() const {
+  if (boxParent_) {
+    if (QWidget* parent = boxParent_()) return parent->window();
+  }
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return QApplication::activeWindow();
 }
 
 std::unique_ptr<Timer> QtServices::CreateTimer(int intervalMs, std::function<void()> onFire) {

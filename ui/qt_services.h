@@ -2,10 +2,13 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <random>
 
 #include "core/services.h"
+
+class QWidget;
 
 namespace romaflux {
 
@@ -25,7 +28,13 @@ class QtServices final : public Services {
   QString PlayerFolder() override;
   [[noreturn]] void EndProgram(int status) override;
 
+  // The game window a message box belongs to, asked at each box: centred on
+  // it, and kept with it by the window system. Unset or null: the window in
+  // front of the application (its modal one, else its active one), if any.
+  void SetBoxParent(std::function<QWidget*()> parent) { boxParent_ = std::move(parent); }
+
  private:
+  QWidget* BoxParent() const;
   QString ResolveDataFolder();
 
   std::mt19937 random_;
@@ -36,6 +45,7 @@ class QtServices final : public Services {
   // Decided (and made) at the first call, so one run keeps its files in one
   // place.
   std::optional<QString> dataFolder_;
+  std::function<QWidget*()> boxParent_;
 };
 
 }  // namespace romaflux
