@@ -22,6 +22,7 @@
 #include "core/spelling_follower.h"
 #include "questions/question_loader.h"
 #include "questions/question_writer.h"
+#include "questions/syllable_drill.h"
 
 namespace romaflux {
 
@@ -154,7 +155,7 @@ std::vector<DrillWord> ShippedDrillWords(const QString& programFolder) {
     for (const QuestionEntry& question : set.Questions) {
       if (IsTrue(question.NoRewrite) || seen.contains(question.Word)) continue;
       const std::optional<std::vector<KanaUnit>> units = ReadKanaUnits(question.Keys);
-      if (!units || units->size() < 2) continue;
+      if (!units || units->size() < 2 || IsSyllableDrill(question.Word, *units)) continue;
       DrillWord word{question, {}};
       bool literal = false;
       for (const KanaUnit& unit : *units) {

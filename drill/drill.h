@@ -75,7 +75,8 @@ struct DrillWord {
 // The questions the drill draws from: Words, then the course sets 01- to 20-
 // (*.RXW) of programFolder, parsed as the game parses them and not rewritten.
 // Each word once (its first question); only questions whose keys read as at
-// least two kana units, none of them literal, and that are not marked "E".
+// least two kana units, none of them literal, that are not marked "E" and
+// are no syllable drill of the course (IsSyllableDrill).
 // A set that is missing or fails to load is left out.
 std::vector<DrillWord> ShippedDrillWords(const QString& programFolder);
 

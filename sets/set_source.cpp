@@ -3,11 +3,13 @@
 #include <utility>
 
 #include <QStringDecoder>
+#include <QStringList>
 
 #include "core/cp932.h"
 #include "core/files.h"
 #include "questions/key_rewrite.h"
 #include "questions/question_writer.h"
+#include "questions/syllable_drill.h"
 #include "romaji/kana_table.h"
 #include "sets/kana_romaji.h"
 
@@ -147,6 +149,32 @@ class Parser {
     return true;
   }
 
+  // The mark of a syllable drill against the rule the game reads the set
+  // file by, which holds no mark: the two must agree.
+  void CheckSyllableDrill(const SourceQuestion& q) {
+    if (q.keepSpelling) {
+      if (q.syllableDrill) {
+        Warn(q.line, QStringLiteral("keys typed exactly as written are never drilled; %1 "
+                                    "marks nothing here")
+                         .arg(kSyllableDrillMark));
+      }
+      return;
+    }
+    const auto units = ReadKanaUnits(q.keys);
+    const bool drill = units && IsSyllableDrill(q.word, *units);
+    if (drill && !q.syllableDrill) {
+      Warn(q.line, QStringLiteral("%1 is kana of one row, which the game takes for a syllable "
+                                  "drill and leaves out of the drill of weak kana; add a tab "
+                                  "and %2 after the reading to say so")
+                       .arg(Quoted(q.word), kSyllableDrillMark));
+    } else if (!drill && q.syllableDrill) {
+      Warn(q.line, QStringLiteral("%1 is marked %2, yet the game takes it for a word: a "
+                                  "syllable drill is written in hiragana, two or more "
+                                  "different kana of one row (あいう, わをん)")
+                       .arg(Quoted(q.word), kSyllableDrillMark));
+    }
+  }
+
  private:
   // The kana of a romaji reading, read as the game reads keys; a lone "n"
   // at the end is ん.
@@ -236,17 +264,22 @@ SetSource ParseSetSource(std::string_view utf8, std::vector<Finding>* findings) 
     }
     if (line.isEmpty() || line.startsWith(u'#')) continue;
     ++questionLines;
-    const qsizetype tab = line.indexOf(u'\t');
-    if (tab < 0 || line.indexOf(u'\t', tab + 1) >= 0) {
-      parser.Error(lineNo, tab < 0 ? QStringLiteral("no tab between the word and its reading")
-                                   : QStringLiteral("more than one tab; write the word, one tab "
-                                                    "and the reading"));
+    const QStringList fields = line.split(u'\t');
+    const bool marked = fields.size() == 3 && fields[2] == kSyllableDrillMark;
+    if (fields.size() < 2 || (fields.size() > 2 && !marked)) {
+      parser.Error(lineNo, fields.size() < 2
+                               ? QStringLiteral("no tab between the word and its reading")
+                               : QStringLiteral("more than one tab; write the word, one tab "
+                                                "and the reading, then only for a syllable "
+                                                "drill a tab and %1")
+                                     .arg(kSyllableDrillMark));
       continue;
     }
     SourceQuestion q;
     q.line = lineNo;
-    q.word = line.left(tab);
-    q.reading = line.mid(tab + 1);
+    q.word = fields[0];
+    q.reading = fields[1];
+    q.syllableDrill = marked;
     bool good = true;
     if (q.word.isEmpty()) {
       parser.Error(lineNo, QStringLiteral("the word before the tab is empty"));
@@ -256,6 +289,7 @@ SetSource ParseSetSource(std::string_view utf8, std::vector<Finding>* findings) 
       good = false;
     }
     good = parser.Spell(lineNo, q) && good;
+    if (good) parser.CheckSyllableDrill(q);
     if (good) source.questions.push_back(q);
   }
   if (lines.size() < 2) {
@@ -264,9 +298,9 @@ SetSource ParseSetSource(std::string_view utf8, std::vector<Finding>* findings) 
                                                 "the comment, then one question a line")
                                : QStringLiteral("the comment line is missing"));
   } else if (questionLines < 2) {
-    parser.Error(static_cast<int>(lines.size()),
-                 QStringLiteral("a set needs at least 2 questions, this source has %1")
-                     .arg(questionLines));
+    parser.Error(
+        static_cast<int>(lines.size()),
+        QStringLiteral("a set needs at least 2 questions, this source has %1").arg(questionLines));
   } else if (questionLines > kMaxQuestions) {
     parser.Error(static_cast<int>(lines.size()),
                  QStringLiteral("a set holds at most %1 questions, this source has %2")

@@ -4,7 +4,11 @@
 // A source is UTF-8 text with LF or CR LF line ends:
 //   line 1                the title
 //   line 2                the comment
-//   then one question a line: word<TAB>reading
+//   then one question a line: word<TAB>reading, and <TAB>音 after the
+//   reading of a syllable drill (あいう: kana of one row, no word), which
+//   the drill of weak kana leaves out (questions/syllable_drill.h); the
+//   set file holds no mark, and a mark that disagrees with the game's rule
+//   is a warning
 // The reading is kana (hiragana or katakana, ー allowed), or romaji keys in
 // any spelling the game's reader takes (a lone "n" at the end is ん), or "E:"
 // followed by keys to be typed exactly as written. Kana and romaji readings
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringView>
 
 #include "sets/finding.h"
 
@@ -29,7 +34,10 @@ struct SourceQuestion {
   QString kana;     // what the reading types, its signs as their keys; empty for an exact question
   QString keys;     // in the base spelling, or exactly as written
   bool keepSpelling = false;
+  bool syllableDrill = false;  // marked 音
 };
+
+inline constexpr QStringView kSyllableDrillMark = u"音";
 
 struct SetSource {
   QString title;

@@ -415,6 +415,21 @@ TEST(DrillWords, TheyComeFromWordsAndTheCourseAsParsedAndSkipWhatCannotBeDrilled
   EXPECT_EQ(found, expected);
 }
 
+// The course's syllable drills are no words: none of them enters the drill,
+// while words written in kana do.
+TEST(DrillWords, TheCoursesSyllableDrillsAreLeftOut) {
+  std::set<QString> words;
+  for (const DrillWord& w : ShippedDrillWords(ProgramFolder().Path())) words.insert(w.Question.Word);
+  for (const char* drill : {"あいう", "うあ", "あいうえお", "えおあ", "おあい", "かきくけこ", "かけ",
+                            "さしすせそ", "なにぬねの", "はひふへほ", "まみむめも", "やゆよ",
+                            "らりるれろ", "わをん"}) {
+    EXPECT_EQ(words.count(QString::fromUtf8(drill)), 0u) << drill;
+  }
+  for (const char* word : {"いいえ", "おいおい", "ここ", "そこ", "きのこ", "愛"}) {
+    EXPECT_EQ(words.count(QString::fromUtf8(word)), 1u) << word;
+  }
+}
+
 TEST(DrillWeakness, TheScoreIsMissRateAndTenthsOfTimeOverTheMedian) {
   const std::vector<KanaRecord> records = {
       {"か", 20, 0, 20 * 100}, {"さ", 20, 0, 20 * 300},  {"た", 20, 10, 20 * 200},

@@ -134,6 +134,8 @@ TEST(SetSource, ReportsEveryErrorAtItsLine) {
       {"OneQuestion", "t\nc\na\tあ\n# note\n", 4, "at least 2 questions, this source has 1"},
       {"NotUtf8", "t\nc\n\x82\xA0\t\x82\xA0\ni\tい\n", 3, "not UTF-8 text"},
       {"LoneCr", "t\nc\na\tあ\ri\tい\n", 3, "a carriage return in the middle of the line"},
+      {"NoMarkAfterASecondTab", "t\nc\nあい\tあい\tおと\ni\tい\n", 3, "more than one tab"},
+      {"ThreeTabs", "t\nc\nあい\tあい\t音\t\ni\tい\n", 3, "more than one tab"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -177,6 +179,49 @@ TEST(SetFile, LoadsWithEveryPreferenceTrueOrFalseInThatSpelling) {
       EXPECT_EQ(IsTrue(game.Set.Questions[i].NoRewrite), q.keepSpelling);
     }
   }
+}
+
+// A syllable drill (kana of one row, no word) is marked 音 in its source, and
+// the mark must agree with the rule the game reads the unmarked set file by;
+// the set file is the same with or without it.
+TEST(SetSource, MarksSyllableDrillsAsTheGameTellsThem) {
+  const struct {
+    const char* line;
+    bool marked;
+    const char* warning;  // empty for none
+  } kCases[] = {
+      {"あいう\tあいう\t音", true, ""},
+      {"わをん\twawonn\t音", true, ""},  // a romaji reading, ん with わ行
+      {"かけ\tかけ\t音", true, ""},
+      {"がぎぐ\tがぎぐ\t音", true, ""},
+      {"あいう\tあいう", false, "\"あいう\" is kana of one row"},
+      {"いい\tいい", false, ""},  // a kana repeated: a word
+      {"おいおい\tおいおい", false, ""},
+      {"そこ\tそこ", false, ""},  // two rows
+      {"愛\tあい", false, ""},
+      {"アイ\tあい", false, ""},
+      {"いい\tいい\t音", true, "\"いい\" is marked 音, yet the game takes it for a word"},
+      {"愛\tあい\t音", true, "yet the game takes it for a word"},
+      {"AI\tE:ai\t音", true, "keys typed exactly as written are never drilled"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    std::vector<Finding> findings;
+    const SetSource source =
+        ParseSetSource(std::string("t\nc\n") + c.line + "\n寿司\tすし\n", &findings);
+    ASSERT_FALSE(HasError(findings)) << Describe(findings);
+    ASSERT_EQ(source.questions.size(), 2u);
+    EXPECT_EQ(source.questions[0].syllableDrill, c.marked);
+    if (*c.warning == '\0') {
+      EXPECT_TRUE(findings.empty()) << Describe(findings);
+    } else {
+      ASSERT_EQ(findings.size(), 1u) << Describe(findings);
+      EXPECT_EQ(findings[0].line, 3);
+      EXPECT_TRUE(findings[0].message.contains(QString::fromUtf8(c.warning))) << Describe(findings);
+    }
+  }
+  const std::string plain = BuildSetFile(ParseGood("t\nc\nあいう\tあいう\n寿司\tすし\n"));
+  EXPECT_EQ(BuildSetFile(ParseGood("t\nc\nあいう\tあいう\t音\n寿司\tすし\n")), plain);
 }
 
 TEST(SetSource, WarnsWhereTheGamesRewriteCannotFollowTheReading) {
