@@ -70,7 +70,7 @@ Fixture& TheFixture() {
 void BM_UpdateDrill(benchmark::State& state) {
   Fixture& f = TheFixture();
   for (auto _ : state) {
-    DrillUpdate update = UpdateDrill(f.history.Db(), f.program.Path(), f.data.Path());
+    DrillUpdate update = UpdateDrill(f.history.Reader(), f.program.Path(), f.data.Path());
     if (!update.Written) state.SkipWithError("the drill was not written");
     benchmark::DoNotOptimize(update);
   }
@@ -82,7 +82,7 @@ void BM_ReadRecentKana(benchmark::State& state) {
   for (auto _ : state) {
     RecentKana recent;
     QString failure;
-    if (!ReadRecentKana(f.history.Db(), &recent, &failure)) state.SkipWithError("no history");
+    if (!ReadRecentKana(f.history.Reader(), &recent, &failure)) state.SkipWithError("no history");
     benchmark::DoNotOptimize(recent);
   }
 }

@@ -35,7 +35,7 @@ void Report(benchmark::State& state) {
 const SessionFilter kOneSet = SessionFilter::OneSet(QStringLiteral(u"食べ物"));
 
 void BM_SessionFiguresOfAllSets(benchmark::State& state) {
-  const QSqlDatabase db = History().file.Db();
+  const HistoryReader db = History().file.Reader();
   for (auto _ : state) {
     benchmark::DoNotOptimize(ReadSessionFigures(db, SessionFilter::AllSets(), 9 * 3600));
   }
@@ -44,25 +44,25 @@ void BM_SessionFiguresOfAllSets(benchmark::State& state) {
 BENCHMARK(BM_SessionFiguresOfAllSets)->Unit(benchmark::kMillisecond);
 
 void BM_SessionFiguresOfOneSet(benchmark::State& state) {
-  const QSqlDatabase db = History().file.Db();
+  const HistoryReader db = History().file.Reader();
   for (auto _ : state) benchmark::DoNotOptimize(ReadSessionFigures(db, kOneSet, 9 * 3600));
 }
 BENCHMARK(BM_SessionFiguresOfOneSet)->Unit(benchmark::kMillisecond);
 
 void BM_RowFiguresOfAllSets(benchmark::State& state) {
-  const QSqlDatabase db = History().file.Db();
+  const HistoryReader db = History().file.Reader();
   for (auto _ : state) benchmark::DoNotOptimize(ReadRowFigures(db, SessionFilter::AllSets()));
 }
 BENCHMARK(BM_RowFiguresOfAllSets)->Unit(benchmark::kMillisecond);
 
 void BM_RowFiguresOfOneSet(benchmark::State& state) {
-  const QSqlDatabase db = History().file.Db();
+  const HistoryReader db = History().file.Reader();
   for (auto _ : state) benchmark::DoNotOptimize(ReadRowFigures(db, kOneSet));
 }
 BENCHMARK(BM_RowFiguresOfOneSet)->Unit(benchmark::kMillisecond);
 
 void BM_SetTitles(benchmark::State& state) {
-  const QSqlDatabase db = History().file.Db();
+  const HistoryReader db = History().file.Reader();
   for (auto _ : state) benchmark::DoNotOptimize(ReadSetTitles(db));
 }
 BENCHMARK(BM_SetTitles)->Unit(benchmark::kMillisecond);

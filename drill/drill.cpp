@@ -11,10 +11,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
 
 #include "core/cp932.h"
 #include "core/errors.h"
@@ -32,10 +28,6 @@ namespace {
 constexpr qint64 kMostDrillBytes = 64 * 1024;
 // Ordinary words of at most this many units dilute the targets least.
 constexpr qsizetype kShortWordUnits = 4;
-
-QString QueryFailure(const QSqlQuery& query) {
-  return QStringLiteral("the history could not be read: %1").arg(query.lastError().text());
-}
 
 // One line for stderr, in English as stderr is: the numbered report and what
 // failed on which file.
@@ -81,30 +73,23 @@ bool ReadShippedSet(const QString& path, QuestionSet* set) {
 
 }  // namespace
 
-bool ReadRecentKana(QSqlDatabase& db, RecentKana* recent, QString* failure) {
+bool ReadRecentKana(const HistoryReader& history, RecentKana* recent, QString* failure) {
   *recent = {};
-  QSqlQuery query(db);
-  query.setForwardOnly(true);
-  if (!query.exec(QStringLiteral("SELECT coalesce(max(id), 0) FROM sessions")) || !query.next()) {
-    *failure = QueryFailure(query);
+  const HistoryAnswer<std::int64_t> newest = history.NewestSessionId();
+  if (!newest.Readable()) {
+    *failure = QStringLiteral("the history could not be read: %1").arg(newest.Failure);
     return false;
   }
-  recent->LastSession = query.value(0).toLongLong();
-  if (!query.prepare(
-          QStringLiteral("SELECT kana, sum(typed), sum(missed), sum(ms) FROM kana_stats"
-                         " WHERE session_id IN (SELECT id FROM sessions ORDER BY id DESC LIMIT ?)"
-                         " GROUP BY kana ORDER BY kana"))) {
-    *failure = QueryFailure(query);
+  recent->LastSession = *newest.Value;
+  SessionChoice choice;
+  choice.Newest = kDrillSessions;
+  const HistoryAnswer<std::vector<KanaSum>> kana = history.KanaSums(choice);
+  if (!kana.Readable()) {
+    *failure = QStringLiteral("the history could not be read: %1").arg(kana.Failure);
     return false;
   }
-  query.addBindValue(kDrillSessions);
-  if (!query.exec()) {
-    *failure = QueryFailure(query);
-    return false;
-  }
-  while (query.next()) {
-    recent->Units.push_back({query.value(0).toString(), query.value(1).toLongLong(),
-                             query.value(2).toLongLong(), query.value(3).toLongLong()});
+  for (const KanaSum& sum : *kana.Value) {
+    recent->Units.push_back({sum.Kana, sum.Typed, sum.Missed, sum.Ms});
   }
   return true;
 }
@@ -263,10 +248,11 @@ bool IsGameDrill(std::string_view bytes) {
   return targets.size() <= kDrillTargets && std::all_of(targets.begin(), targets.end(), IsKanaText);
 }
 
-DrillUpdate UpdateDrill(QSqlDatabase& db, const QString& programFolder, const QString& dataFolder) {
+DrillUpdate UpdateDrill(const HistoryReader& history, const QString& programFolder,
+                        const QString& dataFolder) {
   DrillUpdate update;
   RecentKana recent;
-  if (!ReadRecentKana(db, &recent, &update.Failure)) return update;
+  if (!ReadRecentKana(history, &recent, &update.Failure)) return update;
 
   const std::vector<DrillWord> words = ShippedDrillWords(programFolder);
   // Only units some word holds can be drilled.

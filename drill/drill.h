@@ -21,8 +21,7 @@
 #include <QStringView>
 
 #include "core/game_state.h"
-
-class QSqlDatabase;
+#include "history/history_reader.h"
 
 namespace romaflux {
 
@@ -52,7 +51,7 @@ struct RecentKana {
 
 // kana_stats summed per unit over the kDrillSessions sessions of highest id.
 // False, with *failure saying why, when the history cannot be read.
-bool ReadRecentKana(QSqlDatabase& db, RecentKana* recent, QString* failure);
+bool ReadRecentKana(const HistoryReader& history, RecentKana* recent, QString* failure);
 
 struct KanaWeakness {
   QString Kana;
@@ -103,13 +102,14 @@ struct DrillUpdate {
 };
 
 // What the game calls after each recorded session and when the statistics
-// window opens: the targets from db's history, and 苦手練習.RXW written anew
+// window opens: the targets from the history, and 苦手練習.RXW written anew
 // into dataFolder from the words of programFolder. Nothing is written, and an
 // existing file is left as it is, when no unit was typed kDrillLeastTyped
 // times, when a file of that name is not of the game's form, or when the
 // history or the file cannot be read. Writes go through a temporary file
 // renamed over the old one. Never throws a RuntimeError: a failure is in
 // Failure, for one line on stderr.
-DrillUpdate UpdateDrill(QSqlDatabase& db, const QString& programFolder, const QString& dataFolder);
+DrillUpdate UpdateDrill(const HistoryReader& history, const QString& programFolder,
+                        const QString& dataFolder);
 
 }  // namespace romaflux

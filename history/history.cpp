@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include "core/files.h"
 #include "core/services.h"
 #include "core/session_log.h"
+#include "history/history_reader.h"
 #include "history/history_schema.h"
 
 namespace romaflux {
@@ -65,13 +67,12 @@ std::optional<QVariant> Single(QSqlQuery& query, const char* statement) {
   return query.value(0);
 }
 
-// The columns players' tools know, which every version keeps.
-constexpr const char* kListedColumns[] = {
-    "SELECT id, started, mode, set_title, player, score, typed, correct, max_combo, seconds,"
-    " gave_up, any_spelling FROM sessions LIMIT 0",
-    "SELECT session_id, key, presses, misses, ms FROM key_stats LIMIT 0",
-    "SELECT session_id, kana, typed, missed, ms FROM kana_stats LIMIT 0",
-};
+// Every column of every table, so that a file that lacks one is found out
+// before a recording fails on it.
+QString ColumnsProbe(const HistoryTable& table) {
+  return QStringLiteral("SELECT %1 FROM %2 LIMIT 0")
+      .arg(ColumnNames(table).join(QStringLiteral(", ")), QLatin1String(table.Name));
+}
 
 // The whole file read through once: damage anywhere in it shows.
 Examined CheckPages(QSqlDatabase& db) {
@@ -92,8 +93,8 @@ Examined Examine(QSqlDatabase& db, bool checkPages) {
   // An empty file: a first creation that did not get to commit its tables.
   if (version->toInt() == 0 && objects->toInt() == 0) return {FileKind::kEmpty, {}};
   bool listed = true;
-  for (const char* statement : kListedColumns) {
-    if (query.exec(QString::fromLatin1(statement))) continue;
+  for (const HistoryTable* table : {&SessionsTable(), &KeyStatsTable(), &KanaStatsTable()}) {
+    if (query.exec(ColumnsProbe(*table))) continue;
     if (IsDamage(query.lastError())) return Failed(query);
     // "no such table" and "no such column" are plain errors; a lock is not.
     if (query.lastError().nativeErrorCode().toInt() != 1) return Failed(query);
@@ -124,6 +125,10 @@ QString History::FilePath() const {
 
 QSqlDatabase History::Database() const {
   return QSqlDatabase::database(connection_, false);
+}
+
+HistoryReader History::Reader() const {
+  return Database().isOpen() ? HistoryReader(connection_) : HistoryReader();
 }
 
 bool History::Connect(const char* mode) {
@@ -328,6 +333,22 @@ bool History::Record(const SessionRecord& record) {
   return false;
 }
 
+namespace {
+
+// Binds values by column name in the table's order and runs the insert; the
+// columns not named take their defaults.
+bool Insert(QSqlQuery& query, const HistoryTable& table,
+            const std::vector<std::pair<const char*, QVariant>>& values) {
+  QStringList names;
+  for (const auto& [name, value] : values) names << QLatin1String(name);
+  const QString statement = InsertStatement(table, names);
+  if (query.lastQuery() != statement && !query.prepare(statement)) return false;
+  for (const auto& [name, value] : values) query.addBindValue(value);
+  return query.exec();
+}
+
+}  // namespace
+
 QSqlError History::WriteSession(const SessionRecord& record) {
   QSqlDatabase db = Database();
   if (!db.transaction()) return db.lastError();
@@ -337,43 +358,41 @@ QSqlError History::WriteSession(const SessionRecord& record) {
     db.rollback();
     return error;
   };
-  query.prepare(QStringLiteral(
-      "INSERT INTO sessions(started, mode, set_title, set_file, player, score, typed, correct,"
-      " max_combo, seconds, gave_up, any_spelling) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-  query.addBindValue(record.Started.toUTC().toString(Qt::ISODate));
-  query.addBindValue(record.Ranking ? QStringLiteral("ranking") : QStringLiteral("custom"));
-  query.addBindValue(Text(record.SetTitle));
-  query.addBindValue(Text(record.SetFile));
-  query.addBindValue(Text(record.Player));
-  query.addBindValue(static_cast<qlonglong>(record.Score));
-  query.addBindValue(record.Typed);
-  query.addBindValue(record.Correct);
-  query.addBindValue(record.MaxCombo);
-  query.addBindValue(record.Seconds);
-  query.addBindValue(record.GaveUp ? 1 : 0);
-  query.addBindValue(record.AnySpelling ? 1 : 0);
-  if (!query.exec()) return failed();
-  const QVariant id = query.lastInsertId();
-
-  query.prepare(QStringLiteral(
-      "INSERT INTO key_stats(session_id, key, presses, misses, ms) VALUES (?, ?, ?, ?, ?)"));
-  for (const KeyStat& stat : record.Keys) {
-    query.addBindValue(id);
-    query.addBindValue(Text(stat.Key));
-    query.addBindValue(stat.Presses);
-    query.addBindValue(stat.Misses);
-    query.addBindValue(static_cast<qlonglong>(stat.Ms));
-    if (!query.exec()) return failed();
+  if (!Insert(query, SessionsTable(),
+              {{"started", record.Started.toUTC().toString(Qt::ISODate)},
+               {"mode", record.Ranking ? QStringLiteral("ranking") : QStringLiteral("custom")},
+               {"set_title", Text(record.SetTitle)},
+               {"player", Text(record.Player)},
+               {"score", static_cast<qlonglong>(record.Score)},
+               {"typed", record.Typed},
+               {"correct", record.Correct},
+               {"max_combo", record.MaxCombo},
+               {"seconds", record.Seconds},
+               {"gave_up", record.GaveUp ? 1 : 0},
+               {"any_spelling", record.AnySpelling ? 1 : 0},
+               {"set_file", Text(record.SetFile)}})) {
+    return failed();
   }
-  query.prepare(QStringLiteral(
-      "INSERT INTO kana_stats(session_id, kana, typed, missed, ms) VALUES (?, ?, ?, ?, ?)"));
+  const QVariant id = query.lastInsertId();
+  for (const KeyStat& stat : record.Keys) {
+    if (!Insert(query, KeyStatsTable(),
+                {{"session_id", id},
+                 {"key", Text(stat.Key)},
+                 {"presses", stat.Presses},
+                 {"misses", stat.Misses},
+                 {"ms", static_cast<qlonglong>(stat.Ms)}})) {
+      return failed();
+    }
+  }
   for (const KanaStat& stat : record.Kana) {
-    query.addBindValue(id);
-    query.addBindValue(Text(stat.Kana));
-    query.addBindValue(stat.Typed);
-    query.addBindValue(stat.Missed);
-    query.addBindValue(static_cast<qlonglong>(stat.Ms));
-    if (!query.exec()) return failed();
+    if (!Insert(query, KanaStatsTable(),
+                {{"session_id", id},
+                 {"kana", Text(stat.Kana)},
+                 {"typed", stat.Typed},
+                 {"missed", stat.Missed},
+                 {"ms", static_cast<qlonglong>(stat.Ms)}})) {
+      return failed();
+    }
   }
   if (!db.commit()) {
     QSqlError error = db.lastError();

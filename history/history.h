@@ -18,6 +18,8 @@
 
 #include <QString>
 
+#include "history/history_reader.h"
+
 class QSqlDatabase;
 class QSqlError;
 
@@ -41,10 +43,10 @@ class History {
   // opened (LastFailure() says why). Creates nothing.
   bool Open();
 
-  // The open connection, or an invalid one when Open() has not succeeded.
-  // Every query on it binds its values. Ask for it at each use: a failed
-  // recording closes the connection, to open it afresh the next time.
-  QSqlDatabase Database() const;
+  // The reader of the open history, or one of nothing when Open() has not
+  // succeeded. Ask for it at each use: a failed recording closes the
+  // connection, to open it afresh the next time.
+  HistoryReader Reader() const;
 
   // Whether this game may write the open history (false for a newer
   // version's, and before it is open).
@@ -75,6 +77,7 @@ class History {
   QSqlError WriteSession(const SessionRecord& record);
   void Fail(const QString& reason, bool toStderr);
   QString FilePath() const;
+  QSqlDatabase Database() const;
 
   Services& services_;
   QString folder_;

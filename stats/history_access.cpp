@@ -4,10 +4,10 @@
 
 namespace romaflux {
 
-QSqlDatabase GameHistoryAccess::Connection() {
+HistoryReader GameHistoryAccess::Reader() {
   // No file yet, or one that cannot be opened: no history to show.
   if (!history_.Open()) return {};
-  return history_.Database();
+  return history_.Reader();
 }
 
 bool GameHistoryAccess::Writable() {

@@ -1,11 +1,12 @@
-// What the statistics window needs of the session history: the open
-// database, whether it may be written, a note on what went wrong, and
+// What the statistics window needs of the session history: a reader of the
+// open history, whether it may be written, a note on what went wrong, and
 // emptying it. GameHistoryAccess gives it the game's own History; the
 // window's tests give it a history file of their own.
 #pragma once
 
-#include <QSqlDatabase>
 #include <QString>
+
+#include "history/history_reader.h"
 
 namespace romaflux {
 
@@ -15,9 +16,9 @@ class HistoryAccess {
  public:
   virtual ~HistoryAccess() = default;
 
-  // The open history, or an invalid connection (QSqlDatabase()) when there
+  // A reader of the open history, or of nothing (IsOpen() false) when there
   // is none: no file yet, or one that could not be opened.
-  virtual QSqlDatabase Connection() = 0;
+  virtual HistoryReader Reader() = 0;
   // Whether sessions are recorded into it and Clear may empty it.
   virtual bool Writable() = 0;
   // For the player: why the last session was not recorded, or why the
@@ -33,7 +34,7 @@ class GameHistoryAccess final : public HistoryAccess {
  public:
   explicit GameHistoryAccess(History& history) : history_(history) {}
 
-  QSqlDatabase Connection() override;
+  HistoryReader Reader() override;
   bool Writable() override;
   QString FailureNote() override;
   bool Clear() override;

@@ -5,10 +5,6 @@
 #include "core/errors.h"
 #include "core/files.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QVariant>
 
 namespace romaflux {
@@ -29,25 +25,16 @@ QString CsvRecord(const QStringList& fields) {
   return written.join(QLatin1Char(',')) + QStringLiteral("\r\n");
 }
 
-std::optional<QByteArray> SessionsCsv(const QSqlDatabase& db) {
-  QSqlQuery query(db);
-  query.setForwardOnly(true);
-  if (!query.exec(QStringLiteral("SELECT * FROM sessions ORDER BY id"))) return std::nullopt;
-  const QSqlRecord columns = query.record();
-  QStringList header;
-  for (int i = 0; i < columns.count(); ++i) header << columns.fieldName(i);
-  QString text = CsvRecord(header);
+std::optional<QByteArray> SessionsCsv(const HistoryReader& history) {
+  const HistoryAnswer<SessionTable> table = history.SessionsForExport();
+  if (!table.Readable()) return std::nullopt;
+  QString text = CsvRecord(table.Value->Columns);
   QStringList fields;
-  while (query.next()) {
+  for (const QVariantList& row : table.Value->Rows) {
     fields.clear();
-    for (int i = 0; i < columns.count(); ++i) {
-      const QVariant value = query.value(i);
-      fields << (value.isNull() ? QString() : value.toString());
-    }
+    for (const QVariant& value : row) fields << (value.isNull() ? QString() : value.toString());
     text += CsvRecord(fields);
   }
-  // A read that stopped on an error is no whole table.
-  if (query.lastError().isValid()) return std::nullopt;
   return text.toUtf8();
 }
 

@@ -1,5 +1,5 @@
 // The sessions table as CSV for the player's own tools: UTF-8, a header of
-// the column names, CR LF line ends, and a field quoted, its quotes doubled,
+// the schema's column names, CR LF line ends, and a field quoted, its quotes doubled,
 // when it holds a comma, a quote or a line break (RFC 4180).
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-class QSqlDatabase;
+#include "history/history_reader.h"
 
 namespace romaflux {
 
@@ -20,7 +20,7 @@ QString CsvRecord(const QStringList& fields);
 
 // Every column of every session, oldest id first; nullopt when the history
 // cannot be read. A NULL is an empty field.
-std::optional<QByteArray> SessionsCsv(const QSqlDatabase& db);
+std::optional<QByteArray> SessionsCsv(const HistoryReader& history);
 
 // Writes bytes to path whole or not at all; false with error set to why.
 bool WriteCsvFile(const QString& path, const QByteArray& bytes, QString& error);

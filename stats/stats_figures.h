@@ -1,8 +1,9 @@
-// The figures of the statistics window, read from an open history
-// (history/history_schema.h): the progress of every session, miss rates per
+// The figures of the statistics window, asked of the history's reader
+// (history/history_reader.h): the progress of every session, miss rates per
 // wanted key, the weakest and slowest kana, and the totals, over all sessions
-// or over those of one set title. Read with bound parameters only; a history
-// that cannot be read gives figures marked unreadable, never an error.
+// or over those of one set title. A history that cannot be read gives figures
+// marked unreadable, never an error; records that cannot be counted are left
+// out and the figures marked incomplete.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +11,10 @@
 #include <optional>
 #include <vector>
 
-#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+
+#include "history/history_reader.h"
 
 namespace romaflux {
 
@@ -28,6 +30,7 @@ struct SessionFilter {
 
   static SessionFilter AllSets() { return {}; }
   static SessionFilter OneSet(const QString& title) { return {title}; }
+  SessionChoice Choice() const { return {SetTitle, {}, {}, {}}; }
 };
 
 // One session of the progress plot. Sessions with no key typed, or no time
@@ -83,13 +86,17 @@ struct StatsTotals {
 };
 
 // A failed query (a damaged or foreign file) leaves a part's figures empty,
-// Readable false and Failure saying why.
+// Readable false and Failure saying why. Rows whose values cannot be counted
+// (out of range, or too large to add up) are left out, and LeftOut says how
+// many: the figures shown are then those of the rest.
 
 // The figures of the sessions table: quick, read before the window's first
 // paint.
 struct SessionFigures {
   bool Readable = false;
   QString Failure;
+  std::int64_t LeftOut = 0;
+  bool Complete() const { return Readable && LeftOut == 0; }
   std::vector<ProgressPoint> Progress;  // oldest to newest
   StatsTotals Totals;
 };
@@ -99,6 +106,8 @@ struct SessionFigures {
 struct RowFigures {
   bool Readable = false;
   QString Failure;
+  std::int64_t LeftOut = 0;
+  bool Complete() const { return Readable && LeftOut == 0; }
   std::vector<KeyFigure> Keys;      // by key
   std::vector<KanaFigure> Weakest;  // highest miss rate first; never-missed kana left out
   std::vector<KanaFigure> Slowest;  // longest mean time first
@@ -106,16 +115,16 @@ struct RowFigures {
 
 // Days are counted in local time, utcOffsetSeconds east of UTC (sessions
 // start in UTC).
-SessionFigures ReadSessionFigures(const QSqlDatabase& db, const SessionFilter& filter,
+SessionFigures ReadSessionFigures(const HistoryReader& history, const SessionFilter& filter,
                                   int utcOffsetSeconds);
-RowFigures ReadRowFigures(const QSqlDatabase& db, const SessionFilter& filter);
+RowFigures ReadRowFigures(const HistoryReader& history, const SessionFilter& filter);
 
 // Reads the row figures a slice of sessions at a time, through the rows'
 // session index, so that a window can go on painting and taking keys between
 // slices (about 30 ms each on a history of 10,000 sessions).
 class RowFigureReader {
  public:
-  RowFigureReader(QSqlDatabase db, SessionFilter filter, int sessionsPerStep = 1000);
+  RowFigureReader(HistoryReader history, SessionFilter filter, int sessionsPerStep = 1000);
 
   // Reads the next slice; false once every slice is read, or one failed.
   bool Step();
@@ -131,7 +140,7 @@ class RowFigureReader {
   };
   bool Fail(const QString& why);
 
-  QSqlDatabase db_;
+  HistoryReader history_;
   SessionFilter filter_;
   int perStep_;
   bool listed_ = false;
@@ -139,12 +148,13 @@ class RowFigureReader {
   QString failure_;
   std::vector<std::int64_t> ids_;  // the sessions in view
   std::size_t next_ = 0;
+  std::int64_t leftOut_ = 0;
   std::map<QString, MissCount> keys_;
   std::map<QString, KanaSums> kana_;
 };
 
 // The set titles of the history, sorted, each once; nullopt when the history
 // cannot be read.
-std::optional<QStringList> ReadSetTitles(const QSqlDatabase& db);
+std::optional<QStringList> ReadSetTitles(const HistoryReader& history);
 
 }  // namespace romaflux

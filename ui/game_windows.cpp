@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include <QApplication>
-#include <QSqlDatabase>
 
 #include "core/game_state.h"
 #include "core/services.h"
@@ -79,8 +78,8 @@ Operation& GameWindows::Play() {
       History& history = SessionHistory();
       if (!history.Record(record)) return;
       // The drill follows the history it is made from.
-      QSqlDatabase db = history.Database();
-      PrintDrillFailure(UpdateDrill(db, services_.ProgramFolder(), services_.DataFolder()));
+      PrintDrillFailure(
+          UpdateDrill(history.Reader(), services_.ProgramFolder(), services_.DataFolder()));
     });
     play_->SetModeSelectionOpener([this] { ReturnToModeSelection(); });
   }
@@ -140,9 +139,10 @@ void GameWindows::ReturnToModeSelection() {
 void GameWindows::ShowStats(QWidget& opener) {
   StatsWindow& window = Stats();
   // The drill follows the history, and the window names what it drills.
-  QSqlDatabase db = historyAccess_->Connection();
-  if (db.isValid()) {
-    const DrillUpdate drill = UpdateDrill(db, services_.ProgramFolder(), services_.DataFolder());
+  const HistoryReader reader = historyAccess_->Reader();
+  if (reader.IsOpen()) {
+    const DrillUpdate drill =
+        UpdateDrill(reader, services_.ProgramFolder(), services_.DataFolder());
     PrintDrillFailure(drill);
     window.SetDrillTargets(drill.Targets);
   }

@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QSqlError>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTreeWidget>
@@ -312,9 +311,15 @@ void StatsWindow::Refresh() {
 }
 
 void StatsWindow::FillSetChoice() {
-  const QSqlDatabase db = history_.Connection();
-  const std::optional<QStringList> titles =
-      db.isValid() && db.isOpen() ? ReadSetTitles(db) : std::optional<QStringList>(QStringList());
+  const HistoryReader reader = history_.Reader();
+  HistoryAnswer<QStringList> answer;
+  if (reader.IsOpen()) {
+    answer = reader.SetTitles();
+  } else {
+    answer.Value.emplace();
+  }
+  const std::optional<QStringList>& titles = answer.Value;
+  titlesFailure_ = answer.Failure;
   readable_ = titles.has_value();
   hasSessions_ = readable_ && !titles->isEmpty();
 
@@ -334,15 +339,15 @@ void StatsWindow::FillSetChoice() {
 }
 
 void StatsWindow::ShowSessionFigures() {
-  const QSqlDatabase db = history_.Connection();
   SessionFigures figures;
   if (hasSessions_) {
     const SessionFilter filter{setInView_};
-    figures = ReadSessionFigures(db, filter, QDateTime::currentDateTime().offsetFromUtc());
+    figures = ReadSessionFigures(history_.Reader(), filter,
+                                 QDateTime::currentDateTime().offsetFromUtc());
     readable_ = figures.Readable;
   }
   if (!readable_) {
-    const QString why = figures.Failure.isEmpty() ? db.lastError().text() : figures.Failure;
+    const QString why = figures.Failure.isEmpty() ? titlesFailure_ : figures.Failure;
     empty_->setText(QStringLiteral(u"記録を読めませんでした。\n%1").arg(why));
   } else {
     empty_->setText(kNoHistoryText);
@@ -407,7 +412,7 @@ void StatsWindow::StepRowsLater(int generation) {
   // meanwhile; a chain started for another set stops.
   QTimer::singleShot(0, this, [this, generation] {
     if (generation != rowsGeneration_ || !rowsPending_) return;
-    if (!rowReader_) rowReader_.emplace(history_.Connection(), SessionFilter{setInView_});
+    if (!rowReader_) rowReader_.emplace(history_.Reader(), SessionFilter{setInView_});
     rowReader_->Step();
     if (rowReader_->Done()) {
       FinishRows();
@@ -419,7 +424,7 @@ void StatsWindow::StepRowsLater(int generation) {
 
 void StatsWindow::ReadPendingRows() {
   if (!rowsPending_) return;
-  if (!rowReader_) rowReader_.emplace(history_.Connection(), SessionFilter{setInView_});
+  if (!rowReader_) rowReader_.emplace(history_.Reader(), SessionFilter{setInView_});
   while (rowReader_->Step()) {
   }
   FinishRows();
@@ -480,7 +485,7 @@ void StatsWindow::OnExport() {
   if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
   const QString path = askPath_(*this, JoinPath(folder, QStringLiteral("romaflux-sessions.csv")));
   if (path.isEmpty()) return;
-  const std::optional<QByteArray> csv = SessionsCsv(history_.Connection());
+  const std::optional<QByteArray> csv = SessionsCsv(history_.Reader());
   if (!csv) {
     services_.MessageBox(QStringLiteral(u"記録を読めませんでした。"), MsgButtons::Ok,
                          MsgIcon::Warning);

@@ -90,6 +90,7 @@ class StatsWindow final : public QDialog {
   std::optional<QString> setInView_;
   bool hasSessions_ = false;
   bool readable_ = true;
+  QString titlesFailure_;  // why the set titles could not be read
   bool rowsPending_ = false;
   bool rowsScheduled_ = false;
   // The rows being read, a slice per pass of the event loop; the generation

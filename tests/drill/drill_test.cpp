@@ -176,7 +176,7 @@ TEST_P(DrillFromHistory, WritesFortyDistinctShippedWordsRichInTheTargets) {
   const DrillCase& c = GetParam();
   for (const Batch& batch : c.History) history.AddSpread(batch.Sessions, batch.Totals);
 
-  const DrillUpdate update = UpdateDrill(history.Db(), ProgramFolder().Path(), dataFolder.Path());
+  const DrillUpdate update = UpdateDrill(history.Reader(), ProgramFolder().Path(), dataFolder.Path());
   EXPECT_EQ(update.Failure, QString());
   ASSERT_TRUE(update.Written);
   if (c.Leading) {
@@ -229,7 +229,7 @@ class DrillFiles : public ::testing::Test {
  protected:
   void AddWeakHistory() { history.AddSessions(20, With(Ordinary(), {{"ふ", 2, 1, 400}})); }
   DrillUpdate Update() {
-    return UpdateDrill(history.Db(), ProgramFolder().Path(), dataFolder.Path());
+    return UpdateDrill(history.Reader(), ProgramFolder().Path(), dataFolder.Path());
   }
 
   TempFolder dataFolder;
@@ -256,13 +256,13 @@ TEST_F(DrillFiles, TooLittleHistoryWritesNothingAndLeavesAnOldDrillAlone) {
     TempFolder historyFiles;
     SyntheticHistory thin(historyFiles.File(QStringLiteral("History.sqlite")));
     thin.AddSpread(c.sessions, c.rows);
-    DrillUpdate update = UpdateDrill(thin.Db(), ProgramFolder().Path(), data.Path());
+    DrillUpdate update = UpdateDrill(thin.Reader(), ProgramFolder().Path(), data.Path());
     EXPECT_EQ(update.Targets, QStringList());
     EXPECT_FALSE(update.Written);
     EXPECT_FALSE(data.Exists(kDrill));
 
     data.Write(kDrill, old);
-    update = UpdateDrill(thin.Db(), ProgramFolder().Path(), data.Path());
+    update = UpdateDrill(thin.Reader(), ProgramFolder().Path(), data.Path());
     EXPECT_FALSE(update.Written);
     EXPECT_EQ(update.Failure, QString());
     EXPECT_EQ(data.Read(kDrill), old);
@@ -355,7 +355,7 @@ TEST_F(DrillFiles, AFailedWriteIsReportedAndKeepsTheOldFile) {
     file.write(old.data(), static_cast<qint64>(old.size()));
     file.close();
     c.fault(mount);
-    const DrillUpdate update = UpdateDrill(history.Db(), ProgramFolder().Path(), mount.Path());
+    const DrillUpdate update = UpdateDrill(history.Reader(), ProgramFolder().Path(), mount.Path());
     EXPECT_EQ(update.Targets.value(0), "ふ");
     EXPECT_FALSE(update.Written);
     EXPECT_TRUE(update.Failure.contains(QString::fromLatin1(c.number)))
@@ -371,7 +371,7 @@ TEST_F(DrillFiles, AFailedWriteIsReportedAndKeepsTheOldFile) {
 TEST_F(DrillFiles, AMissingDataFolderOrAHistoryWithoutItsTablesIsAFailureLine) {
   AddWeakHistory();
   DrillUpdate update =
-      UpdateDrill(history.Db(), ProgramFolder().Path(), dataFolder.File(QStringLiteral("gone")));
+      UpdateDrill(history.Reader(), ProgramFolder().Path(), dataFolder.File(QStringLiteral("gone")));
   EXPECT_FALSE(update.Written);
   EXPECT_TRUE(update.Failure.contains(QStringLiteral("'76'"))) << update.Failure.toStdString();
 

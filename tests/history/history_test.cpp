@@ -136,7 +136,7 @@ TEST(History, NothingIsCreatedUntilASessionIsRecordedAndClearEmptiesItAll) {
   History history(services, folder.Path());
   EXPECT_FALSE(history.Open());
   EXPECT_TRUE(history.LastFailure().isEmpty());
-  EXPECT_FALSE(history.Database().isValid());
+  EXPECT_FALSE(history.Reader().IsOpen());
   EXPECT_FALSE(folder.Exists(kFile));
   EXPECT_TRUE(history.Clear()) << "an absent history is already empty";
   EXPECT_FALSE(folder.Exists(kFile));
@@ -145,10 +145,8 @@ TEST(History, NothingIsCreatedUntilASessionIsRecordedAndClearEmptiesItAll) {
   ASSERT_TRUE(history.Record(testing::SampleRecord(2)));
   ASSERT_TRUE(history.Open());
   EXPECT_TRUE(history.Writable());
-  QSqlQuery query(history.Database());
-  ASSERT_TRUE(query.exec(QStringLiteral("SELECT count(*) FROM key_stats")) && query.next());
-  EXPECT_EQ(query.value(0).toInt(), 52);
-  query.finish();
+  EXPECT_EQ(Connection(folder.File(kFile)).Rows(QStringLiteral("SELECT count(*) FROM key_stats")),
+            "52");
 
   EXPECT_TRUE(history.Clear());
   for (const char* table : {"sessions", "key_stats", "kana_stats"}) {
@@ -246,6 +244,19 @@ const Fault kFaults[] = {
     {"another program's database", false,
      [](Place& p) {
        MakeDatabase(p.File(kFile), {"CREATE TABLE notes(x)", "INSERT INTO notes VALUES (1)"});
+     },
+     true, 1, "History.sqlite.damaged-2026-12-20", "1", true},
+    // Every column is checked: a file of this version that lacks one would
+    // pass a check of some and then fail every recording.
+    {"a history of this version without one of its columns", false,
+     [](Place& p) {
+       MakeDatabase(p.File(kFile),
+                    {"CREATE TABLE sessions(id INTEGER PRIMARY KEY, started TEXT, mode TEXT,"
+                     " set_title TEXT, player TEXT, score INTEGER, typed INTEGER, correct INTEGER,"
+                     " max_combo INTEGER, seconds REAL, gave_up INTEGER, any_spelling INTEGER)",
+                     "CREATE TABLE key_stats(session_id, key, presses, misses, ms)",
+                     "CREATE TABLE kana_stats(session_id, kana, typed, missed, ms)",
+                     "INSERT INTO sessions(id) VALUES (1)", "PRAGMA user_version = 1"});
      },
      true, 1, "History.sqlite.damaged-2026-12-20", "1", true},
     {"a damaged file whose new name is taken", false,
@@ -346,9 +357,10 @@ TEST(HistoryFaults, NothingIsLostAndTheGameGoesOn) {
     // folder too.
     EXPECT_EQ(history.Open(), fault.readableAfter);
     if (fault.readableAfter) {
-      QSqlQuery query(history.Database());
-      EXPECT_TRUE(query.exec(QStringLiteral("SELECT count(*) FROM sessions")) && query.next());
-      EXPECT_EQ(query.value(0).toString().toStdString(), fault.sessionsAfter);
+      const HistoryAnswer<std::vector<std::int64_t>> ids =
+          history.Reader().SessionIds(SessionChoice::AllSets());
+      ASSERT_TRUE(ids.Readable()) << ids.Failure.toStdString();
+      EXPECT_EQ(std::to_string(ids.Value->size()), fault.sessionsAfter);
     } else if (fault.sessionsAfter != nullptr && std::string(fault.sessionsAfter).empty()) {
       EXPECT_FALSE(QFile::exists(place.File(kFile)));
     }
@@ -371,9 +383,8 @@ TEST(HistoryFaults, ANewerVersionIsNeverWrittenAndSaysSoOnce) {
   EXPECT_FALSE(history.Record(testing::SampleRecord(3)));
   EXPECT_FALSE(history.Clear());
   ::testing::internal::GetCapturedStderr();
-  // Even a statement of the game's own cannot change it.
-  QSqlQuery query(history.Database());
-  EXPECT_FALSE(query.exec(QStringLiteral("DELETE FROM sessions")));
+  // Read as it is.
+  EXPECT_EQ(history.Reader().SessionIds(SessionChoice::AllSets()).Value->size(), 1u);
   EXPECT_EQ(services.Asked().size(), 1u);
   EXPECT_EQ(ReadBytes(folder.File(kFile)), before);
 }

@@ -47,7 +47,7 @@ TEST(SessionsCsv, HoldsEveryColumnOfEverySessionAsUtf8WithAHeader) {
   history.AddSession(row);
   history.Exec(QStringLiteral("INSERT INTO sessions(id, set_title) VALUES (7, 'x')"));
 
-  const std::optional<QByteArray> csv = SessionsCsv(history.Db());
+  const std::optional<QByteArray> csv = SessionsCsv(history.Reader());
   ASSERT_TRUE(csv.has_value());
   EXPECT_EQ(QString::fromUtf8(*csv),
             QStringLiteral(
@@ -59,7 +59,7 @@ TEST(SessionsCsv, HoldsEveryColumnOfEverySessionAsUtf8WithAHeader) {
 }
 
 TEST(SessionsCsv, OfAFileWithoutSessionsIsNone) {
-  EXPECT_EQ(SessionsCsv(QSqlDatabase()), std::nullopt);
+  EXPECT_EQ(SessionsCsv(HistoryReader()), std::nullopt);
 }
 
 TEST(WriteCsvFile, WritesTheBytesOrSaysWhyNot) {

@@ -33,12 +33,12 @@ struct Figures : ::testing::Test {
   HistoryFile history{folder.Path()};
 
   SessionFigures Read(const SessionFilter& filter = SessionFilter::AllSets(), int offset = 0) {
-    SessionFigures figures = ReadSessionFigures(history.Db(), filter, offset);
+    SessionFigures figures = ReadSessionFigures(history.Reader(), filter, offset);
     EXPECT_TRUE(figures.Readable) << figures.Failure.toStdString();
     return figures;
   }
   RowFigures Rows(const SessionFilter& filter = SessionFilter::AllSets()) {
-    RowFigures figures = ReadRowFigures(history.Db(), filter);
+    RowFigures figures = ReadRowFigures(history.Reader(), filter);
     EXPECT_TRUE(figures.Readable) << figures.Failure.toStdString();
     return figures;
   }
@@ -54,7 +54,7 @@ TEST_F(Figures, AnEmptyHistoryIsReadableAndHasNoFigures) {
   EXPECT_EQ(figures.Totals.Sessions, 0);
   EXPECT_EQ(figures.Totals.Days, 0);
   EXPECT_TRUE(figures.Totals.BestScores.empty());
-  EXPECT_EQ(ReadSetTitles(history.Db()), QStringList());
+  EXPECT_EQ(ReadSetTitles(history.Reader()), QStringList());
 }
 
 TEST_F(Figures, ProgressRunsOldestToNewestAndLeavesOutSessionsWithoutKeysOrTime) {
@@ -164,7 +164,7 @@ TEST_F(Figures, RowsReadASliceAtATimeAddUpToTheSameFigures) {
        {SessionFilter::AllSets(), SessionFilter::OneSet("A"), SessionFilter::OneSet("B")}) {
     const RowFigures whole = Rows(filter);
     for (const int perStep : {1, 2, 3}) {
-      RowFigureReader reader(history.Db(), filter, perStep);
+      RowFigureReader reader(history.Reader(), filter, perStep);
       int steps = 0;
       while (reader.Step()) ++steps;
       ASSERT_TRUE(reader.Done());
@@ -194,16 +194,59 @@ TEST_F(Figures, RowsReadASliceAtATimeAddUpToTheSameFigures) {
   EXPECT_EQ(all.Slowest[0].Missed, 1 + 1 + 1 + 2 + 2);
 }
 
-TEST_F(Figures, SumsTooLargeToCountMakeTheRowsUnreadable) {
+TEST_F(Figures, RowsThatCannotBeCountedAreLeftOutAndSaidWhileTheRestIsShown) {
+  constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
   const auto s = history.AddSession(Session("A", "2026-12-20T09:00:00Z", 1, 1, 1));
   const auto t = history.AddSession(Session("A", "2026-12-21T09:00:00Z", 1, 1, 1));
-  history.AddKana(s, "か", std::numeric_limits<std::int64_t>::max(), 0, 0);
-  history.AddKana(t, "か", 1, 0, 0);
-  RowFigureReader reader(history.Db(), SessionFilter::AllSets(), 1);
-  while (reader.Step()) {
+  // A key row of presses past any session, and a second row of that key;
+  // a kana row too large, a negative one, and one of text.
+  history.AddKey(s, "k", kMost, 0);
+  history.AddKey(t, "k", 30, 3);
+  history.AddKey(t, "a", 40, 4);
+  history.AddKana(s, "か", kMost, 0, 0);
+  history.AddKana(t, "か", 25, 5, 2500);
+  history.AddKana(t, "き", -5, 0, 0);
+  history.Exec(QStringLiteral("INSERT INTO kana_stats(session_id, kana, typed) VALUES (?, 'く', 'x')"),
+               {qint64(t)});
+  history.AddKana(t, "け", 30, 3, 9000);
+  for (const int perStep : {1, 1000}) {
+    RowFigureReader reader(history.Reader(), SessionFilter::AllSets(), perStep);
+    while (reader.Step()) {
+    }
+    const RowFigures rows = reader.Figures();
+    ASSERT_TRUE(rows.Readable) << rows.Failure.toStdString();
+    EXPECT_FALSE(rows.Complete());
+    EXPECT_EQ(rows.LeftOut, 4);
+    ASSERT_EQ(rows.Keys.size(), 2u);
+    EXPECT_EQ(rows.Keys[1].Key, "k");
+    EXPECT_EQ(rows.Keys[1].Count.Presses, 30);
+    ASSERT_EQ(rows.Weakest.size(), 2u);
+    EXPECT_EQ(rows.Weakest[0].Kana, "か");
+    EXPECT_EQ(rows.Weakest[0].Typed, 25);
+    EXPECT_EQ(rows.Weakest[1].Kana, "け");
   }
-  EXPECT_FALSE(reader.Figures().Readable);
-  EXPECT_FALSE(reader.Figures().Failure.isEmpty());
+  EXPECT_TRUE(Rows(SessionFilter::OneSet("none")).Complete());
+}
+
+TEST_F(Figures, SessionsOutOfRangeAreLeftOutOfTotalsAndPlotNeverAWrongTotal) {
+  constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+  SessionRow huge = Session("A", "2026-12-20T09:00:00Z", kMost, 10, 120, 100);
+  history.AddSession(huge);
+  history.AddSession(huge);
+  history.AddSession(Session("A", "2026-12-20T10:00:00Z", 100, 90, 1e308, 999));
+  history.AddSession(Session("A", "2026-12-21T09:00:00Z", 200, 180, 60, 300));
+  history.AddSession(Session("B", "2026-12-21T10:00:00Z", 100, 50, 60, 50));
+  const SessionFigures figures = ReadSessionFigures(history.Reader(), SessionFilter::AllSets(), 0);
+  ASSERT_TRUE(figures.Readable) << figures.Failure.toStdString();
+  EXPECT_FALSE(figures.Complete());
+  EXPECT_EQ(figures.LeftOut, 3);
+  EXPECT_EQ(figures.Totals.Sessions, 2);
+  EXPECT_EQ(figures.Totals.KeysTyped, 300);
+  EXPECT_DOUBLE_EQ(figures.Totals.Seconds, 120);
+  ASSERT_EQ(figures.Totals.BestScores.size(), 2u);
+  EXPECT_EQ(figures.Totals.BestScores[0].Score, 300);
+  EXPECT_EQ(figures.Progress.size(), 2u);
+  EXPECT_TRUE(Read(SessionFilter::OneSet("B")).Complete());
 }
 
 TEST_F(Figures, TotalsCountSessionsTimeKeysLocalDaysAndTheBestScoreOfEachSet) {
@@ -242,7 +285,7 @@ TEST_F(Figures, SetTitlesAreBoundNeverPartOfTheStatement) {
   history.AddSession(Session(tricky, "2026-12-20T09:00:00Z", 10, 9, 60));
   history.AddSession(Session(quoted, "2026-12-20T09:00:00Z", 10, 8, 60));
   history.AddSession(Session("", "2026-12-20T09:00:00Z", 10, 7, 60));
-  EXPECT_EQ(ReadSetTitles(history.Db()), QStringList({"", quoted, tricky}));
+  EXPECT_EQ(ReadSetTitles(history.Reader()), QStringList({"", quoted, tricky}));
   for (const QString& title : {tricky, quoted, QString()}) {
     const SessionFigures one = Read(SessionFilter::OneSet(title));
     EXPECT_EQ(one.Totals.Sessions, 1) << title.toStdString();
@@ -258,20 +301,21 @@ TEST(FiguresOfAFileThatIsNoHistory, AreUnreadableWithTheReason) {
     ASSERT_TRUE(db.open());
     QSqlQuery(db).exec(QStringLiteral("CREATE TABLE sessions(id INTEGER PRIMARY KEY)"));
     // Its sessions table has no columns of ours, and the key and kana tables are missing.
-    const SessionFigures figures = ReadSessionFigures(db, SessionFilter::AllSets(), 0);
+    const HistoryReader other(QStringLiteral("other"));
+    const SessionFigures figures = ReadSessionFigures(other, SessionFilter::AllSets(), 0);
     EXPECT_FALSE(figures.Readable);
     EXPECT_FALSE(figures.Failure.isEmpty());
     EXPECT_TRUE(figures.Progress.empty());
-    const RowFigures rows = ReadRowFigures(db, SessionFilter::AllSets());
+    const RowFigures rows = ReadRowFigures(other, SessionFilter::AllSets());
     EXPECT_FALSE(rows.Readable);
     EXPECT_FALSE(rows.Failure.isEmpty());
-    EXPECT_EQ(ReadSetTitles(db), std::nullopt);
+    EXPECT_EQ(ReadSetTitles(other), std::nullopt);
     db.close();
   }
   QSqlDatabase::removeDatabase(QStringLiteral("other"));
-  EXPECT_FALSE(ReadSessionFigures(QSqlDatabase(), SessionFilter::AllSets(), 0).Readable);
-  EXPECT_FALSE(ReadRowFigures(QSqlDatabase(), SessionFilter::AllSets()).Readable);
-  EXPECT_EQ(ReadSetTitles(QSqlDatabase()), std::nullopt);
+  EXPECT_FALSE(ReadSessionFigures(HistoryReader(), SessionFilter::AllSets(), 0).Readable);
+  EXPECT_FALSE(ReadRowFigures(HistoryReader(), SessionFilter::AllSets()).Readable);
+  EXPECT_EQ(ReadSetTitles(HistoryReader()), std::nullopt);
 }
 
 }  // namespace

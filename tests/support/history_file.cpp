@@ -63,31 +63,31 @@ void HistoryFile::Exec(const QString& sql, const QVariantList& values) {
 }
 
 std::int64_t HistoryFile::AddSession(const SessionRow& row) {
-  QSqlQuery query(Db());
-  query.prepare(QStringLiteral(
-      "INSERT INTO sessions(started, mode, set_title, player, score, typed, correct, max_combo,"
-      " seconds, gave_up, any_spelling) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-  for (const QVariant& value : QVariantList{
-           NotNull(row.Started), NotNull(row.Mode), NotNull(row.SetTitle), NotNull(row.Player),
-           qint64(row.Score), qint64(row.Typed), qint64(row.Correct), qint64(row.MaxCombo),
-           row.Seconds, row.GaveUp ? 1 : 0, row.AnySpelling ? 1 : 0}) {
-    query.addBindValue(value);
+  // Every column of the schema but the id, which SQLite gives.
+  const QStringList names = ColumnNames(SessionsTable()).mid(1);
+  const QVariantList values = {
+      NotNull(row.Started), NotNull(row.Mode),    NotNull(row.SetTitle), NotNull(row.Player),
+      qint64(row.Score),    qint64(row.Typed),    qint64(row.Correct),   qint64(row.MaxCombo),
+      row.Seconds,          row.GaveUp ? 1 : 0,   row.AnySpelling ? 1 : 0, NotNull(row.SetFile)};
+  if (names.size() != values.size()) {
+    throw std::runtime_error("SessionRow does not hold every column of the sessions table");
   }
+  QSqlQuery query(Db());
+  query.prepare(InsertStatement(SessionsTable(), names));
+  for (const QVariant& value : values) query.addBindValue(value);
   if (!query.exec()) Fail(QStringLiteral("insert session"), query.lastError());
   return query.lastInsertId().toLongLong();
 }
 
 void HistoryFile::AddKey(std::int64_t session, const QString& key, std::int64_t presses,
                          std::int64_t misses, std::int64_t ms) {
-  Exec(QStringLiteral("INSERT INTO key_stats(session_id, key, presses, misses, ms)"
-                      " VALUES (?, ?, ?, ?, ?)"),
+  Exec(InsertStatement(KeyStatsTable(), ColumnNames(KeyStatsTable())),
        {qint64(session), key, qint64(presses), qint64(misses), qint64(ms)});
 }
 
 void HistoryFile::AddKana(std::int64_t session, const QString& kana, std::int64_t typed,
                           std::int64_t missed, std::int64_t ms) {
-  Exec(QStringLiteral("INSERT INTO kana_stats(session_id, kana, typed, missed, ms)"
-                      " VALUES (?, ?, ?, ?, ?)"),
+  Exec(InsertStatement(KanaStatsTable(), ColumnNames(KanaStatsTable())),
        {qint64(session), kana, qint64(typed), qint64(missed), qint64(ms)});
 }
 

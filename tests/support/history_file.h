@@ -25,6 +25,7 @@ struct SessionRow {
   double Seconds = 120;
   bool GaveUp = false;
   bool AnySpelling = false;
+  QString SetFile;
 };
 
 class HistoryFile {
@@ -35,7 +36,10 @@ class HistoryFile {
   HistoryFile(const HistoryFile&) = delete;
   HistoryFile& operator=(const HistoryFile&) = delete;
 
+  // The connection, for tests that write or change the file by SQL.
   QSqlDatabase Db() const;
+  // The game's reader of it, as the history hands it out.
+  HistoryReader Reader() const { return HistoryReader(connection_); }
   QString Path() const { return path_; }
 
   // Each returns the new session's id; throws when a statement fails.
@@ -67,7 +71,7 @@ void AddPracticeSessions(HistoryFile& file, int count);
 class WritableHistory final : public HistoryAccess {
  public:
   explicit WritableHistory(HistoryFile& file) : file_(file) {}
-  QSqlDatabase Connection() override { return present_ ? file_.Db() : QSqlDatabase(); }
+  HistoryReader Reader() override { return present_ ? file_.Reader() : HistoryReader(); }
   bool Writable() override { return writable_; }
   QString FailureNote() override { return note_; }
   bool Clear() override;

@@ -7,6 +7,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include "history/history_reader.h"
+
 namespace romaflux::testing {
 
 class SyntheticHistory {
@@ -27,6 +29,7 @@ class SyntheticHistory {
   SyntheticHistory& operator=(const SyntheticHistory&) = delete;
 
   QSqlDatabase& Db() { return db_; }
+  HistoryReader Reader() const { return HistoryReader(name_); }
 
   // One session for each list of rows, in one transaction.
   void AddSessions(const std::vector<std::vector<KanaRow>>& sessions);

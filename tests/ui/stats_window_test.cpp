@@ -297,7 +297,7 @@ TEST_F(StatsWindowTest, ExportsTheSessionsAsCsvWhereThePlayerPicks) {
   In<QPushButton>("ExportCsv")->click();
   EXPECT_TRUE(suggested.endsWith(QStringLiteral("/romaflux-sessions.csv")));
   ASSERT_TRUE(folder.Exists("mine.csv"));
-  EXPECT_EQ(QByteArray::fromStdString(folder.Read("mine.csv")), SessionsCsv(file.Db()).value());
+  EXPECT_EQ(QByteArray::fromStdString(folder.Read("mine.csv")), SessionsCsv(file.Reader()).value());
   EXPECT_TRUE(Text("ExportNote").contains(QStringLiteral("mine.csv")));
   EXPECT_TRUE(services.Asked().empty());
 
