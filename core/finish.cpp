@@ -21,7 +21,7 @@ float QuotientOrZero(double dividend, double divisor) {
 }
 
 bool HasSpeed(const GameState& game) {
-  return kTicksPerSession - game.Counters.TicksAtGiveUp != 0;
+  return SessionTicks(game) - game.Counters.TicksAtGiveUp != 0;
 }
 bool HasCorrectRate(const GameState& game) {
   return game.Counters.TypedKeys != 0;
@@ -55,7 +55,7 @@ void ComputeStatistics(GameState& game) {
   const std::int32_t product = CheckedNarrow<std::int32_t>(
       static_cast<long long>(game.Counters.CorrectKeys) * kTicksPerSecond);
   const std::int32_t ticksPlayed = CheckedNarrow<std::int32_t>(
-      static_cast<long long>(kTicksPerSession) - game.Counters.TicksAtGiveUp);
+      static_cast<long long>(SessionTicks(game)) - game.Counters.TicksAtGiveUp);
   game.KeysPerSecond = QuotientOrZero(product, ticksPlayed);
   game.KeysPerMinute = static_cast<float>(static_cast<double>(game.KeysPerSecond) * 60.0);
 }

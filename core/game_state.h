@@ -84,9 +84,21 @@ struct GameSettings {
   // The key line keeps the keys typed, dimmed, and a wrong key shows in red
   // for a moment, on the chart too.
   bool ShowMistakes = false;
+  // 練習時間: the length of a custom session in minutes, one of
+  // kSessionMinuteChoices; ranking games always last two.
+  int SessionMinutes = 2;
+  // 次回からカスタムモードで表示しない: custom games start without the key
+  // settings window.
+  bool SkipKeySettings = false;
+  // The first run's welcome has been shown.
+  bool WelcomeShown = false;
 
   friend bool operator==(const GameSettings&, const GameSettings&) = default;
 };
+
+// The lengths a custom session may have, in minutes; the second is the default.
+inline constexpr int kSessionMinuteChoices[] = {1, 2, 3, 5};
+inline constexpr int kDefaultSessionMinutes = 2;
 
 // Whether keys are judged against every valid spelling: with the romaji
 // hidden no spelling is shown, so none can be asked for.

@@ -20,8 +20,10 @@ constexpr int kTicksPerProgressStep = 20;
 // next question with keys in table order is taken, so a draw always ends.
 constexpr int kEmptyRedraws = 8;
 
-int ProgressOf(std::int16_t ticksLeft) {
-  return std::max<int>(ticksLeft, 0) / kTicksPerProgressStep;
+// TicksLeft / 20 for a two-minute session; a full bar for any length.
+int ProgressOf(std::int16_t ticksLeft, std::int16_t sessionTicks) {
+  if (sessionTicks == kTicksPerSession) return std::max<int>(ticksLeft, 0) / kTicksPerProgressStep;
+  return std::max<int>(ticksLeft, 0) * kProgressMax / std::max<int>(sessionTicks, 1);
 }
 
 // The number of questions PickQuestion draws from: indices 0 to QuestionUpper.
@@ -38,6 +40,16 @@ int DrawIndex(double r, int count) {
 }
 
 }  // namespace
+
+std::int16_t SessionTicks(const GameState& game) {
+  if (!IsTrue(game.CustomMode)) return kTicksPerSession;
+  for (const int minutes : kSessionMinuteChoices) {
+    if (minutes == game.Settings.SessionMinutes) {
+      return CheckedNarrow<std::int16_t>(minutes * 60 * 1000 / static_cast<int>(kMsPerTick));
+    }
+  }
+  return kTicksPerSession;
+}
 
 bool TakeNextKey(QString& keysLeft, std::uint16_t code) {
   if (keysLeft.isEmpty() || keysLeft.at(0).unicode() != code) return false;
@@ -58,8 +70,10 @@ Session::~Session() = default;
 
 void Session::OnSessionStart() {
   loneNJustFinished_ = false;
+  held_ = false;
+  comboPending_ = false;
   services_.Randomize();
-  game_.Counters.TicksLeft = kTicksPerSession;
+  game_.Counters.TicksLeft = SessionTicks(game_);
   vars_.CountdownStep = 0;
   // The controls start from their initial texts at each opening; the combo
   // and score keep theirs through the countdown.
@@ -95,6 +109,11 @@ void Session::OnGameTimer() {
   if (paused_) return;
   TickClock& clock = vars_.Clock;
   const std::uint32_t reading = services_.TickCount();
+  // The rest of a combo window that a pause stopped.
+  if (comboPending_ && static_cast<std::int32_t>(reading - comboDue_) >= 0) {
+    comboPending_ = false;
+    OnComboTimer();
+  }
   if (!clock.Anchored) {
     clock.Anchor = reading;
     clock.Anchored = true;
@@ -110,7 +129,7 @@ void Session::OnGameTimer() {
     ticked = true;
     game_.Counters.TicksLeft = CheckedNarrow<std::int16_t>(game_.Counters.TicksLeft - 1);
     if (game_.Counters.TicksLeft <= 0) {
-      view_.TimeProgress = ProgressOf(game_.Counters.TicksLeft);
+      view_.TimeProgress = ProgressOf(game_.Counters.TicksLeft, SessionTicks(game_));
       Push();
       // Stopped first, so ticks cannot finish the session again while the
       // finish's boxes run their event loops.
@@ -123,7 +142,7 @@ void Session::OnGameTimer() {
     clock.Anchor += kMsPerTick;
   }
   if (ticked) {
-    view_.TimeProgress = ProgressOf(game_.Counters.TicksLeft);
+    view_.TimeProgress = ProgressOf(game_.Counters.TicksLeft, SessionTicks(game_));
     Push();
   }
 }
@@ -163,9 +182,12 @@ void Session::OnKeyPress(std::uint16_t code) {
   }
   // Before a finished question gives way to the next; a right key of another
   // spelling was wanted as much as the one shown.
-  log_.Key(services_.TickCount(), correct ? static_cast<char16_t>(code) : shown, correct, units_,
+  const std::uint32_t now = services_.TickCount();
+  log_.Key(now, correct ? static_cast<char16_t>(code) : shown, correct, units_,
            correct ? UnitsDone() : 0);
   if (correct) {
+    lastRightAt_ = now;
+    comboPending_ = false;
     game_.Counters.Combo = CheckedNarrow<std::int16_t>(game_.Counters.Combo + 1);
     if (game_.Counters.MaxCombo < game_.Counters.Combo)
       game_.Counters.MaxCombo = game_.Counters.Combo;
@@ -211,6 +233,8 @@ void Session::OnKeyUp() {
 }
 
 void Session::OnGiveUp() {
+  // The ending tick must come.
+  if (held_) Release();
   // A second click before the ending tick would record 1 as the ticks left
   // at the give-up and wreck the speed of the session.
   const bool alreadyGivenUp = IsTrue(game_.Counters.GaveUp) && game_.Counters.TicksLeft == 1 &&
@@ -221,7 +245,61 @@ void Session::OnGiveUp() {
   game_.Counters.GaveUp = kTrue;
 }
 
+void Session::OnEscape() {
+  if (held_) {
+    Release();
+    RefreshDisplay();
+    return;
+  }
+  // Only a session being played pauses: not its countdown, not its end.
+  if (!gameTimer_->IsRunning()) return;
+  Hold();
+  Push();
+}
+
+void Session::Hold() {
+  const std::uint32_t now = services_.TickCount();
+  held_ = true;
+  heldAt_ = now;
+  comboWasRunning_ = comboTimer_->IsRunning() || comboPending_;
+  if (comboPending_) {
+    const auto left = static_cast<std::int32_t>(comboDue_ - now);
+    comboLeftMs_ = left > 0 ? static_cast<std::uint32_t>(left) : 0;
+  } else if (comboWasRunning_) {
+    const std::uint32_t since = now - lastRightAt_;
+    comboLeftMs_ = since < kComboTimerIntervalMs ? kComboTimerIntervalMs - since : 0;
+  }
+  comboPending_ = false;
+  gameTimer_->Stop();
+  comboTimer_->Stop();
+  ClearMistake();
+  view_.AssignmentWord = kPausedText.toString();
+  view_.ChartKey.clear();
+}
+
+void Session::Release() {
+  const std::uint32_t now = services_.TickCount();
+  const std::uint32_t heldFor = now - heldAt_;
+  held_ = false;
+  // The clock goes on from where it stood: the part of a tick played before
+  // the pause still counts, the pause itself does not.
+  TickClock& clock = vars_.Clock;
+  if (clock.Anchored) {
+    clock.Anchor += heldFor;
+    clock.Latest = now;
+  }
+  log_.SkipTime(heldFor);
+  lastRightAt_ += heldFor;
+  if (comboWasRunning_) {
+    comboPending_ = true;
+    comboDue_ = now + comboLeftMs_;
+  }
+  gameTimer_->Start();
+}
+
 void Session::Stop() {
+  held_ = false;
+  comboPending_ = false;
   countDown_->Stop();
   gameTimer_->Stop();
   comboTimer_->Stop();
@@ -230,7 +308,9 @@ void Session::Stop() {
 
 void Session::RestartCountdown() {
   loneNJustFinished_ = false;
-  game_.Counters.TicksLeft = kTicksPerSession;
+  held_ = false;
+  comboPending_ = false;
+  game_.Counters.TicksLeft = SessionTicks(game_);
   ShowReady();
   view_.ComboCounter = ComboText(game_.Counters.Combo);
   view_.ScoreShower = ScoreText(game_.Counters.Score);
@@ -318,6 +398,10 @@ int Session::UnitsDone() const {
 
 void Session::RefreshDisplay() {
   ShowQuestion();
+  if (held_) {
+    view_.AssignmentWord = kPausedText.toString();
+    view_.ChartKey.clear();
+  }
   Push();
 }
 

@@ -22,9 +22,10 @@ class Services;
 class Timer;
 struct GameState;
 
+// A ranking session, and a custom one of the default length.
 inline constexpr std::int16_t kTicksPerSession = 2400;
 inline constexpr std::uint32_t kMsPerTick = 50;
-inline constexpr int kProgressMax = 120;  // TicksLeft / 20
+inline constexpr int kProgressMax = 120;  // full at the start, whatever the length
 
 // The GameTimer interval. Ticks are counted from the clock, so the interval
 // only bounds how late a due tick is noticed. Measured here: a 1 ms timer
@@ -109,6 +110,14 @@ struct SessionVariables {
 // its own so that another rule of what counts as the next key can replace it.
 bool TakeNextKey(QString& keysLeft, std::uint16_t code);
 
+// The ticks of a session of this game: a custom game lasts the length chosen
+// (GameSettings::SessionMinutes), a ranking game always two minutes, so that
+// rankings stay comparable.
+std::int16_t SessionTicks(const GameState& game);
+
+// What the word line says while the player has paused.
+inline constexpr QStringView kPausedText = u"一時停止中 (Escape で再開)";
+
 class Session {
  public:
   // Makes the four timers, all stopped.
@@ -134,8 +143,16 @@ class Session {
   void OnKeyDown(int shiftState);  // bit 0 set: Shift is held
   void OnKeyUp();
   // Click of Mouii: the session ends on the next tick. A repeated click
-  // before that tick keeps the first TicksAtGiveUp.
+  // before that tick keeps the first TicksAtGiveUp. Given up while paused,
+  // the session resumes to end.
   void OnGiveUp();
+  // Escape: pauses a session being played, or resumes the paused one; in the
+  // countdown and after the end it does nothing. While paused no tick counts
+  // and neither does the combo window, keys are ignored, the word line says
+  // kPausedText and the chart is told no key; resumed, the same question
+  // goes on with its combo, and no key's time holds the pause.
+  void OnEscape();
+  bool Paused() const { return held_; }
 
   // Around the play window's close question: no tick counts in between, and
   // the clock catches up after Resume.
@@ -181,6 +198,8 @@ class Session {
   void ShowReady();
   void ShowMistake(std::uint16_t code);
   void ClearMistake();
+  void Hold();
+  void Release();
   void Push();
 
   GameState& game_;
@@ -188,7 +207,16 @@ class Session {
   SessionHost& host_;
   SessionVariables vars_;
   SessionDisplay view_;
-  bool paused_ = false;
+  bool paused_ = false;  // the close question
+  // The player's pause (Escape): since when, and how much of the combo
+  // window was left, which runs on from Release until comboDue_.
+  bool held_ = false;
+  std::uint32_t heldAt_ = 0;
+  std::uint32_t lastRightAt_ = 0;
+  std::uint32_t comboLeftMs_ = 0;
+  bool comboWasRunning_ = false;
+  bool comboPending_ = false;
+  std::uint32_t comboDue_ = 0;
   std::unique_ptr<Timer> countDown_;
   std::unique_ptr<Timer> gameTimer_;
   std::unique_ptr<Timer> comboTimer_;

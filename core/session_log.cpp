@@ -114,9 +114,10 @@ SessionRecord MakeSessionRecord(const GameState& game, const SessionLog& log) {
   record.Typed = game.Counters.TypedKeys;
   record.Correct = game.Counters.CorrectKeys;
   record.MaxCombo = game.Counters.MaxCombo;
-  // As the finish's speed counts them: up to the give-up's tick, if any.
+  // As the finish's speed counts them: the session's own length, up to the
+  // give-up's tick, if any; a pause counts no tick.
   record.Seconds =
-      (static_cast<double>(kTicksPerSession) - game.Counters.TicksAtGiveUp) / kTicksPerSecond;
+      (static_cast<double>(SessionTicks(game)) - game.Counters.TicksAtGiveUp) / kTicksPerSecond;
   record.GaveUp = IsTrue(game.Counters.GaveUp);
   record.AnySpelling = game.Settings.AnySpelling;
   record.Keys = log.KeyStats();

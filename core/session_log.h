@@ -59,7 +59,7 @@ struct SessionRecord {
   std::int32_t Typed = 0;
   std::int32_t Correct = 0;
   std::int32_t MaxCombo = 0;
-  double Seconds = 0;  // time played: up to the give-up, if any
+  double Seconds = 0;  // time played: up to the give-up, if any, pauses left out
   bool GaveUp = false;
   bool AnySpelling = false;
   std::vector<KeyStat> Keys;   // by key
@@ -86,6 +86,12 @@ class SessionLog {
   // empty, so it counts here only for its keys.
   void Key(std::uint32_t now, char16_t wanted, bool correct, const std::vector<KanaUnit>& units,
            int unitsDone);
+
+  // The player paused for ms: no key's or unit's time holds it.
+  void SkipTime(std::uint32_t ms) {
+    lastRight_ += ms;
+    unitStart_ += ms;
+  }
 
   const QDateTime& Started() const { return started_; }
   std::vector<KeyStat> KeyStats() const;

@@ -33,6 +33,12 @@ constexpr LaterSetting kFlagsAfterName[] = {
     {"HideRomaji", &GameSettings::HideRomaji},
     {"ShowMistakes", &GameSettings::ShowMistakes},
 };
+constexpr std::string_view kSessionMinutes = "SessionMinutes";
+// After SessionMinutes.
+constexpr LaterSetting kFlagsAfterMinutes[] = {
+    {"SkipKeySettings", &GameSettings::SkipKeySettings},
+    {"WelcomeShown", &GameSettings::WelcomeShown},
+};
 // A settings file is a few lines; anything far larger is not one.
 constexpr qint64 kMostBytes = 64 * 1024;
 
@@ -53,6 +59,21 @@ QLatin1String Latin1(std::string_view text) {
 void ReadFlag(QStringView value, bool& flag) {
   if (value == QLatin1String("1")) flag = true;
   if (value == QLatin1String("0")) flag = false;
+}
+
+bool IsSessionMinutesChoice(int minutes) {
+  for (const int choice : kSessionMinuteChoices) {
+    if (choice == minutes) return true;
+  }
+  return false;
+}
+
+// A length that is not one of the choices reads as the default.
+int ReadMinutes(QStringView value) {
+  bool ok = false;
+  const int minutes = value.toInt(&ok);
+  return ok && IsSessionMinutesChoice(minutes) && value.size() == 1 ? minutes
+                                                                     : kDefaultSessionMinutes;
 }
 
 template <std::size_t N>
@@ -90,6 +111,14 @@ std::string GameSettingsText(const GameSettings& settings) {
     text += "\r\n";
   }
   WriteFlagsIfOn(text, settings, kFlagsAfterName);
+  if (settings.SessionMinutes != kDefaultSessionMinutes &&
+      IsSessionMinutesChoice(settings.SessionMinutes)) {
+    text += kSessionMinutes;
+    text += '=';
+    text += std::to_string(settings.SessionMinutes);
+    text += "\r\n";
+  }
+  WriteFlagsIfOn(text, settings, kFlagsAfterMinutes);
   return text;
 }
 
@@ -110,6 +139,10 @@ GameSettings ParseGameSettings(std::string_view bytes) {
       if (key == Latin1(later.key)) ReadFlag(value, settings.*later.field);
     }
     for (const LaterSetting& later : kFlagsAfterName) {
+      if (key == Latin1(later.key)) ReadFlag(value, settings.*later.field);
+    }
+    if (key == Latin1(kSessionMinutes)) settings.SessionMinutes = ReadMinutes(value);
+    for (const LaterSetting& later : kFlagsAfterMinutes) {
       if (key == Latin1(later.key)) ReadFlag(value, settings.*later.field);
     }
     // A name keeps its blanks: a name of blanks only is a name.

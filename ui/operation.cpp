@@ -38,6 +38,7 @@ constexpr double kReadingPoints = 15.75;
 constexpr int kShiftBit = 1;
 constexpr char16_t kYenSign = 0x00A5;
 constexpr char16_t kBackslash = 0x005C;
+constexpr std::uint16_t kEscapeCode = 0x1B;
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
                   int left, int top, int width, int height) {
@@ -306,7 +307,16 @@ void Operation::CentreOnScreen() {
 }
 
 void Operation::RemoteInput(std::uint16_t charCode) {
-  session_.OnKeyPress(charCode);
+  TakeCode(charCode);
+}
+
+void Operation::TakeCode(std::uint16_t code) {
+  // Escape pauses and resumes; it is never judged as a key.
+  if (code == kEscapeCode) {
+    session_.OnEscape();
+    return;
+  }
+  session_.OnKeyPress(code);
 }
 
 void Operation::Show(const SessionDisplay& view) {
@@ -382,7 +392,7 @@ void Operation::HandleKey(QKeyEvent* event) {
   if (modifiers.testFlag(Qt::ControlModifier)) shiftState |= 2;
   if (modifiers.testFlag(Qt::AltModifier)) shiftState |= 4;
   session_.OnKeyDown(shiftState);
-  for (const std::uint16_t code : TypedCodes(event->text())) session_.OnKeyPress(code);
+  for (const std::uint16_t code : TypedCodes(event->text())) TakeCode(code);
 }
 
 void Operation::closeEvent(QCloseEvent* event) {

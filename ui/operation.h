@@ -40,7 +40,8 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
   // initial properties, status bar, session start, CountDown running.
   void Open();
 
-  // Judges a character code exactly like a key press on this window.
+  // Judges a character code exactly like a key press on this window: Escape
+  // (code 27) pauses or resumes the session.
   void RemoteInput(std::uint16_t charCode);
 
   // What the ranking finish opens: the result window.
@@ -86,6 +87,7 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
   void ResetControls();
   void CentreOnScreen();
   void HandleKey(QKeyEvent* event);
+  void TakeCode(std::uint16_t code);
 
   GameState& game_;
   Services& services_;

@@ -4,11 +4,16 @@
 #include <utility>
 
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include "ui/shapes.h"
 
 #include "core/services.h"
+#include "prefs/game_settings.h"
 #include "prefs/key_prefs_file.h"
 #include "questions/key_rewrite.h"
 #include "ui/frame_placement.h"
@@ -106,6 +111,24 @@ OptionKey::OptionKey(GameState& game, Services& services)
   kunrei->setObjectName(QStringLiteral("Kunrei"));
   PlaceTwips(kunrei, 3443, 4440, 1335, 375);
 
+  // In the free room right of the last frame of the left column, under the
+  // page button; its caption is long for the room, so it is drawn to fit.
+  skipBeforeCustom_ = new QCheckBox(QStringLiteral(u"次回からカスタムモードで表示しない"), this);
+  skipBeforeCustom_->setObjectName(QStringLiteral("SkipBeforeCustom"));
+  PlaceTwips(skipBeforeCustom_, 2475, 4110, 2565, 285);
+  {
+    QStyleOptionButton option;
+    option.initFrom(skipBeforeCustom_);
+    const QRect text = skipBeforeCustom_->style()->subElementRect(QStyle::SE_CheckBoxContents,
+                                                                   &option, skipBeforeCustom_);
+    skipBeforeCustom_->setFont(
+        FittingFont(skipBeforeCustom_->font(), skipBeforeCustom_->text(), text.width()));
+  }
+  connect(skipBeforeCustom_, &QCheckBox::clicked, this, [this](bool ticked) {
+    game_.Settings.SkipKeySettings = ticked;
+    SaveGameSettings(game_.Settings, services_.DataFolder());
+  });
+
   connect(changePage, &QPushButton::clicked, this, &OptionKey::OnChangePage);
   connect(closeOption, &QPushButton::clicked, this, &OptionKey::close);
   connect(hepburn, &QPushButton::clicked, this, [this] { OnStyle(SpellingStyle::kHepburn); });
@@ -134,6 +157,7 @@ OptionKey::OptionKey(GameState& game, Services& services)
   setTabOrder(changePage, hepburn);
   setTabOrder(hepburn, closeOption);
   setTabOrder(closeOption, kunrei);
+  setTabOrder(kunrei, skipBeforeCustom_);
 }
 
 bool OptionKey::InFront(int frame) const {
@@ -182,6 +206,7 @@ void OptionKey::Load() {
   // is, values other than -1 included.
   for (CaptionFrame* frame : frames_) frame->setVisible(true);
   SelectFromPrefs();
+  skipBeforeCustom_->setChecked(game_.Settings.SkipKeySettings);
   // On a control the player can see: the page in front.
   FocusFirstFrame();
 }
@@ -208,6 +233,16 @@ void OptionKey::OnChangePage() {
     frames_[static_cast<size_t>(i)]->setVisible(i < kPageOneCount ? pageOne : !pageOne);
   }
   UpdateFocusStops();
+}
+
+void OptionKey::keyPressEvent(QKeyEvent* event) {
+  // Escape closes as 閉じる does (the two buttons share Alt+C).
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    close();
+    return;
+  }
+  FixedWindow::keyPressEvent(event);
 }
 
 void OptionKey::done(int result) {

@@ -1,8 +1,10 @@
 // OptionKey, the key settings window: one frame per spelling preference with
 // a pair of option buttons, 22 frames on two pages, and two buttons that set
 // all 22 to one spelling style (ヘボン式, 訓令式). A click takes effect in
-// GameState.Prefs at once; every close saves the record and rewrites the
-// loaded questions.
+// GameState.Prefs at once; every close (閉じる, Enter, Escape, the close box)
+// saves the record and rewrites the loaded questions. Its box
+// 次回からカスタムモードで表示しない, saved in the settings file when clicked,
+// lets custom games start without it.
 #pragma once
 
 #include <array>
@@ -12,6 +14,8 @@
 #include "ui/fixed_window.h"
 #include "ui/frame_placement.h"
 
+class QCheckBox;
+class QKeyEvent;
 class QPushButton;
 class QRadioButton;
 
@@ -32,6 +36,10 @@ class OptionKey final : public FixedWindow {
 
   void done(int result) override;
 
+ protected:
+  // Escape closes the window, as 閉じる does.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void Load();
   void OnChangePage();
@@ -51,6 +59,8 @@ class OptionKey final : public FixedWindow {
   std::array<CaptionFrame*, kKeyPrefCount> frames_{};
   std::array<QRadioButton*, kKeyPrefCount> trueButtons_{};
   std::array<QRadioButton*, kKeyPrefCount> falseButtons_{};
+  // 次回からカスタムモードで表示しない (GameSettings::SkipKeySettings).
+  QCheckBox* skipBeforeCustom_ = nullptr;
 };
 
 }  // namespace romaflux

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -47,7 +48,18 @@ SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
       services_(services),
       flow_(flow) {
   setObjectName(QStringLiteral("SelMode"));
+  // Built in the order of the window's controls, OK first: the order of
+  // building is the order of stacking.
+  BuildModeAndSetControls();
+  BuildOptionFrame();
+  BuildButtons();
+  BuildSessionLength();
+  SetTabOrder();
+  ConnectControls();
+  MoveToTwips(2760, 3750);
+}
 
+void SelMode::BuildModeAndSetControls() {
   ok_ = new QPushButton(QStringLiteral("OK"), this);
   ok_->setObjectName(QStringLiteral("OKButton"));
   PlaceTwips(ok_, 4440, 1440, 1215, 375);
@@ -70,7 +82,9 @@ SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
   title_ = SetLabel(this, "LQTitle", 120, 840, 600, 180);
   title_->setFont(MsPGothic(9, true));
   comment_ = SetLabel(this, "LQComment", 120, 1080, 495, 180);
+}
 
+void SelMode::BuildOptionFrame() {
   auto* frame = new CaptionFrame(QStringLiteral(u"その他設定"), this);
   frame->setObjectName(QStringLiteral("Frame1"));
   PlaceTwips(frame, 120, 1320, 2895, 2415);
@@ -108,14 +122,34 @@ SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
   showReading_ = playOption(u"読みを表示する", "ShowReading", 1320, &GameSettings::ShowReading);
   hideRomaji_ = playOption(u"ローマ字を隠す", "HideRomaji", 1680, &GameSettings::HideRomaji);
   showMistakes_ = playOption(u"ミスを表示する", "ShowMistakes", 2040, &GameSettings::ShowMistakes);
+}
 
+void SelMode::BuildButtons() {
   quit_ = new QPushButton(QStringLiteral(u"終了"), this);
   quit_->setObjectName(QStringLiteral("QuitButton"));
   PlaceTwips(quit_, 3120, 1440, 1215, 375);
   stats_ = new QPushButton(QStringLiteral(u"成績(&S)"), this);
   stats_->setObjectName(QStringLiteral("StatsButton"));
   PlaceTwips(stats_, 3120, 1920, 1215, 375);
+}
 
+void SelMode::BuildSessionLength() {
+  // Under the buttons, in the free room right of the frame; a custom
+  // session's length only, so it waits for custom mode like the list.
+  auto* label = new QLabel(QStringLiteral(u"練習時間"), this);
+  label->setObjectName(QStringLiteral("SessionLengthLabel"));
+  PlaceTwips(label, 3120, 2520, 1215, 255);
+  sessionLength_ = new QComboBox(this);
+  sessionLength_->setObjectName(QStringLiteral("SessionLength"));
+  PlaceTwips(sessionLength_, 4440, 2460, 1215, 375);
+  for (const int minutes : kSessionMinuteChoices) {
+    sessionLength_->addItem(QStringLiteral(u"%1分").arg(minutes), minutes);
+  }
+  label->setBuddy(sessionLength_);
+  sessionLength_->setEnabled(false);
+}
+
+void SelMode::SetTabOrder() {
   setTabOrder(ok_, modeL_);
   setTabOrder(modeL_, modeC_);
   setTabOrder(modeC_, fileList_);
@@ -127,8 +161,11 @@ SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
   setTabOrder(hideRomaji_, showMistakes_);
   setTabOrder(showMistakes_, quit_);
   setTabOrder(quit_, stats_);
+  setTabOrder(stats_, sessionLength_);
   ok_->setFocus();
+}
 
+void SelMode::ConnectControls() {
   connect(modeL_, &QRadioButton::clicked, this, &SelMode::OnModeL);
   connect(modeC_, &QRadioButton::clicked, this, &SelMode::OnModeC);
   // A file is picked when the player selects it (a click, the arrow keys);
@@ -141,8 +178,11 @@ SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
   connect(useKeyAssist_, &QCheckBox::clicked, this, &SelMode::OnUseKeyAssist);
   connect(anySpelling_, &QCheckBox::clicked, this, &SelMode::OnAnySpelling);
   connect(returnToSelMode_, &QCheckBox::clicked, this, &SelMode::OnReturnToSelMode);
-
-  MoveToTwips(2760, 3750);
+  // Chosen by the player only: setting it from the file saves nothing.
+  connect(sessionLength_, &QComboBox::activated, this, [this](int index) {
+    game_.Settings.SessionMinutes = sessionLength_->itemData(index).toInt();
+    SaveGameSettings(game_.Settings, services_.DataFolder());
+  });
 }
 
 QString SelMode::Caption() const {
@@ -163,6 +203,7 @@ void SelMode::Open() {
   useKeyAssist_->setChecked(game_.Settings.KeyChart);
   game_.KeyAssistOn = ToBool16(game_.Settings.KeyChart);
   returnToSelMode_->setChecked(game_.Settings.ReturnToSelMode);
+  sessionLength_->setCurrentIndex(sessionLength_->findData(game_.Settings.SessionMinutes));
   // The status of the first load is not examined: a failing load throws.
   LoadQuestion(game_, JoinPath(services_.ProgramFolder(), QStringLiteral("Words")), services_,
                *this);
@@ -216,11 +257,13 @@ void SelMode::PickAfterGame() {
 
 void SelMode::OnModeL() {
   fileList_->setEnabled(false);
+  sessionLength_->setEnabled(false);
   Load(JoinPath(services_.ProgramFolder(), QStringLiteral("Words")));
 }
 
 void SelMode::OnModeC() {
   fileList_->setEnabled(true);
+  sessionLength_->setEnabled(true);
   ShowNoSetChosen();
 }
 
@@ -268,7 +311,8 @@ void SelMode::OnOk() {
   // other mode.
   game_.CustomMode = ToBool16(modeC_->isChecked());
   if (IsTrue(game_.CustomMode)) {
-    flow_.ShowKeySettings(*this);
+    // 次回からカスタムモードで表示しない: straight to the game.
+    if (!game_.Settings.SkipKeySettings) flow_.ShowKeySettings(*this);
     flow_.StartPlay();
   } else {
     flow_.ShowStartOptions();

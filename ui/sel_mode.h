@@ -2,8 +2,9 @@
 // or custom mode with a *.RXW file of the program folder or the player's own
 // folder (ListQuestionSets), whether the keyboard chart is shown, whether any
 // valid spelling of a question is accepted, the play window's reading line,
-// hidden romaji and shown mistakes, and whether a game leads back here instead
-// of ending the program (these boxes remembered in the game's settings file).
+// hidden romaji and shown mistakes, whether a game leads back here instead
+// of ending the program, and the length of a custom session (練習時間) (all
+// remembered in the game's settings file).
 // While a set loads its caption says so. A custom set that fails to load is
 // reported and refused, and the window stays with no set chosen. Its 成績
 // button opens the statistics window over it.
@@ -13,6 +14,7 @@
 #include "ui/fixed_window.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -42,6 +44,13 @@ class SelMode final : public FixedWindow, public LoadWindow {
   void SetCaption(const QString& caption) override;
 
  private:
+  void BuildModeAndSetControls();
+  void BuildOptionFrame();
+  void BuildButtons();
+  void BuildSessionLength();
+  void SetTabOrder();
+  void ConnectControls();
+
   void OnModeL();
   void OnModeC();
   void OnFilePicked();
@@ -75,6 +84,7 @@ class SelMode final : public FixedWindow, public LoadWindow {
   QPushButton* quit_ = nullptr;
   QPushButton* ok_ = nullptr;
   QPushButton* stats_ = nullptr;
+  QComboBox* sessionLength_ = nullptr;  // 練習時間, custom mode only
 };
 
 }  // namespace romaflux

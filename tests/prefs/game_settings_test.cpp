@@ -240,5 +240,58 @@ TEST(GameSettingsFile, AFailedSaveIsAnErrorAndKeepsTheOldFile) {
   EXPECT_TRUE(LoadGameSettings(disk.Path()).AnySpelling);
 }
 
+// The session length and the two flags of the daily loop come last, each
+// only when it is not its default.
+TEST(GameSettingsFile, TheSessionLengthAndTheLoopsFlagsAreWrittenLastAndOnlyWhenChanged) {
+  struct Row {
+    const char* name;
+    int minutes;
+    bool skipKeys, welcomed;
+    std::string bytes;
+  };
+  const Row rows[] = {
+      {"defaults", 2, false, false, "AnySpelling=0\r\n"},
+      {"one minute", 1, false, false, "AnySpelling=0\r\nSessionMinutes=1\r\n"},
+      {"five minutes", 5, false, false, "AnySpelling=0\r\nSessionMinutes=5\r\n"},
+      {"no key settings", 2, true, false, "AnySpelling=0\r\nSkipKeySettings=1\r\n"},
+      {"welcomed", 2, false, true, "AnySpelling=0\r\nWelcomeShown=1\r\n"},
+      {"all", 3, true, true,
+       "AnySpelling=0\r\nSessionMinutes=3\r\nSkipKeySettings=1\r\nWelcomeShown=1\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    GameSettings settings;
+    settings.SessionMinutes = row.minutes;
+    settings.SkipKeySettings = row.skipKeys;
+    settings.WelcomeShown = row.welcomed;
+    testing::TempFolder folder;
+    SaveGameSettings(settings, folder.Path());
+    EXPECT_EQ(folder.Read(kFile), row.bytes);
+    EXPECT_EQ(LoadGameSettings(folder.Path()), settings);
+  }
+  // After every earlier key.
+  GameSettings every = On();
+  every.ShowMistakes = true;
+  every.SessionMinutes = 1;
+  every.WelcomeShown = true;
+  EXPECT_EQ(GameSettingsText(every),
+            "AnySpelling=1\r\nShowMistakes=1\r\nSessionMinutes=1\r\nWelcomeShown=1\r\n");
+}
+
+TEST(GameSettingsFile, ASessionLengthThatIsNoChoiceReadsAsTwoMinutes) {
+  for (const char* bytes :
+       {"SessionMinutes=4\r\n", "SessionMinutes=0\r\n", "SessionMinutes=-1\r\n",
+        "SessionMinutes=10\r\n", "SessionMinutes=01\r\n", "SessionMinutes=1x\r\n",
+        "SessionMinutes=\r\n", "sessionminutes=1\r\n", "SessionMinutes=5\r\nSessionMinutes=7\r\n"}) {
+    SCOPED_TRACE(bytes);
+    EXPECT_EQ(ParseGameSettings(bytes).SessionMinutes, 2);
+  }
+  EXPECT_EQ(ParseGameSettings("SessionMinutes = 3 \r\n").SessionMinutes, 3);
+  // A length no choice has is never written.
+  GameSettings odd;
+  odd.SessionMinutes = 4;
+  EXPECT_EQ(GameSettingsText(odd), "AnySpelling=0\r\n");
+}
+
 }  // namespace
 }  // namespace romaflux

@@ -3,8 +3,11 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include "ui/shapes.h"
@@ -164,6 +167,7 @@ TEST_F(OptionKeyWindow, EveryWayOfClosingSavesTheRecordAndRewritesTheQuestions) 
   const Case cases[] = {
       {"CloseOption", [](OptionKey& w) { testing::Find<QPushButton>(w, "CloseOption")->click(); }},
       {"Enter", [](OptionKey& w) { QTest::keyClick(&w, Qt::Key_Return); }},
+      {"Escape", [](OptionKey& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
       {"title bar", [](OptionKey& w) { w.close(); }},
   };
   for (const Case& c : cases) {
@@ -234,11 +238,45 @@ TEST_F(OptionKeyWindow, EachStyleButtonSetsTheWholeRecordOfItsStyle) {
   EXPECT_EQ(window.size(), TwipsRect(0, 0, 5070, 4905).size());
 }
 
-TEST_F(OptionKeyWindow, EscapeDoesNotCloseTheWindow) {
+TEST_F(OptionKeyWindow, EscapeWithAModifierDoesNotCloseTheWindow) {
   WhileOpen([&] {
-    QTest::keyClick(&window, Qt::Key_Escape);
+    QTest::keyClick(&window, Qt::Key_Escape, Qt::ShiftModifier);
     EXPECT_TRUE(window.isVisible());
   });
+}
+
+// 次回からカスタムモードで表示しない: off on a first run, in the free room
+// under the page button, saved in the settings file as soon as it is clicked.
+TEST_F(OptionKeyWindow, TheSkipBoxIsOffClearOfTheFramesAndRememberedWhenClicked) {
+  const QString settings = QStringLiteral("Romaflux.ini");
+  WhileOpen([&] {
+    auto* box = testing::Find<QCheckBox>(window, QStringLiteral("SkipBeforeCustom"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral(u"次回からカスタムモードで表示しない"));
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_TRUE(window.rect().contains(box->geometry()));
+    for (QWidget* other : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (other != box) {
+        EXPECT_FALSE(other->geometry().intersects(box->geometry()))
+            << other->objectName().toStdString();
+      }
+    }
+    // The whole caption is drawn.
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect text = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), text.width());
+    box->click();
+  });
+  EXPECT_TRUE(game.Settings.SkipKeySettings);
+  EXPECT_EQ(folder.Read(settings), "AnySpelling=0\r\nSkipKeySettings=1\r\n");
+  WhileOpen([&] {
+    auto* box = testing::Find<QCheckBox>(window, QStringLiteral("SkipBeforeCustom"));
+    EXPECT_TRUE(box->isChecked());
+    box->click();
+  });
+  EXPECT_FALSE(game.Settings.SkipKeySettings);
+  EXPECT_EQ(folder.Read(settings), "AnySpelling=0\r\n");
 }
 
 }  // namespace
