@@ -98,8 +98,9 @@ TEST_F(KeySettingsKeys, TabVisitsTheSelectedButtonOfEachFrontFrameAndThePushButt
   WhileOpen([&](OptionKey& keys) {
     const std::vector<int> round = TabRound(keys);
     EXPECT_EQ(SortedFrames(round), kPageTwo);
-    // ページ切り替え, then the bottom row: ヘボン式, 閉じる, 訓令式.
-    EXPECT_EQ(std::count(round.begin(), round.end(), -1), 4);
+    // ページ切り替え, then the bottom row: ヘボン式, 閉じる, 訓令式; and last the
+    // box 次回からカスタムモードで表示しない.
+    EXPECT_EQ(std::count(round.begin(), round.end(), -1), 5);
   });
 }
 
