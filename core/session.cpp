@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "core/errors.h"
@@ -70,6 +71,7 @@ Session::~Session() = default;
 
 void Session::OnSessionStart() {
   loneNJustFinished_ = false;
+  heldN_.reset();
   held_ = false;
   comboPending_ = false;
   services_.Randomize();
@@ -160,14 +162,29 @@ void Session::OnMistakeTimer() {
 
 void Session::OnKeyPress(std::uint16_t code) {
   if (!gameTimer_->IsRunning()) return;
-  // A player used to typing ん as "nn" ends "pan" with a second n: it
-  // finishes the last question's ん rather than missing in this one, unless
-  // this question begins with n.
-  const bool afterLoneN = std::exchange(loneNJustFinished_, false);
-  if (afterLoneN && code == u'n' && !game_.CurrentQuestion.Keys.startsWith(u'n')) return;
+  const std::uint32_t now = services_.TickCount();
+  // A player used to typing ん as "nn" ends "pan" with a second n. It
+  // finishes the last question's ん rather than missing in this one; when
+  // this question may begin with n too, the key after it tells which it was.
+  // Either way it costs nothing and keeps the combo going.
+  if (std::exchange(loneNJustFinished_, false) && CompletesLoneN(code)) {
+    KeepComboWindow(now);
+    if (Continues({code})) heldN_ = HeldKey{code, now, vars_.ShiftDown};
+    return;
+  }
+  if (heldN_) {
+    const HeldKey held = *std::exchange(heldN_, std::nullopt);
+    // Another n: the held one was the ん's, and this one begins the question.
+    if (!CompletesLoneN(code) && Continues({held.Code, code})) {
+      Judge(held.Code, held.At, held.Shift);
+    }
+  }
+  Judge(code, now, vars_.ShiftDown);
+}
+
+void Session::Judge(std::uint16_t code, std::uint32_t at, Bool16 shift) {
   game_.Counters.TypedKeys =
       CheckedNarrow<std::int32_t>(static_cast<long long>(game_.Counters.TypedKeys) + 1);
-
   QString& keys = game_.CurrentQuestion.Keys;
   const char16_t shown = keys.isEmpty() ? char16_t{0} : keys.front().unicode();
   const bool following = follower_.Following();
@@ -182,23 +199,19 @@ void Session::OnKeyPress(std::uint16_t code) {
   }
   // Before a finished question gives way to the next; a right key of another
   // spelling was wanted as much as the one shown.
-  const std::uint32_t now = services_.TickCount();
-  log_.Key(now, correct ? static_cast<char16_t>(code) : shown, correct, units_,
+  log_.Key(at, correct ? static_cast<char16_t>(code) : shown, correct, units_,
            correct ? UnitsDone() : 0);
   if (correct) {
-    lastRightAt_ = now;
-    comboPending_ = false;
     game_.Counters.Combo = CheckedNarrow<std::int16_t>(game_.Counters.Combo + 1);
     if (game_.Counters.MaxCombo < game_.Counters.Combo)
       game_.Counters.MaxCombo = game_.Counters.Combo;
     // Doubled in 32 bits: a combo of 16384 or more still scores in full.
     const std::int32_t points =
-        IsTrue(vars_.ShiftDown) ? game_.Counters.Combo * 2 : game_.Counters.Combo;
+        IsTrue(shift) ? game_.Counters.Combo * 2 : game_.Counters.Combo;
     game_.Counters.Score += static_cast<float>(points);
     game_.Counters.CorrectKeys =
         CheckedNarrow<std::int32_t>(static_cast<long long>(game_.Counters.CorrectKeys) + 1);
-    comboTimer_->Stop();
-    comboTimer_->Start();
+    KeepComboWindow(at);
     ++correctForQuestion_;
     if (game_.Settings.ShowMistakes || game_.Settings.HideRomaji) typed_.append(QChar(code));
     ClearMistake();  // the line moved on past the place it stood
@@ -217,6 +230,22 @@ void Session::OnKeyPress(std::uint16_t code) {
     ShowMistake(code);
   }
   RefreshDisplay();
+}
+
+bool Session::Continues(std::initializer_list<char16_t> keys) const {
+  if (follower_.Following()) {
+    SpellingFollower trial = follower_;
+    return std::all_of(keys.begin(), keys.end(), [&trial](char16_t key) { return trial.Accept(key); });
+  }
+  return game_.CurrentQuestion.Keys.startsWith(
+      QStringView(std::data(keys), static_cast<qsizetype>(keys.size())));
+}
+
+void Session::KeepComboWindow(std::uint32_t at) {
+  lastRightAt_ = at;
+  comboPending_ = false;
+  comboTimer_->Stop();
+  comboTimer_->Start();
 }
 
 void Session::OnKeyDown(int shiftState) {
@@ -290,6 +319,7 @@ void Session::Release() {
   }
   log_.SkipTime(heldFor);
   lastRightAt_ += heldFor;
+  if (heldN_) heldN_->At += heldFor;
   if (comboWasRunning_) {
     comboPending_ = true;
     comboDue_ = now + comboLeftMs_;
@@ -308,6 +338,7 @@ void Session::Stop() {
 
 void Session::RestartCountdown() {
   loneNJustFinished_ = false;
+  heldN_.reset();
   held_ = false;
   comboPending_ = false;
   game_.Counters.TicksLeft = SessionTicks(game_);
@@ -367,7 +398,7 @@ void Session::PickQuestion() {
     if (auto read = ReadKanaUnits(game_.CurrentQuestion.Keys)) units_ = std::move(*read);
   }
   // The last unit ん written as one "n" (pan), read once with the others.
-  endsInLoneN_ = !units_.empty() && units_.back().Kana == u"ん" && units_.back().Written == u"n";
+  endsInLoneN_ = EndsInLoneN(units_);
   // Keys of capitals, digits and signs alone have no kana to type from.
   hasKana_ =
       std::any_of(units_.begin(), units_.end(), [](const KanaUnit& unit) { return !unit.Literal; });

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -194,6 +196,13 @@ class Session {
   const SessionVariables& Vars() const { return vars_; }
 
  private:
+  // Judges one key as typed at the clock reading at with Shift as shift.
+  void Judge(std::uint16_t code, std::uint32_t at, Bool16 shift);
+  // Whether the current question goes on with these keys, judged by the same
+  // rule as its keys; nothing is taken.
+  bool Continues(std::initializer_list<char16_t> keys) const;
+  // A right key at that clock reading: the combo window starts again.
+  void KeepComboWindow(std::uint32_t at);
   void ShowQuestion();
   void ShowReady();
   void ShowMistake(std::uint16_t code);
@@ -231,6 +240,16 @@ class Session {
   // second n of "nn", is taken as that ん's and judged no further.
   bool endsInLoneN_ = false;
   bool loneNJustFinished_ = false;
+  // An "n" typed right after such a question when this one may begin with
+  // n too: the ん's second n or this question's first, which the next key
+  // tells. Its time and Shift state are those it was typed with (its time
+  // moved on by a pause, as the log's is).
+  struct HeldKey {
+    std::uint16_t Code = 0;
+    std::uint32_t At = 0;
+    Bool16 Shift = kFalse;
+  };
+  std::optional<HeldKey> heldN_;
   QString typed_;  // the correct keys of the current question
   // Whether the current question has a reading: a kana unit among its units.
   bool hasKana_ = false;

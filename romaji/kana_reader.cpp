@@ -204,6 +204,15 @@ QString KanaOf(const std::vector<KanaUnit>& units) {
   return kana;
 }
 
+bool EndsInLoneN(const std::vector<KanaUnit>& units) {
+  return !units.empty() && !units.back().Literal && units.back().Kana == u"ん" &&
+         units.back().Written == u"n";
+}
+
+bool CompletesLoneN(char16_t key) {
+  return key == u'n';
+}
+
 QString ToHiragana(QStringView kana) {
   QString hiragana;
   hiragana.reserve(kana.size());

@@ -36,6 +36,13 @@ std::optional<std::vector<KanaUnit>> ReadKanaUnits(QStringView keys,
 // The kana of units run together, literal units as their characters.
 QString KanaOf(const std::vector<KanaUnit>& units);
 
+// The final-n rule. Keys that end in ん written as one "n" ("pan") are
+// finished by that n; a player used to typing ん as "nn", as input methods
+// want it, follows it with a second n. Whether units end so:
+bool EndsInLoneN(const std::vector<KanaUnit>& units);
+// Whether a key typed right after such a final lone n can be its second n.
+bool CompletesLoneN(char16_t key);
+
 // The kana with katakana ァ to ヶ folded to hiragana and everything else kept:
 // the form the reader gives its kana in.
 QString ToHiragana(QStringView kana);

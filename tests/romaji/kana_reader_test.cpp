@@ -70,5 +70,26 @@ TEST(KanaReader, StopsAtTheFirstKeyThatBeginsNoKana) {
   }
 }
 
+// Only ん written as one n, as the last unit, waits for a second n.
+TEST(KanaReader, TellsKeysThatEndInALoneN) {
+  const struct {
+    const char16_t* keys;
+    bool endsInLoneN;
+  } kCases[] = {
+      {u"pan", true},    {u"nihon", true},  {u"honn", false}, {u"hon'", false},
+      {u"kanji", false}, {u"pan.", false},  {u"pan-", false}, {u"xn", false},
+      {u"n", true},      {u"Japan", true},  // marked questions are the engine's matter
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(QString::fromUtf16(c.keys).toStdString());
+    const auto units = ReadKanaUnits(QString::fromUtf16(c.keys));
+    ASSERT_TRUE(units.has_value());
+    EXPECT_EQ(EndsInLoneN(*units), c.endsInLoneN);
+  }
+  EXPECT_TRUE(CompletesLoneN(u'n'));
+  EXPECT_FALSE(CompletesLoneN(u'N'));
+  EXPECT_FALSE(CompletesLoneN(u'\''));
+}
+
 }  // namespace
 }  // namespace romaflux
