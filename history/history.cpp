@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QVariant>
 
@@ -29,6 +30,9 @@ constexpr int kSqliteNotADatabase = 26;
 
 // The files SQLite keeps beside a database; they go wherever it goes.
 constexpr const char* kCompanions[] = {"", "-journal", "-wal", "-shm"};
+
+// The largest -shm kept as it was found when a file is set aside.
+constexpr qint64 kMostShmKept = 4 * 1024 * 1024;
 
 // A lock held by another copy of the game is waited for this long at most.
 constexpr const char* kBusyTimeout = "QSQLITE_BUSY_TIMEOUT=1000";
@@ -132,21 +136,62 @@ HistoryReader History::Reader() const {
 }
 
 bool History::Connect(const char* mode) {
+  return Connect(mode, FilePath());
+}
+
+bool History::Connect(const char* mode, const QString& path) {
   Disconnect();
   QSqlError error;
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
     // A URI, so that the mode says whether the file may be created.
-    QUrl uri = QUrl::fromLocalFile(FilePath());
+    QUrl uri = QUrl::fromLocalFile(path);
     uri.setQuery(QStringLiteral("mode=%1").arg(QLatin1String(mode)));
     db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
     db.setConnectOptions(QString::fromLatin1(kBusyTimeout) + QStringLiteral(";QSQLITE_OPEN_URI"));
     if (db.open()) return true;
     error = db.lastError();
   }
-  failure_ = QStringLiteral(u"History.sqlite を開けません: ") + Reason(error);
+  failure_ = {HistoryProblem::kCannotOpen, false, Reason(error)};
   Disconnect();
   return false;
+}
+
+// Where nothing can be written, SQLite reads the file with its -wal in
+// place when the -wal and -shm are there to be read; otherwise (no -shm, as
+// a copy onto a read-only medium may leave it) a private copy is read.
+bool History::ConnectReadOnly() {
+  if (Connect("ro")) {
+    QSqlDatabase db = Database();
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && query.next()) {
+      return true;
+    }
+  }
+  if (ConnectToCopy()) return true;
+  // No room for a copy either: the file alone, without what its -wal holds.
+  missesSessions_ = QFile::exists(FilePath() + QStringLiteral("-wal"));
+  return Connect("ro&immutable=1");
+}
+
+bool History::ConnectToCopy() {
+  copy_ = std::make_unique<QTemporaryDir>();
+  if (!copy_->isValid()) {
+    copy_.reset();
+    return false;
+  }
+  const QString copied = copy_->filePath(QString::fromLatin1(kHistoryFileName));
+  for (const char* companion : {"", "-wal"}) {
+    const QString from = FilePath() + QLatin1String(companion);
+    if (QFile::exists(from) && !QFile::copy(from, copied + QLatin1String(companion))) {
+      Disconnect();
+      copy_.reset();
+      return false;
+    }
+  }
+  // The copy is this game's own: SQLite may make its -shm there, and it is
+  // never written back.
+  return Connect("rw", copied);
 }
 
 void History::Disconnect() {
@@ -159,11 +204,58 @@ void History::Disconnect() {
   QSqlDatabase::removeDatabase(connection_);
 }
 
-void History::Fail(const QString& reason, bool toStderr) {
-  failure_ = reason;
+QString HistoryFailure::Line() const {
+  QString reason;
+  switch (Problem) {
+    case HistoryProblem::kNone:
+      return {};
+    case HistoryProblem::kCannotOpen:
+      reason = QStringLiteral("History.sqlite could not be opened");
+      break;
+    case HistoryProblem::kCannotRead:
+      reason = QStringLiteral("History.sqlite could not be read");
+      break;
+    case HistoryProblem::kCannotCreate:
+      reason = QStringLiteral("History.sqlite could not be created");
+      break;
+    case HistoryProblem::kNewerVersion:
+      reason = QStringLiteral("History.sqlite was written by a newer version and is not written");
+      break;
+    case HistoryProblem::kUnwritable:
+      reason = QStringLiteral("History.sqlite or its folder cannot be written");
+      break;
+    case HistoryProblem::kCannotSetAside:
+      reason = QStringLiteral("the damaged History.sqlite could not be renamed");
+      break;
+    case HistoryProblem::kNotWritten:
+      reason = QStringLiteral("the session could not be written");
+      break;
+    case HistoryProblem::kCannotClear:
+      reason = QStringLiteral("the history could not be cleared");
+      break;
+  }
+  if (!Detail.isEmpty()) reason += QStringLiteral(": ") + Detail;
+  return SessionLost ? QStringLiteral("this session was not recorded: ") + reason : reason;
+}
+
+void History::Fail(HistoryProblem problem, const QString& detail, bool toStderr) {
+  failure_ = {problem, false, detail};
   if (!toStderr) return;
-  std::fprintf(stderr, "Romaflux: %s\n", reason.toLocal8Bit().constData());
+  std::fprintf(stderr, "Romaflux: %s\n", failure_.Line().toLocal8Bit().constData());
   std::fflush(stderr);
+}
+
+bool History::FailRecording(HistoryProblem problem, const QString& detail) {
+  // The reason once, whatever failed before it: a note or a line never
+  // repeats what the last one said.
+  failure_ = {problem, true, detail};
+  std::fprintf(stderr, "Romaflux: %s\n", failure_.Line().toLocal8Bit().constData());
+  std::fflush(stderr);
+  return false;
+}
+
+void History::Tell(const HistoryNotice& notice) {
+  if (listener_) listener_(notice);
 }
 
 bool History::Open() {
@@ -174,14 +266,19 @@ bool History::OpenAs(Opening opening) {
   if (Database().isOpen()) return true;
   const bool exists = QFile::exists(FilePath());
   if (!exists && opening == Opening::kRead) {
-    failure_.clear();
+    failure_ = {};
     return false;
   }
-  // Where nothing can be written, SQLite could not even make the shared
-  // memory file that write-ahead reading needs; immutable reads the file
-  // alone, which nobody can change there.
+  if (exists && !shmFound_) {
+    // Kept until the file is known sound; a -shm is 32 KiB for every 4,096
+    // pages of its -wal, and a larger one than this is not kept.
+    QFile shm(FilePath() + QStringLiteral("-shm"));
+    if (shm.size() <= kMostShmKept && shm.open(QIODevice::ReadOnly)) shmFound_ = shm.readAll();
+  }
   const bool writable = !exists || MayWrite();
-  if (!Connect(!exists ? "rwc" : writable ? "rw" : "ro&immutable=1")) return false;
+  missesSessions_ = false;
+  const bool connected = !exists ? Connect("rwc") : writable ? Connect("rw") : ConnectReadOnly();
+  if (!connected) return false;
   Examined examined;
   {
     // No handle may outlive Disconnect, or Qt keeps the connection.
@@ -193,14 +290,15 @@ bool History::OpenAs(Opening opening) {
   }
   switch (examined.Kind) {
     case FileKind::kOurs:
-      writable_ = MayWrite();
+      writable_ = writable && !copy_ && MayWrite();
       if (writable_) TuneForWriting();
-      failure_.clear();
+      if (checked_) shmFound_.reset();
+      failure_ = {};
       return true;
     case FileKind::kEmpty:
-      if (opening == Opening::kRead) {
+      if (opening == Opening::kRead || !writable) {
         Disconnect();
-        failure_.clear();
+        failure_ = {};
         return false;
       }
       return StartSchema();
@@ -210,53 +308,88 @@ bool History::OpenAs(Opening opening) {
       Disconnect();
       if (!newerToldOnce_) {
         newerToldOnce_ = true;
-        services_.MessageBox(
-            readable ? QStringLiteral(u"成績の記録 History.sqlite は新しい版の Romaflux で"
-                                      u"書かれています。この版では見るだけにして、"
-                                      u"記録は書き込みません。")
-                     : QStringLiteral(u"成績の記録 History.sqlite は新しい版の Romaflux で"
-                                      u"書かれていて、この版では読めません。"
-                                      u"記録は書き込みません。"),
-            MsgButtons::Ok, MsgIcon::Information);
+        Tell({readable ? HistoryNoticeKind::kNewerReadOnly : HistoryNoticeKind::kNewerUnreadable,
+              {}});
       }
-      failure_ = QStringLiteral(u"History.sqlite は新しい版の記録なので書き込みません");
+      failure_ = {HistoryProblem::kNewerVersion, false, {}};
       // Opened read-only: nothing this game does can change it.
-      return readable && Connect("ro");
+      if (!readable) return false;
+      const HistoryFailure newer = failure_;
+      if (!(writable ? Connect("ro") : ConnectReadOnly())) return false;
+      failure_ = newer;
+      return true;
     }
     case FileKind::kForeign:
     case FileKind::kDamaged:
-      return SetAsideAndStartAnew();
+      if (writable) return SetAsideAndStartAnew();
+      // Where it cannot be renamed it stays as it is, unread.
+      failure_ = {HistoryProblem::kCannotRead, false,
+                  QStringLiteral("damaged, or not a Romaflux history")};
+      Disconnect();
+      return false;
     case FileKind::kUnavailable:
       break;
   }
-  failure_ = QStringLiteral(u"History.sqlite を読めません: ") + Reason(examined.Error);
+  failure_ = {HistoryProblem::kCannotRead, false, Reason(examined.Error)};
   Disconnect();
   return false;
 }
 
 bool History::SetAsideAndStartAnew() {
-  Disconnect();
+  {
+    // Closing the last connection to a file in write-ahead mode checkpoints
+    // its -wal into it and deletes the -wal. A read-only connection held
+    // open meanwhile makes the game's own not the last, and closing the
+    // read-only one last writes nothing.
+    const QString keeper = connection_ + QStringLiteral("-keeper");
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), keeper);
+      QUrl uri = QUrl::fromLocalFile(FilePath());
+      uri.setQuery(QStringLiteral("mode=ro"));
+      db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+      db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+      if (db.open()) QSqlQuery(db).exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+      Disconnect();
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(keeper);
+  }
   const QString date = services_.CurrentUtc().date().toString(Qt::ISODate);
   const QString base = FilePath() + QStringLiteral(".damaged-") + date;
   // Never over an older damaged file: a rename over it would delete it.
+  const auto taken = [](const QString& name) {
+    for (const char* companion : kCompanions) {
+      if (QFile::exists(name + QLatin1String(companion))) return true;
+    }
+    return false;
+  };
   QString aside = base;
-  for (int n = 2; QFile::exists(aside) || QFile::exists(aside + QStringLiteral("-journal")); ++n) {
-    aside = base + QStringLiteral("-%1").arg(n);
-  }
+  for (int n = 2; taken(aside); ++n) aside = base + QStringLiteral("-%1").arg(n);
   for (const char* companion : kCompanions) {
     const QString from = FilePath() + QLatin1String(companion);
+    const QString to = aside + QLatin1String(companion);
+    const bool shm = QLatin1String(companion) == QLatin1String("-shm");
+    if (shm && shmFound_) {
+      // The -shm as it was found, not as SQLite rebuilt it on opening.
+      QFile kept(to);
+      const bool written = kept.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+                           kept.write(*shmFound_) == shmFound_->size() && kept.flush();
+      kept.close();
+      if (written) {
+        QFile::remove(from);
+        continue;
+      }
+      QFile::remove(to);
+    }
     if (!QFile::exists(from)) continue;
-    // A journal left beside a new file would be played back into it.
-    if (!QFile::rename(from, aside + QLatin1String(companion))) {
-      Fail(QStringLiteral(u"壊れた History.sqlite の名前を変えられません"), true);
+    // A journal or -wal left beside a new file would be played back into it.
+    if (!QFile::rename(from, to)) {
+      Fail(HistoryProblem::kCannotSetAside, {}, true);
       return false;
     }
   }
-  services_.MessageBox(QStringLiteral(u"成績の記録 History.sqlite は壊れているか、Romaflux の"
-                                      u"記録ではないため、%1 という名前で残しました。"
-                                      u"新しい記録を始めます。")
-                           .arg(aside.section(QLatin1Char('/'), -1)),
-                       MsgButtons::Ok, MsgIcon::Warning);
+  shmFound_.reset();
+  Tell({HistoryNoticeKind::kSetAside, aside.section(QLatin1Char('/'), -1)});
   return Connect("rwc") && StartSchema();
 }
 
@@ -268,12 +401,12 @@ bool History::StartSchema() {
       checked_ = true;
       writable_ = MayWrite();
       if (writable_) TuneForWriting();
-      failure_.clear();
+      failure_ = {};
       return true;
     }
     error = db.lastError();
   }
-  failure_ = QStringLiteral(u"History.sqlite を作れません: ") + Reason(error);
+  failure_ = {HistoryProblem::kCannotCreate, false, Reason(error)};
   Disconnect();
   return false;
 }
@@ -295,17 +428,10 @@ bool History::MayWrite() const {
 }
 
 bool History::Record(const SessionRecord& record) {
-  const QString notRecorded = QStringLiteral(u"この回の成績は記録されませんでした: ");
-  if (!OpenAs(Opening::kWrite)) {
-    Fail(notRecorded + failure_, true);
-    return false;
-  }
+  if (!OpenAs(Opening::kWrite)) return FailRecording(failure_.Problem, failure_.Detail);
   if (!writable_) {
-    if (failure_.isEmpty()) {
-      failure_ = QStringLiteral(u"History.sqlite かそのフォルダーに書き込めません");
-    }
-    Fail(notRecorded + failure_, true);
-    return false;
+    return FailRecording(
+        failure_.None() ? HistoryProblem::kUnwritable : failure_.Problem, failure_.Detail);
   }
   if (!checked_) {
     Examined examined;
@@ -315,19 +441,19 @@ bool History::Record(const SessionRecord& record) {
     }
     checked_ = examined.Kind != FileKind::kUnavailable;
     if (examined.Kind == FileKind::kDamaged && !SetAsideAndStartAnew()) {
-      Fail(notRecorded + failure_, true);
-      return false;
+      return FailRecording(failure_.Problem, failure_.Detail);
     }
+    if (examined.Kind == FileKind::kOurs) shmFound_.reset();
   }
   QSqlError error = WriteSession(record);
   // Damage found only now (quick_check reads no rows): the next history
   // takes the session.
   if (error.isValid() && IsDamage(error) && SetAsideAndStartAnew()) error = WriteSession(record);
   if (!error.isValid()) {
-    failure_.clear();
+    failure_ = {};
     return true;
   }
-  Fail(notRecorded + Reason(error), true);
+  FailRecording(HistoryProblem::kNotWritten, Reason(error));
   // Opened afresh next time: the lock or the disk may be free by then.
   Disconnect();
   return false;
@@ -403,16 +529,14 @@ QSqlError History::WriteSession(const SessionRecord& record) {
 }
 
 bool History::Clear() {
-  if (!OpenAs(Opening::kRead)) return failure_.isEmpty();
+  if (!OpenAs(Opening::kRead)) return failure_.None();
   if (!writable_) {
-    if (failure_.isEmpty()) {
-      failure_ = QStringLiteral(u"History.sqlite かそのフォルダーに書き込めません");
-    }
+    if (failure_.None()) failure_ = {HistoryProblem::kUnwritable, false, {}};
     return false;
   }
   QSqlDatabase db = Database();
   if (!db.transaction()) {
-    Fail(QStringLiteral(u"記録を消せませんでした: ") + Reason(db.lastError()), true);
+    Fail(HistoryProblem::kCannotClear, Reason(db.lastError()), true);
     return false;
   }
   QSqlQuery query(db);
@@ -420,17 +544,17 @@ bool History::Clear() {
     if (!query.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)))) {
       const QSqlError error = query.lastError();
       db.rollback();
-      Fail(QStringLiteral(u"記録を消せませんでした: ") + Reason(error), true);
+      Fail(HistoryProblem::kCannotClear, Reason(error), true);
       return false;
     }
   }
   if (!db.commit()) {
     const QSqlError error = db.lastError();
     db.rollback();
-    Fail(QStringLiteral(u"記録を消せませんでした: ") + Reason(error), true);
+    Fail(HistoryProblem::kCannotClear, Reason(error), true);
     return false;
   }
-  failure_.clear();
+  failure_ = {};
   return true;
 }
 

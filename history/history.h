@@ -4,21 +4,34 @@
 // Faults never end the game and never lose a file:
 // - a damaged file, or a file of that name that is not a Romaflux history, is
 //   renamed aside (History.sqlite.damaged-YYYY-MM-DD, with -2, -3... when
-//   that name is taken; its journal goes with it), a new history is started,
-//   and one message box says so;
-// - a history of a newer schema version is opened read-only when its listed
-//   columns can be read (one message box; it is never written);
+//   that name is taken), its -wal and -shm beside it byte for byte as they
+//   were found (nothing is checkpointed into a file judged damaged), a new
+//   history is started, and one notice says so;
+// - a history of a newer schema version is opened read-only when its
+//   columns can be read (one notice; it is never written);
+// - a folder that cannot be written: the history is read with its -wal
+//   (from a private copy when SQLite cannot read it in place), never written;
 // - an unwritable folder or file, a full disk, or a lock held by another copy
-//   of the game past one second: the session is not recorded, one line goes
-//   to stderr, and LastFailure() keeps the reason for the statistics window.
+//   of the game past one second: the session is not recorded, one English
+//   line goes to stderr, and LastFailure() keeps the reason, typed, for the
+//   statistics window.
+// The history shows no box: notices go to the listener that ui/ sets.
 // Each session is written in one transaction, in write-ahead mode
 // (History.sqlite-wal and -shm beside it while it is open), so a kill at any
 // moment leaves it whole or absent.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QByteArray>
 #include <QString>
 
+#include "history/history_failure.h"
 #include "history/history_reader.h"
+
+class QTemporaryDir;
 
 class QSqlDatabase;
 class QSqlError;
@@ -52,9 +65,17 @@ class History {
   // version's, and before it is open).
   bool Writable() const { return writable_; }
 
-  // Why the last recording or opening failed, for the player; empty when
-  // the last one succeeded.
-  const QString& LastFailure() const { return failure_; }
+  // Why the last recording or opening failed, or why the history is only
+  // read; None() when the last one succeeded.
+  const HistoryFailure& LastFailure() const { return failure_; }
+
+  // Whether what is shown may lack sessions: a -wal that could not be read.
+  bool MissesSessions() const { return missesSessions_; }
+
+  // Told once per notice, when it happens; without a listener nobody is told.
+  void SetNoticeListener(std::function<void(const HistoryNotice&)> listener) {
+    listener_ = std::move(listener);
+  }
 
   // Writes one finished session, creating the file when there is none. False
   // when it was not recorded (see above).
@@ -67,15 +88,21 @@ class History {
  private:
   enum class Opening { kRead, kWrite };
   bool OpenAs(Opening opening);
-  // mode is SQLite's URI mode (ro, rw or rwc), with any further parameters.
+  // mode is SQLite's URI mode (ro, rw or rwc), with any further parameters;
+  // path is the file's, or a private copy's.
+  bool Connect(const char* mode, const QString& path);
   bool Connect(const char* mode);
+  bool ConnectReadOnly();
+  bool ConnectToCopy();
   void Disconnect();
   bool SetAsideAndStartAnew();
   bool StartSchema();
   bool MayWrite() const;
   void TuneForWriting();
   QSqlError WriteSession(const SessionRecord& record);
-  void Fail(const QString& reason, bool toStderr);
+  void Fail(HistoryProblem problem, const QString& detail, bool toStderr);
+  bool FailRecording(HistoryProblem problem, const QString& detail);
+  void Tell(const HistoryNotice& notice);
   QString FilePath() const;
   QSqlDatabase Database() const;
 
@@ -85,8 +112,14 @@ class History {
   bool writable_ = false;
   bool newerToldOnce_ = false;
   bool checked_ = false;  // the open file was read through whole
+  bool missesSessions_ = false;
+  // The -shm as it was before this game first opened the file: SQLite
+  // rebuilds it on opening, and a file set aside keeps the one it had.
+  std::optional<QByteArray> shmFound_;
+  std::unique_ptr<QTemporaryDir> copy_;  // a read-only folder's history, copied
 
-  QString failure_;
+  HistoryFailure failure_;
+  std::function<void(const HistoryNotice&)> listener_;
 };
 
 }  // namespace romaflux

@@ -14,8 +14,12 @@ bool GameHistoryAccess::Writable() {
   return history_.Writable();
 }
 
-QString GameHistoryAccess::FailureNote() {
+HistoryFailure GameHistoryAccess::Failure() {
   return history_.LastFailure();
+}
+
+bool GameHistoryAccess::MissesSessions() {
+  return history_.MissesSessions();
 }
 
 bool GameHistoryAccess::Clear() {

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "history/history_failure.h"
 #include "history/history_reader.h"
 
 namespace romaflux {
@@ -21,9 +22,11 @@ class HistoryAccess {
   virtual HistoryReader Reader() = 0;
   // Whether sessions are recorded into it and Clear may empty it.
   virtual bool Writable() = 0;
-  // For the player: why the last session was not recorded, or why the
-  // history is read only; empty when all is well.
-  virtual QString FailureNote() = 0;
+  // Why the last session was not recorded, or why the history is read
+  // only; None() when all is well.
+  virtual HistoryFailure Failure() = 0;
+  // Whether the history read may lack sessions that the file holds.
+  virtual bool MissesSessions() = 0;
   // Removes every session with its rows; false, with the history unchanged,
   // when it could not.
   virtual bool Clear() = 0;
@@ -36,7 +39,8 @@ class GameHistoryAccess final : public HistoryAccess {
 
   HistoryReader Reader() override;
   bool Writable() override;
-  QString FailureNote() override;
+  HistoryFailure Failure() override;
+  bool MissesSessions() override;
   bool Clear() override;
 
  private:

@@ -25,6 +25,29 @@ QString CsvRecord(const QStringList& fields) {
   return written.join(QLatin1Char(',')) + QStringLiteral("\r\n");
 }
 
+QString CsvText(const QString& text) {
+  QString safe;
+  safe.reserve(text.size() + 1);
+  // A spreadsheet takes a cell that begins so for a formula, and runs it.
+  static const QString kFormulaStarts = QStringLiteral(u"=+-@\t\r\u2212");
+  if (!text.isEmpty() && kFormulaStarts.contains(text.front())) safe += QLatin1Char('\'');
+  for (const QChar c : text) {
+    const char16_t code = c.unicode();
+    // Tab and line breaks are a field's own (quoted); other controls are
+    // shown, not written raw: a NUL ends many readers' text.
+    const bool control = (code < 0x20 && code != u'\t' && code != u'\n' && code != u'\r') ||
+                         code == 0x7F;
+    if (!control) {
+      safe += c;
+    } else if (code == 0) {
+      safe += QStringLiteral("\\0");
+    } else {
+      safe += QStringLiteral("\\x%1").arg(static_cast<int>(code), 2, 16, QLatin1Char('0'));
+    }
+  }
+  return safe;
+}
+
 std::optional<QByteArray> SessionsCsv(const HistoryReader& history) {
   const HistoryAnswer<SessionTable> table = history.SessionsForExport();
   if (!table.Readable()) return std::nullopt;
@@ -32,10 +55,17 @@ std::optional<QByteArray> SessionsCsv(const HistoryReader& history) {
   QStringList fields;
   for (const QVariantList& row : table.Value->Rows) {
     fields.clear();
-    for (const QVariant& value : row) fields << (value.isNull() ? QString() : value.toString());
+    for (const QVariant& value : row) {
+      // Numbers as they are (a score may be negative); any text made safe,
+      // whichever column holds it.
+      const bool number = value.typeId() == QMetaType::LongLong ||
+                          value.typeId() == QMetaType::Int || value.typeId() == QMetaType::Double;
+      fields << (value.isNull() ? QString() : number ? value.toString() : CsvText(value.toString()));
+    }
     text += CsvRecord(fields);
   }
-  return text.toUtf8();
+  // A byte-order mark first, so that a spreadsheet reads the text as UTF-8.
+  return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
 bool WriteCsvFile(const QString& path, const QByteArray& bytes, QString& error) {

@@ -11,6 +11,7 @@
 #include "prefs/key_prefs_file.h"
 #include "stats/history_access.h"
 #include "ui/end_dialog.h"
+#include "ui/history_texts.h"
 #include "ui/key_assister.h"
 #include "ui/operation.h"
 #include "ui/option_key.h"
@@ -87,7 +88,13 @@ Operation& GameWindows::Play() {
 }
 
 History& GameWindows::SessionHistory() {
-  if (!history_) history_ = std::make_unique<History>(services_, services_.DataFolder());
+  if (!history_) {
+    history_ = std::make_unique<History>(services_, services_.DataFolder());
+    history_->SetNoticeListener([this](const HistoryNotice& notice) {
+      const HistoryBox box = HistoryNoticeBox(notice);
+      services_.MessageBox(box.Text, MsgButtons::Ok, box.Icon);
+    });
+  }
   return *history_;
 }
 

@@ -25,6 +25,7 @@
 #include "core/files.h"
 #include "core/services.h"
 #include "stats/history_access.h"
+#include "ui/history_texts.h"
 #include "stats/sessions_csv.h"
 #include "ui/app_icon.h"
 #include "ui/key_miss_map.h"
@@ -346,6 +347,7 @@ void StatsWindow::ShowSessionFigures() {
                                  QDateTime::currentDateTime().offsetFromUtc());
     readable_ = figures.Readable;
   }
+  sessionsLeftOut_ = figures.LeftOut;
   if (!readable_) {
     const QString why = figures.Failure.isEmpty() ? titlesFailure_ : figures.Failure;
     empty_->setText(QStringLiteral(u"記録を読めませんでした。\n%1").arg(why));
@@ -446,19 +448,37 @@ void StatsWindow::ShowRowFigures(const RowFigures& rows) {
   if (!rows.Readable) {
     rowsNote_->setText(
         QStringLiteral(u"キーとかなの記録を読めませんでした。\n%1").arg(rows.Failure));
+  } else if (!rows.Complete()) {
+    rowsNote_->setText(
+        QStringLiteral(u"キーとかなの記録に読めないものが %1 件あり、それを除いて集計しています。")
+            .arg(rows.LeftOut));
   } else if (rows.Weakest.empty() && rows.Slowest.empty()) {
     rowsNote_->setText(
         QStringLiteral(u"%1回以上打ったかながまだありません。").arg(kFewestKanaTyped));
   }
-  rowsNote_->setVisible(!rows.Readable || (rows.Weakest.empty() && rows.Slowest.empty()));
+  rowsNote_->setVisible(!rows.Complete() || (rows.Weakest.empty() && rows.Slowest.empty()));
   ShowKeyDetail();
 }
 
 void StatsWindow::ShowNote() {
-  QString note = history_.FailureNote();
+  QString note = HistoryFailureNote(history_.Failure());
   if (note.isEmpty() && hasSessions_ && !history_.Writable()) {
     note = QStringLiteral(
         u"この記録は読み取り専用です。新しい成績は記録されず、消すこともできません。");
+  }
+  // What is shown is never presented as all there is when it is not.
+  QStringList missing;
+  if (history_.MissesSessions()) {
+    missing << QStringLiteral(
+        u"History.sqlite-wal に残っている回は読めないため、表示していません。");
+  }
+  if (readable_ && sessionsLeftOut_ > 0) {
+    missing << QStringLiteral(u"読めない記録が %1 回分あり、それを除いて表示しています。")
+                   .arg(sessionsLeftOut_);
+  }
+  if (!missing.isEmpty()) {
+    if (!note.isEmpty()) missing.prepend(note);
+    note = missing.join(QLatin1Char('\n'));
   }
   note_->setText(note);
   note_->setVisible(!note.isEmpty());
@@ -476,6 +496,7 @@ void StatsWindow::OnSetChosen() {
     setInView_ = setChoice_->itemData(index).toString();
   }
   ShowSessionFigures();
+  ShowNote();
   // Already shown: the rows are read once the new figures are painted.
   ScheduleRows();
 }

@@ -91,6 +91,7 @@ class StatsWindow final : public QDialog {
   bool hasSessions_ = false;
   bool readable_ = true;
   QString titlesFailure_;  // why the set titles could not be read
+  std::int64_t sessionsLeftOut_ = 0;  // sessions in view whose figures cannot be counted
   bool rowsPending_ = false;
   bool rowsScheduled_ = false;
   // The rows being read, a slice per pass of the event loop; the generation

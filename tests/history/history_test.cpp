@@ -69,6 +69,14 @@ class Connection {
   bool opened_ = false;
 };
 
+// The notices a history gives, in order, as the game's boxes would show them.
+struct Told {
+  explicit Told(History& history) {
+    history.SetNoticeListener([this](const HistoryNotice& notice) { notices.push_back(notice); });
+  }
+  std::vector<HistoryNotice> notices;
+};
+
 std::string SessionCount(const QString& path) {
   return Connection(path).Rows(QStringLiteral("SELECT count(*) FROM sessions"));
 }
@@ -83,6 +91,7 @@ std::string ReadBytes(const QString& path) {
 void RecordSessions(const QString& folder, unsigned count) {
   testing::ScriptedServices services;
   History history(services, folder);
+  Told told(history);
   for (unsigned i = 0; i < count; ++i) ASSERT_TRUE(history.Record(testing::SampleRecord(i)));
 }
 
@@ -105,12 +114,14 @@ TEST(History, ASessionBecomesItsRowsWithEveryTextBound) {
   record.Kana = {{QStringLiteral(u"しゃ"), 1, 1, 300}};
   {
     History history(services, folder.Path());
+    Told told(history);
     ASSERT_TRUE(history.Record(record));
-    EXPECT_TRUE(history.LastFailure().isEmpty());
+    EXPECT_TRUE(history.LastFailure().None());
     record.Player = QStringLiteral(u"たなか");
     record.Ranking = true;
     record.Keys.clear();
     ASSERT_TRUE(history.Record(record));
+    EXPECT_TRUE(told.notices.empty());
   }
   Connection db(folder.File(kFile));
   EXPECT_EQ(db.Rows(QStringLiteral(
@@ -127,15 +138,16 @@ TEST(History, ASessionBecomesItsRowsWithEveryTextBound) {
                                    " ORDER BY session_id")),
             QStringLiteral(u"1|しゃ|1|1|300\n2|しゃ|1|1|300").toStdString());
   EXPECT_EQ(db.Rows(QStringLiteral("PRAGMA user_version")), std::to_string(kHistorySchemaVersion));
-  EXPECT_TRUE(services.Asked().empty());
+  EXPECT_TRUE(services.Asked().empty()) << "the history shows no box itself";
 }
 
 TEST(History, NothingIsCreatedUntilASessionIsRecordedAndClearEmptiesItAll) {
   testing::TempFolder folder;
   testing::ScriptedServices services;
   History history(services, folder.Path());
+  Told told(history);
   EXPECT_FALSE(history.Open());
-  EXPECT_TRUE(history.LastFailure().isEmpty());
+  EXPECT_TRUE(history.LastFailure().None());
   EXPECT_FALSE(history.Reader().IsOpen());
   EXPECT_FALSE(folder.Exists(kFile));
   EXPECT_TRUE(history.Clear()) << "an absent history is already empty";
@@ -169,6 +181,7 @@ TEST(History, TheFileGoesIntoAFolderWhateverItsName) {
     testing::ScriptedServices services;
     {
       History history(services, folder);
+      Told told(history);
       ASSERT_TRUE(history.Record(testing::SampleRecord(1)));
     }
     EXPECT_EQ(SessionCount(folder + QStringLiteral("/") + kFile), "1");
@@ -332,14 +345,15 @@ TEST(HistoryFaults, NothingIsLostAndTheGameGoesOn) {
 
     testing::ScriptedServices services;
     History history(services, place.folder);
+    Told told(history);
     ::testing::internal::CaptureStderr();
     const bool recorded = history.Record(testing::SampleRecord(7));
     const std::string errors = ::testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(recorded, fault.recorded);
-    EXPECT_EQ(history.LastFailure().isEmpty(), fault.recorded);
+    EXPECT_EQ(history.LastFailure().None(), fault.recorded);
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), recorded ? 0 : 1) << errors;
-    EXPECT_EQ(services.Asked().size(), static_cast<std::size_t>(fault.messages));
+    EXPECT_EQ(told.notices.size(), static_cast<std::size_t>(fault.messages));
     if (fault.aside != nullptr) {
       EXPECT_EQ(ReadBytes(place.File(QString::fromLatin1(fault.aside))), before)
           << "the old file is kept whole under its new name";
@@ -364,7 +378,7 @@ TEST(HistoryFaults, NothingIsLostAndTheGameGoesOn) {
     } else if (fault.sessionsAfter != nullptr && std::string(fault.sessionsAfter).empty()) {
       EXPECT_FALSE(QFile::exists(place.File(kFile)));
     }
-    EXPECT_EQ(services.Asked().size(), static_cast<std::size_t>(fault.messages))
+    EXPECT_EQ(told.notices.size(), static_cast<std::size_t>(fault.messages))
         << "one message, however often the history is opened";
   }
 }
@@ -376,16 +390,17 @@ TEST(HistoryFaults, ANewerVersionIsNeverWrittenAndSaysSoOnce) {
   const std::string before = ReadBytes(folder.File(kFile));
   testing::ScriptedServices services;
   History history(services, folder.Path());
+  Told told(history);
   ASSERT_TRUE(history.Open());
   EXPECT_FALSE(history.Writable());
-  EXPECT_FALSE(history.LastFailure().isEmpty());
+  EXPECT_FALSE(history.LastFailure().None());
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(history.Record(testing::SampleRecord(3)));
   EXPECT_FALSE(history.Clear());
   ::testing::internal::GetCapturedStderr();
   // Read as it is.
   EXPECT_EQ(history.Reader().SessionIds(SessionChoice::AllSets()).Value->size(), 1u);
-  EXPECT_EQ(services.Asked().size(), 1u);
+  EXPECT_EQ(told.notices.size(), 1u);
   EXPECT_EQ(ReadBytes(folder.File(kFile)), before);
 }
 
@@ -398,10 +413,11 @@ TEST(HistoryFaults, DamageUnseenByReadingIsFoundByTheNextRecording) {
   const std::string before = ReadBytes(folder.File(kFile));
   testing::ScriptedServices services;
   History history(services, folder.Path());
+  Told told(history);
   ASSERT_TRUE(history.Open());
-  EXPECT_TRUE(services.Asked().empty());
+  EXPECT_TRUE(told.notices.empty());
   EXPECT_TRUE(history.Record(testing::SampleRecord(9)));
-  EXPECT_EQ(services.Asked().size(), 1u);
+  EXPECT_EQ(told.notices.size(), 1u);
   EXPECT_EQ(ReadBytes(folder.File(kAside)), before);
   EXPECT_EQ(SessionCount(folder.File(kFile)), "1");
 }
@@ -412,14 +428,15 @@ TEST(HistoryFaults, ARecordingThatFailedIsMadeOnceTheFaultIsGone) {
   RecordSessions(disk.Path(), 1);
   testing::ScriptedServices services;
   History history(services, disk.Path());
+  Told told(history);
   disk.Fill(QStringLiteral("filler"));
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(history.Record(testing::SampleRecord(4)));
   ::testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(history.LastFailure().isEmpty());
+  EXPECT_FALSE(history.LastFailure().None());
   QFile::remove(disk.File(QStringLiteral("filler")));
   EXPECT_TRUE(history.Record(testing::SampleRecord(5)));
-  EXPECT_TRUE(history.LastFailure().isEmpty());
+  EXPECT_TRUE(history.LastFailure().None());
   EXPECT_EQ(SessionCount(disk.File(kFile)), "2");
   EXPECT_TRUE(testing::HistoryProblems(disk.File(kFile)).empty());
 }

@@ -73,19 +73,22 @@ class WritableHistory final : public HistoryAccess {
   explicit WritableHistory(HistoryFile& file) : file_(file) {}
   HistoryReader Reader() override { return present_ ? file_.Reader() : HistoryReader(); }
   bool Writable() override { return writable_; }
-  QString FailureNote() override { return note_; }
+  HistoryFailure Failure() override { return failure_; }
+  bool MissesSessions() override { return missesSessions_; }
   bool Clear() override;
 
   void SetPresent(bool present) { present_ = present; }
   void SetWritable(bool writable) { writable_ = writable; }
-  void SetNote(const QString& note) { note_ = note; }
+  void SetFailure(const HistoryFailure& failure) { failure_ = failure; }
+  void SetMissesSessions(bool misses) { missesSessions_ = misses; }
   int Clears() const { return clears_; }
 
  private:
   HistoryFile& file_;
   bool present_ = true;
   bool writable_ = true;
-  QString note_;
+  HistoryFailure failure_;
+  bool missesSessions_ = false;
   int clears_ = 0;
 };
 

@@ -277,11 +277,12 @@ TEST_F(StatsWindowTest, NotesAHistoryThatIsReadOnlyOrCouldNotRecord) {
   window.close();
 
   history.SetWritable(true);
-  const QString note =
-      QStringLiteral(u"前回の成績は記録できませんでした (ディスクがいっぱいです)。");
-  history.SetNote(note);
+  // The reason said once, however many sessions failed before.
+  history.SetFailure({HistoryProblem::kNotWritten, true, QStringLiteral("database or disk is full")});
   window.Open(opener);
-  EXPECT_EQ(Text("HistoryNote"), note);
+  EXPECT_EQ(Text("HistoryNote"),
+            QStringLiteral(u"この回の成績は記録されませんでした: History.sqlite に書き込めません: "
+                           u"database or disk is full"));
   EXPECT_TRUE(In<QPushButton>("ClearHistory")->isEnabled());
 }
 
