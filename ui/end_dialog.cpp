@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 #include "core/finish.h"
 #include "core/game_state.h"
@@ -133,8 +135,6 @@ EndDialog::EndDialog(GameState& game, Services& services, WindowFlow& flow)
 }
 
 void EndDialog::Open() {
-  // At every opening: the player may have moved it last time.
-  MoveClientToTwips(45, 330);
   closingByCode_ = false;
   rankPlace_ = PlaceResult(game_);
   const bool placed = rankPlace_ != 0;
@@ -155,6 +155,13 @@ void EndDialog::Open() {
                 {KeysPerSecondText(game_), KeysPerMinuteText(game_), CorrectRateText(game_)});
 
   reBattle_->setFocus();
+  // At every opening, the player may have moved it last time; centred like
+  // the play window it follows, and again once the window manager framed it.
+  placement_.Start({this}, [this] {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      CentreFrameOn(*this, screen->availableGeometry());
+    }
+  });
   show();
   reBattle_->setFocus();
 }

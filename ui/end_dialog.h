@@ -2,7 +2,8 @@
 // top three, shows the table with the new row under a yellow bar (or the
 // player's own result in a fourth row when it did not place) and the three
 // statistics, and offers play again or quit. A placed result is saved only
-// when the player answers Yes.
+// when the player answers Yes. It opens centred on the screen, as the play
+// window does.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "ui/fixed_window.h"
+#include "ui/frame_placement.h"
 
 class QCloseEvent;
 class QLabel;
@@ -33,6 +35,8 @@ class EndDialog final : public FixedWindow {
 
   // 0 when the last result did not place, else the place it took.
   std::uint8_t RankPlace() const { return rankPlace_; }
+  // Centres the window on the screen at each opening, once framed.
+  const FramePlacement& Placement() const { return placement_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -47,6 +51,7 @@ class EndDialog final : public FixedWindow {
   WindowFlow& flow_;
   std::uint8_t rankPlace_ = 0;
   bool closingByCode_ = false;
+  FramePlacement placement_{this};
 
   QLabel* mes_ = nullptr;
   RankTable* table_ = nullptr;

@@ -92,6 +92,15 @@ QColor Dimmed(const QPalette& palette, QPalette::ColorRole text, QPalette::Color
                 mix(fore.blue(), behind.blue()));
 }
 
+// A status bar panel shows what fits, cut with "…", and the whole text as
+// its tooltip when it was cut.
+void ShowInPanel(QLabel* panel, const QString& text) {
+  const int room = panel->contentsRect().width() - panel->indent() - 2 * panel->margin();
+  const QString shown = panel->fontMetrics().elidedText(text, Qt::ElideRight, room);
+  panel->setText(shown);
+  panel->setToolTip(shown == text ? QString() : text);
+}
+
 const QColor kMistakeText(0xE0, 0x00, 0x00);
 const QColor kMistakeBack(0xFF, 0xFF, 0xFF);
 
@@ -289,8 +298,8 @@ void Operation::Open() {
   LayOut(ShowsReadingLine(game_.Settings));
   ResetControls();
   // Load
-  panels_[0]->setText(game_.Set.QuestionTitle);
-  panels_[1]->setText(game_.Set.QuestionComment);
+  ShowInPanel(panels_[0], game_.Set.QuestionTitle);
+  ShowInPanel(panels_[1], game_.Set.QuestionComment);
   session_.OnSessionStart();  // starts CountDown, shows the ready texts
 
   placement_.Start({this}, [this] { CentreOnScreen(); });

@@ -60,7 +60,7 @@ OptionSet::OptionSet(GameState& game, Services& services, WindowFlow& flow)
           [this](const QString& text) { game_.PlayerName = text; });
   connect(startGame_, &QPushButton::clicked, this, &OptionSet::OnStartGame);
   connect(keyAssign, &QPushButton::clicked, this, [this] { flow_.ShowKeySettings(*this); });
-  connect(endApplicate, &QPushButton::clicked, this, [this] { services_.EndProgram(0); });
+  connect(endApplicate, &QPushButton::clicked, this, &OptionSet::OnEndApplicate);
 }
 
 void OptionSet::Open() {
@@ -75,9 +75,24 @@ void OptionSet::Open() {
   }
   // The name of the last ranking game, of this run or an earlier one.
   if (!game_.Settings.LastName.isEmpty()) SetNameText(game_.Settings.LastName);
-  startGame_->setFocus();
+  // In the name box, so that a typed name goes in at once; Enter there
+  // still starts the game (StartGame is the default button). A name already
+  // there is selected whole, so typing replaces it.
+  nameIn_->setFocus();
   show();
-  startGame_->setFocus();
+  nameIn_->setFocus();
+  nameIn_->selectAll();
+}
+
+void OptionSet::OnEndApplicate() {
+  // With the return option 閉じる leads back, as the other ends of a game do;
+  // opened first, so the program never runs out of windows.
+  if (game_.Settings.ReturnToSelMode) {
+    flow_.ReturnToModeSelection();
+    close();
+    return;
+  }
+  services_.EndProgram(0);
 }
 
 void OptionSet::SetNameText(const QString& name) {

@@ -1,5 +1,7 @@
 // OptionSet, the start options window before every ranking game: the current
-// top three, the player's name, start, key settings and quit.
+// top three, the player's name (the focus is there when it opens), start, key
+// settings and 閉じる, which ends the program, or with the return option
+// (終わったらモード選択に戻る) leads back to the mode selection window.
 #pragma once
 
 #include "ui/fixed_window.h"
@@ -28,6 +30,7 @@ class OptionSet final : public FixedWindow {
 
  private:
   void OnStartGame();
+  void OnEndApplicate();
 
   GameState& game_;
   Services& services_;

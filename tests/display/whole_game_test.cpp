@@ -134,9 +134,7 @@ TEST_F(WholeGame, RankingModeFromStartToASavedFirstPlace) {
   ASSERT_NE(Window("Romaflux - モード選択"), 0u);
   x.Tap(XK_Return);  // OK has the focus
   ASSERT_NE(Window("Romaflux - スタートオプション"), 0u);
-  x.Tap(XK_Tab);  // from Start past Close to the name box
-  x.Tap(XK_Tab);
-  x.Type("taro");
+  x.Type("taro");  // the focus is in the name box
   x.Tap(XK_Return);  // Start is the default button
   Play();
   const XWindowId score = Window("RX");
@@ -167,8 +165,7 @@ TEST_F(WholeGame, CustomModeFromPickingASetToNoMoreGames) {
   ASSERT_TRUE(WaitForInk(sel, kSetTitle));
   ClickTwips(sel, 4440, 1440, 1215, 375);  // OK
   ASSERT_NE(Window("キー設定"), 0u);
-  x.Tap(XK_Escape);  // does not close it
-  x.Tap(XK_Return);  // 閉じる, the default button
+  x.Tap(XK_Escape);  // closes it as 閉じる does
   Play();
   ASSERT_NE(Window("RX"), 0u);  // the summary: play again?
   x.Tap(XK_Tab);
@@ -191,11 +188,8 @@ TEST_F(WholeGame, RankingModeWithTheReturnOptionPlaysTwoGamesAndEndsFromTheModeS
     ASSERT_NE(Window("Romaflux - モード選択"), 0u);
     x.Tap(XK_Return);  // OK
     ASSERT_NE(Window("Romaflux - スタートオプション"), 0u);
-    if (round == 0) {
-      x.Tap(XK_Tab);
-      x.Tap(XK_Tab);
-      x.Type("taro");
-    }  // the second time the box already holds the name
+    if (round == 0) x.Type("taro");  // into the name box, which has the focus
+    // the second time the box already holds the name
     x.Tap(XK_Return);
     Play();
     ASSERT_NE(Window("RX"), 0u);  // the score

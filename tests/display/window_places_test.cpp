@@ -49,14 +49,20 @@ TEST_F(WindowPlaces, TheStartOptionsWindowOpensAtItsPlaceEachTimeAlsoAfterTheyWe
   EXPECT_TRUE(WaitUntil([&] { return ClientAt(options, 4410, 5430); })) << Where(options);
 }
 
-TEST_F(WindowPlaces, TheResultWindowOpensAtItsPlaceEachTimeAlsoAfterTheyWereMoved) {
+TEST_F(WindowPlaces, TheResultWindowsFrameIsCentredOnTheScreenAtEachOpening) {
   EndDialog& result = windows.Result();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const auto centred = [&] {
+    const auto frame = x.FrameRect(IdOf(result));
+    return frame && std::abs(frame->CentreX2() - (2 * area.x() + area.width())) <= 1 &&
+           std::abs(2 * frame->y + frame->height - (2 * area.y() + area.height())) <= 1;
+  };
   result.Open();
-  ASSERT_TRUE(WaitUntil([&] { return ClientAt(result, 45, 330); })) << Where(result);
+  ASSERT_TRUE(WaitUntil(centred)) << Where(result);
   MoveAway(result, 200, 150);
   result.hide();
   result.Open();
-  EXPECT_TRUE(WaitUntil([&] { return ClientAt(result, 45, 330); })) << Where(result);
+  EXPECT_TRUE(WaitUntil(centred)) << Where(result);
 }
 
 TEST_F(WindowPlaces, ThePlayWindowsFrameIsCentredOnTheScreenAtEachOpening) {

@@ -3,15 +3,19 @@
 // play window's engine on scripted timers and clock.
 #include "ui/game_windows.h"
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -174,7 +178,8 @@ TEST_F(GameRun, ARankingGameTakesFirstPlaceIsSavedAndLeadsBackToTheStartOptions)
 
 TEST_F(GameRun, EachWindowOpensAtItsOwnScreenPlace) {
   // The mode selection window is placed by its outer corner, the start
-  // options and result windows by the corner of their client area.
+  // options window by the corner of its client area; the result window is
+  // centred on the screen.
   const auto twips = [](int left, int top) {
     return QPoint(TwipsToPixelsX(left), TwipsToPixelsY(top));
   };
@@ -188,7 +193,9 @@ TEST_F(GameRun, EachWindowOpensAtItsOwnScreenPlace) {
   PlaySession(2);
   EndDialog& result = windows->Result();
   ASSERT_TRUE(result.isVisible());
-  EXPECT_EQ(result.geometry().topLeft(), twips(45, 330));
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE(std::abs(result.frameGeometry().center().x() - screen.center().x()), 1);
+  EXPECT_LE(std::abs(result.frameGeometry().center().y() - screen.center().y()), 1);
   ASSERT_NE(result.frameGeometry().topLeft(), result.geometry().topLeft())
       << "the platform must draw a frame for this test to tell the corners apart";
 }

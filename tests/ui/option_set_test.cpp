@@ -116,10 +116,29 @@ TEST_F(OptionSetWindow, EndApplicateEndsTheProgramAtOnce) {
   EXPECT_TRUE(flow.steps.empty());
 }
 
-TEST_F(OptionSetWindow, FocusStartsOnStartGameAndTabsThroughTheOrder) {
+TEST_F(OptionSetWindow, WithTheReturnOptionEndApplicateLeadsBackToTheModeSelection) {
+  game.Settings.ReturnToSelMode = true;
+  window.Open();
+  Button("EndApplicate")->click();
+  EXPECT_EQ(flow.steps, std::vector<std::string>{"ReturnToModeSelection"});
+  EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(OptionSetWindow, ARememberedNameIsSelectedSoTypingReplacesIt) {
+  game.Settings.LastName = QStringLiteral("old");
   window.Open();
   QApplication::setActiveWindow(&window);
-  ASSERT_EQ(window.focusWidget(), Button("StartGame"));
+  ASSERT_EQ(window.focusWidget(), NameIn());
+  QTest::keyClicks(NameIn(), QStringLiteral("new"));
+  EXPECT_EQ(game.PlayerName, QStringLiteral("new"));
+  QTest::keyClick(NameIn(), Qt::Key_Return);  // Enter in the box starts the game
+  EXPECT_EQ(flow.steps, std::vector<std::string>{"StartPlay"});
+}
+
+TEST_F(OptionSetWindow, FocusStartsInTheNameBoxAndTabsThroughTheOrder) {
+  window.Open();
+  QApplication::setActiveWindow(&window);
+  ASSERT_EQ(window.focusWidget(), NameIn());
   std::vector<QString> order;
   QWidget* at = Button("StartGame");
   for (int i = 0; i < 4; ++i) {
