@@ -63,6 +63,8 @@ inline constexpr std::array<Bool16 KeyPrefs::*, kKeyPrefCount> kKeyPrefFields = 
 };
 
 // The game's own settings, kept in Romaflux.ini beside Keys.RXC.
+inline constexpr int kDisplayScales[] = {100, 150, 200};
+
 struct GameSettings {
   // In the order of the settings file's lines.
   // A typed key is correct when it begins any valid romaji spelling of the
@@ -92,6 +94,12 @@ struct GameSettings {
   bool SkipKeySettings = false;
   // The first run's welcome has been shown.
   bool WelcomeShown = false;
+  // The chart's keys coloured by the finger that types them, the home keys
+  // marked and the next key's finger named.
+  bool FingerColours = false;
+  // 表示の大きさ of the play window and the chart, in percent of their
+  // layout: one of kDisplayScales.
+  int DisplayScale = 100;
 
   friend bool operator==(const GameSettings&, const GameSettings&) = default;
 };

@@ -1,6 +1,8 @@
 #include "prefs/game_settings.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -38,7 +40,11 @@ constexpr std::string_view kSessionMinutes = "SessionMinutes";
 constexpr LaterSetting kFlagsAfterMinutes[] = {
     {"SkipKeySettings", &GameSettings::SkipKeySettings},
     {"WelcomeShown", &GameSettings::WelcomeShown},
+    {"FingerColours", &GameSettings::FingerColours},
 };
+// 表示の大きさ, after those: a percent of kDisplayScales, written only when it
+// is not 100.
+constexpr std::string_view kDisplayScale = "DisplayScale";
 // A settings file is a few lines; anything far larger is not one.
 constexpr qint64 kMostBytes = 64 * 1024;
 
@@ -74,6 +80,19 @@ int ReadMinutes(QStringView value) {
   const int minutes = value.toInt(&ok);
   return ok && IsSessionMinutesChoice(minutes) && value.size() == 1 ? minutes
                                                                      : kDefaultSessionMinutes;
+}
+
+bool IsDisplayScale(int percent) {
+  return std::find(std::begin(kDisplayScales), std::end(kDisplayScales), percent) !=
+         std::end(kDisplayScales);
+}
+
+// A scale that is not offered reads as the default.
+int ReadScale(QStringView value) {
+  for (const int offered : kDisplayScales) {
+    if (value == QString::number(offered)) return offered;
+  }
+  return GameSettings{}.DisplayScale;
 }
 
 template <std::size_t N>
@@ -119,6 +138,12 @@ std::string GameSettingsText(const GameSettings& settings) {
     text += "\r\n";
   }
   WriteFlagsIfOn(text, settings, kFlagsAfterMinutes);
+  if (settings.DisplayScale != GameSettings{}.DisplayScale && IsDisplayScale(settings.DisplayScale)) {
+    text += kDisplayScale;
+    text += '=';
+    text += std::to_string(settings.DisplayScale);
+    text += "\r\n";
+  }
   return text;
 }
 
@@ -142,6 +167,7 @@ GameSettings ParseGameSettings(std::string_view bytes) {
       if (key == Latin1(later.key)) ReadFlag(value, settings.*later.field);
     }
     if (key == Latin1(kSessionMinutes)) settings.SessionMinutes = ReadMinutes(value);
+    if (key == Latin1(kDisplayScale)) settings.DisplayScale = ReadScale(value);
     for (const LaterSetting& later : kFlagsAfterMinutes) {
       if (key == Latin1(later.key)) ReadFlag(value, settings.*later.field);
     }

@@ -136,7 +136,10 @@ void GameWindows::ShowKeySettings(QWidget& opener) {
 
 void GameWindows::StartPlay() {
   Play().Open();
-  if (IsTrue(game_.KeyAssistOn)) Chart().Open(Play());
+  if (IsTrue(game_.KeyAssistOn)) {
+    Chart().ShowFingerColours(game_.Settings.FingerColours);
+    Chart().Open(Play());
+  }
 }
 
 void GameWindows::ReturnToModeSelection() {

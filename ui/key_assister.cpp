@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 
 #include "ui/app_icon.h"
@@ -17,14 +18,35 @@ namespace romaflux {
 
 namespace {
 
-QString ButtonStyle(std::uint32_t bgr) {
+// The bar of a home key, along its bottom edge as the bumps of F and J are
+// felt at the bottom of their keys.
+constexpr int kHomeBarPixels = 4;
+
+QString ButtonStyle(std::uint32_t bgr, bool homeMark) {
   // A style sheet with its own border: every style, Fusion and the
   // offscreen one included, then paints the background colour.
-  return QStringLiteral(
-             "QPushButton { background-color: %1; color: black;"
-             " border: 1px solid #808080; }"
-             " QPushButton:focus { border: 1px dotted black; }")
-      .arg(ColorFromBgr(bgr).name());
+  QString style = QStringLiteral(
+                      "QPushButton { background-color: %1; color: black;"
+                      " border: 1px solid #808080; }"
+                      " QPushButton:focus { border: 1px dotted black; }")
+                      .arg(ColorFromBgr(bgr).name());
+  if (homeMark) {
+    style += QStringLiteral(" QPushButton, QPushButton:focus { border-bottom: %1px solid #303030; }")
+                 .arg(kHomeBarPixels);
+  }
+  return style;
+}
+
+// The next key's finger, and the one that holds Shift for it: the little
+// finger of the other hand.
+QString FingerLine(int index, bool shifted) {
+  const Finger finger = FingerOf(index);
+  QString line = FingerName(finger);
+  if (shifted) {
+    line += QStringLiteral(u"（Shift は%1）")
+                .arg(FingerName(IsLeftHand(finger) ? Finger::kRightLittle : Finger::kLeftLittle));
+  }
+  return line;
 }
 
 }  // namespace
@@ -36,7 +58,7 @@ KeyAssister::KeyAssister()
   setObjectName(QStringLiteral("KeyAssister"));
   setWindowTitle(QStringLiteral(u"キーボード表"));
   setWindowIcon(AppIcon());
-  setFixedSize(TwipsToPixelsX(kKeyChartWidth), TwipsToPixelsY(kKeyChartHeight));
+  SetClientTwips(*this, kKeyChartWidth, kKeyChartHeight);
   setAttribute(Qt::WA_InputMethodEnabled, false);
   // The chart itself takes the focus only to hand it on to the play window.
   setFocusPolicy(Qt::StrongFocus);
@@ -56,16 +78,35 @@ KeyAssister::KeyAssister()
     previous = button;
     buttons_[static_cast<std::size_t>(i)] = button;
     colors_[static_cast<std::size_t>(i)] = ~kKeyWhite;  // forces the first paint
-    SetButtonColor(i, kKeyWhite);
+    SetButtonColor(i, kKeyWhite, false);
   }
+  // Right of the space bar, in the window's own colours.
+  fingerLine_ = new QLabel(this);
+  fingerLine_->setObjectName(QStringLiteral("FingerLine"));
+  fingerLine_->setTextFormat(Qt::PlainText);
+  fingerLine_->setFont(MsPGothic(11.25));
+  PlaceTwips(fingerLine_, 3600, 2040, 2760, 495);
+  fingerLine_->hide();
 }
 
-void KeyAssister::SetButtonColor(int index, std::uint32_t bgr) {
+void KeyAssister::ShowFingerColours(bool on) {
+  if (on == fingerColours_) return;
+  fingerColours_ = on;
+  fingerLine_->setVisible(on);
+  Recolour();
+}
+
+QString KeyAssister::FingerText() const {
+  return fingerColours_ ? fingerLine_->text() : QString();
+}
+
+void KeyAssister::SetButtonColor(int index, std::uint32_t bgr, bool homeMark) {
   const auto at = static_cast<std::size_t>(index);
   // Style sheets are costly to apply; this runs after every key.
-  if (colors_[at] == bgr) return;
+  if (colors_[at] == bgr && homeMarks_[at] == homeMark) return;
   colors_[at] = bgr;
-  buttons_[at]->setStyleSheet(ButtonStyle(bgr));
+  homeMarks_[at] = homeMark;
+  buttons_[at]->setStyleSheet(ButtonStyle(bgr, homeMark));
 }
 
 std::uint32_t KeyAssister::ButtonColor(int index) const {
@@ -85,22 +126,29 @@ void KeyAssister::FlashMistake(const QString& typed) {
 
 void KeyAssister::Recolour() {
   std::array<std::uint32_t, kKeyButtonCount> wanted;
-  wanted.fill(kKeyWhite);
+  for (int i = 0; i < kKeyButtonCount; ++i) {
+    wanted[static_cast<std::size_t>(i)] =
+        fingerColours_ ? kFingerColours[static_cast<int>(FingerOf(i))] : kKeyWhite;
+  }
+  QString fingerLine;
+  // The colours of the keys that type text, over the fingers' own.
   const auto light = [&](const QString& text, std::uint32_t unshifted, std::uint32_t shifted) {
     if (text.size() != 1) return;
     const char16_t c = text.at(0).unicode();
     for (int i = 0; i < kKeyButtonCount; ++i) {
       const KeyFace& key = KeyFaceAt(i);
-      if (c == key.unshifted) {
-        wanted[static_cast<std::size_t>(i)] = unshifted;
-      } else if (key.shifted != kNoShifted && c == key.shifted) {
-        wanted[static_cast<std::size_t>(i)] = shifted;
-      }
+      const bool plain = c == key.unshifted;
+      if (!plain && (key.shifted == kNoShifted || c != key.shifted)) continue;
+      wanted[static_cast<std::size_t>(i)] = plain ? unshifted : shifted;
+      if (fingerLine.isEmpty()) fingerLine = FingerLine(i, !plain);
     }
   };
   light(nextKey_, kKeyLightRed, kKeyLightBlue);
+  if (fingerColours_) fingerLine_->setText(fingerLine);
   light(mistake_, kKeyMistake, kKeyMistake);
-  for (int i = 0; i < kKeyButtonCount; ++i) SetButtonColor(i, wanted[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < kKeyButtonCount; ++i) {
+    SetButtonColor(i, wanted[static_cast<std::size_t>(i)], fingerColours_ && IsHomeKey(i));
+  }
 }
 
 void KeyAssister::RecieveShift(Bool16 shiftOn) {
@@ -109,6 +157,8 @@ void KeyAssister::RecieveShift(Bool16 shiftOn) {
 
 void KeyAssister::Open(Operation& play) {
   play_ = &play;
+  // As large as the play window it hangs from.
+  ScaleWindow(*this, WindowScale(play));
   if (!CanPlaceWindows()) {
     OpenDocked(play);
     return;

@@ -1,6 +1,9 @@
 // The keyboard chart: 49 keys of a Japanese layout below the play window; the
 // key of the next character is light red, light blue when it needs Shift.
-// Characters typed on the chart go on to the play window.
+// With the finger colours on, every other key has the pale colour of the
+// finger that types it, the home keys F and J a bar along their bottom edge,
+// and a line beside the space bar names the next key's finger. Characters
+// typed on the chart go on to the play window.
 #pragma once
 
 #include <array>
@@ -12,6 +15,7 @@
 #include "ui/frame_placement.h"
 #include "ui/key_layout.h"
 
+class QLabel;
 class QPushButton;
 
 namespace romaflux {
@@ -22,6 +26,19 @@ inline constexpr std::uint32_t kKeyWhite = 0xFFFFFF;
 inline constexpr std::uint32_t kKeyLightRed = 0x8080FF;   // typed without Shift
 inline constexpr std::uint32_t kKeyLightBlue = 0xFF8080;  // typed with Shift
 inline constexpr std::uint32_t kKeyMistake = 0x3030D0;    // a wrong key, for a moment
+// By Finger, left little finger first: pale, so that black letters and the
+// next key's colours stand out on every one of them.
+inline constexpr std::uint32_t kFingerColours[kFingerCount] = {
+    0x9AEBF5,  // left little: yellow
+    0xA0EFC9,  // left ring: lime
+    0xC6E9A4,  // left middle: mint
+    0xF0DDA4,  // left index: sky
+    0xE0E0E0,  // thumbs: grey
+    0x9AC4F8,  // right index: peach
+    0xF5C7D9,  // right middle: lavender
+    0xD4C0F6,  // right ring: rose
+    0xBEE0F3,  // right little: sand
+};
 
 class KeyAssister final : public QWidget {
  public:
@@ -31,6 +48,11 @@ class KeyAssister final : public QWidget {
   // the chart.
   void RecieveKey(const QString& nextChar);
   void RecieveShift(Bool16 shiftOn);  // does nothing
+  // The finger colours on or off (off when built); takes effect at once.
+  void ShowFingerColours(bool on);
+  bool ShowsFingerColours() const { return fingerColours_; }
+  // What the finger line says: the next key's finger, empty when there is
+  // no next key or the finger colours are off.
   // Colours the key that types typed as a wrong key, over the next key's
   // colour; empty ends it.
   void FlashMistake(const QString& typed);
@@ -47,6 +69,8 @@ class KeyAssister final : public QWidget {
   // framed.
   const FramePlacement& Placement() const { return placement_; }
 
+  QString FingerText() const;
+
   // The background of KeyButton(index), as 0x00BBGGRR.
   std::uint32_t ButtonColor(int index) const;
 
@@ -56,7 +80,7 @@ class KeyAssister final : public QWidget {
 
  private:
   void Recolour();
-  void SetButtonColor(int index, std::uint32_t bgr);
+  void SetButtonColor(int index, std::uint32_t bgr, bool homeMark);
   void PlaceUnder(Operation& play);
   void OpenDocked(Operation& play);
 
@@ -64,6 +88,9 @@ class KeyAssister final : public QWidget {
   FramePlacement placement_{this};
   std::array<QPushButton*, kKeyButtonCount> buttons_{};
   std::array<std::uint32_t, kKeyButtonCount> colors_{};
+  std::array<bool, kKeyButtonCount> homeMarks_{};
+  QLabel* fingerLine_ = nullptr;
+  bool fingerColours_ = false;
   QString nextKey_;
   QString mistake_;
 };

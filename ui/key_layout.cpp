@@ -1,5 +1,8 @@
 #include "ui/key_layout.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace romaflux {
 
 namespace {
@@ -18,6 +21,18 @@ constexpr KeyFace kKeys[kKeyButtonCount] = {
     {u'n', u'N'},       {u'm', u'M'}, {u',', u'<'}, {u'.', u'>'},       {u'/', u'?'}, {u'\\', u'_'},
     {u' ', kNoShifted},
 };
+
+// By column from the row's first key: rows start further right going down,
+// so the fingers' columns are slanted as on a keyboard. A row's keys beyond
+// the little finger's first column are the little finger's too.
+constexpr Finger kColumnFingers[] = {
+    Finger::kLeftLittle, Finger::kLeftRing,   Finger::kLeftMiddle, Finger::kLeftIndex,
+    Finger::kLeftIndex,  Finger::kRightIndex, Finger::kRightIndex, Finger::kRightMiddle,
+    Finger::kRightRing,  Finger::kRightLittle,
+};
+constexpr int kRowStarts[] = {0, 13, 25, 37};
+constexpr int kHomeF = 28;
+constexpr int kHomeJ = 31;
 
 }  // namespace
 
@@ -44,6 +59,39 @@ QString KeyCaption(int index) {
 bool KeyTypes(int index, QChar c) {
   const KeyFace& key = kKeys[index];
   return c.unicode() == key.unshifted || (key.shifted != kNoShifted && c.unicode() == key.shifted);
+}
+
+Finger FingerOf(int index) {
+  if (index == kSpaceBar) return Finger::kThumb;
+  int start = 0;
+  for (const int rowStart : kRowStarts) {
+    if (index >= rowStart) start = rowStart;
+  }
+  const int column = std::min(index - start, static_cast<int>(std::size(kColumnFingers)) - 1);
+  return kColumnFingers[column];
+}
+
+QString FingerName(Finger finger) {
+  switch (finger) {
+    case Finger::kLeftLittle: return QStringLiteral(u"左手小指");
+    case Finger::kLeftRing: return QStringLiteral(u"左手薬指");
+    case Finger::kLeftMiddle: return QStringLiteral(u"左手中指");
+    case Finger::kLeftIndex: return QStringLiteral(u"左手人差し指");
+    case Finger::kThumb: return QStringLiteral(u"親指");
+    case Finger::kRightIndex: return QStringLiteral(u"右手人差し指");
+    case Finger::kRightMiddle: return QStringLiteral(u"右手中指");
+    case Finger::kRightRing: return QStringLiteral(u"右手薬指");
+    case Finger::kRightLittle: return QStringLiteral(u"右手小指");
+  }
+  return {};
+}
+
+bool IsLeftHand(Finger finger) {
+  return finger < Finger::kThumb;
+}
+
+bool IsHomeKey(int index) {
+  return index == kHomeF || index == kHomeJ;
 }
 
 }  // namespace romaflux

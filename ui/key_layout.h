@@ -1,7 +1,7 @@
 // The Japanese keyboard of the keyboard chart: 49 keys in four rows and the
 // space bar, each with its place in twips, its caption and the characters it
-// types without and with Shift. The chart and the statistics window's miss
-// map both draw it.
+// types without and with Shift, and the finger that types it in touch typing.
+// The chart and the statistics window's miss map both draw it.
 #pragma once
 
 #include <QRect>
@@ -28,5 +28,29 @@ QString KeyCaption(int index);
 
 // Whether the key types c, with or without Shift.
 bool KeyTypes(int index, QChar c);
+
+// The usual touch-typing assignment: each little, ring and middle finger one
+// column (the little fingers also every key beyond it), each index finger two
+// columns, the thumbs the space bar.
+enum class Finger {
+  kLeftLittle,
+  kLeftRing,
+  kLeftMiddle,
+  kLeftIndex,
+  kThumb,
+  kRightIndex,
+  kRightMiddle,
+  kRightRing,
+  kRightLittle,
+};
+inline constexpr int kFingerCount = 9;
+
+Finger FingerOf(int index);
+// As a learner is told it: "左手人差し指".
+QString FingerName(Finger finger);
+// Whether the finger is on the left hand (the thumbs are on neither).
+bool IsLeftHand(Finger finger);
+// The F and J keys, where the index fingers rest.
+bool IsHomeKey(int index);
 
 }  // namespace romaflux

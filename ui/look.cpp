@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 
 namespace romaflux {
@@ -14,6 +15,15 @@ namespace romaflux {
 namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
+constexpr int kFullScale = 100;
+
+// Where a window and its controls keep what scaling needs.
+constexpr char kScaleProperty[] = "romafluxScale";
+constexpr char kTwipsProperty[] = "romafluxTwips";
+constexpr char kClientTwipsProperty[] = "romafluxClientTwips";
+constexpr char kDesignFontProperty[] = "romafluxDesignFont";
+constexpr char kScaledFontProperty[] = "romafluxScaledFont";
+constexpr char kOwnFontProperty[] = "romafluxOwnFont";
 
 double DpiX() {
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -44,24 +54,114 @@ QFont Named(const QString& family, double points, bool bold) {
   return font;
 }
 
+int ScaledPixels(int twips, double dpi, int percent) {
+  return static_cast<int>(std::lround(twips * dpi * percent / (kTwipsPerInch * kFullScale)));
+}
+
+QRect ScaledTwipsRect(const QRect& twips, int percent) {
+  // Edges are converted, not sizes, so neighbouring controls meet exactly.
+  const double dpiX = DpiX();
+  const double dpiY = DpiY();
+  const int x = ScaledPixels(twips.x(), dpiX, percent);
+  const int y = ScaledPixels(twips.y(), dpiY, percent);
+  return QRect(x, y, ScaledPixels(twips.x() + twips.width(), dpiX, percent) - x,
+               ScaledPixels(twips.y() + twips.height(), dpiY, percent) - y);
+}
+
+void SetScaledClientSize(QWidget& window, const QSize& twips, int percent) {
+  window.setFixedSize(ScaledPixels(twips.width(), DpiX(), percent),
+                      ScaledPixels(twips.height(), DpiY(), percent));
+}
+
+// A control's own font at percent: its font at 100 is remembered the first
+// time, and again whenever its font is no longer the one scaling gave it.
+void ScaleFont(QWidget& widget, int percent) {
+  if (!widget.testAttribute(Qt::WA_SetFont) || widget.property(kOwnFontProperty).toBool()) return;
+  const QVariant scaled = widget.property(kScaledFontProperty);
+  if (!scaled.isValid() || scaled.value<QFont>() != widget.font()) {
+    widget.setProperty(kDesignFontProperty, widget.font());
+  }
+  const QFont font = ScaledFont(widget.property(kDesignFontProperty).value<QFont>(), percent);
+  widget.setFont(font);
+  widget.setProperty(kScaledFontProperty, widget.font());
+}
+
+// The control and its children, down to but not into other windows (a box
+// the window is the parent of keeps its own look).
+void ScaleControls(QWidget& widget, int percent) {
+  const QVariant twips = widget.property(kTwipsProperty);
+  if (twips.isValid()) widget.setGeometry(ScaledTwipsRect(twips.toRect(), percent));
+  // A window drawn inside another (the docked chart) keeps its own size.
+  const QVariant client = widget.property(kClientTwipsProperty);
+  if (client.isValid()) SetScaledClientSize(widget, client.toSize(), percent);
+  ScaleFont(widget, percent);
+  for (QObject* child : widget.children()) {
+    auto* control = qobject_cast<QWidget*>(child);
+    if (control != nullptr && !control->isWindow()) ScaleControls(*control, percent);
+  }
+}
+
 }  // namespace
 
 int TwipsToPixelsX(int twips) {
-  return static_cast<int>(std::lround(twips * DpiX() / kTwipsPerInch));
+  return ScaledPixels(twips, DpiX(), kFullScale);
 }
 int TwipsToPixelsY(int twips) {
-  return static_cast<int>(std::lround(twips * DpiY() / kTwipsPerInch));
+  return ScaledPixels(twips, DpiY(), kFullScale);
 }
 
-QRect TwipsRect(int left, int top, int width, int height) {
-  // Edges are converted, not sizes, so neighbouring controls meet exactly.
-  const int x = TwipsToPixelsX(left);
-  const int y = TwipsToPixelsY(top);
-  return QRect(x, y, TwipsToPixelsX(left + width) - x, TwipsToPixelsY(top + height) - y);
+QRect TwipsRect(int left, int top, int width, int height, int percent) {
+  return ScaledTwipsRect(QRect(left, top, width, height), percent);
 }
 
 void PlaceTwips(QWidget* widget, int left, int top, int width, int height) {
-  widget->setGeometry(TwipsRect(left, top, width, height));
+  const QRect twips(left, top, width, height);
+  widget->setProperty(kTwipsProperty, twips);
+  widget->setGeometry(ScaledTwipsRect(twips, WindowScale(*widget)));
+}
+
+void SetClientTwips(QWidget& window, int width, int height) {
+  const QSize twips(width, height);
+  window.setProperty(kClientTwipsProperty, twips);
+  SetScaledClientSize(window, twips, WindowScale(window));
+}
+
+void ScaleWindow(QWidget& window, int percent) {
+  if (percent == WindowScale(window)) return;
+  window.setProperty(kScaleProperty, percent);
+  const QVariant client = window.property(kClientTwipsProperty);
+  if (client.isValid()) SetScaledClientSize(window, client.toSize(), percent);
+  // The window's font first: its controls' fonts are resolved against it.
+  ScaleFont(window, percent);
+  for (QObject* child : window.children()) {
+    auto* control = qobject_cast<QWidget*>(child);
+    if (control != nullptr && !control->isWindow()) ScaleControls(*control, percent);
+  }
+}
+
+int WindowScale(const QWidget& widget) {
+  const QWidget* window = widget.window();
+  const QVariant scale = window != nullptr ? window->property(kScaleProperty) : QVariant();
+  return scale.isValid() ? scale.toInt() : kFullScale;
+}
+
+QFont ScaledFont(const QFont& font, int percent) {
+  if (percent == kFullScale) return font;
+  QFont scaled = font;
+  const double factor = percent / static_cast<double>(kFullScale);
+  if (font.pointSizeF() > 0) {
+    scaled.setPointSizeF(font.pointSizeF() * factor);
+  } else if (font.pixelSize() > 0) {
+    scaled.setPixelSize(static_cast<int>(std::lround(font.pixelSize() * factor)));
+  }
+  if (font.letterSpacingType() == QFont::AbsoluteSpacing) {
+    scaled.setLetterSpacing(QFont::AbsoluteSpacing, font.letterSpacing() * factor);
+  }
+  return scaled;
+}
+
+void KeepOwnFont(QWidget& widget) {
+  widget.setProperty(kOwnFontProperty, true);
 }
 
 QFont MsGothic(double points, bool bold) {

@@ -16,10 +16,29 @@ namespace romaflux {
 // 1440 twips per inch, at the screen's logical DPI.
 int TwipsToPixelsX(int twips);
 int TwipsToPixelsY(int twips);
-QRect TwipsRect(int left, int top, int width, int height);
+// At percent of the layout's size: see ScaleWindow.
+QRect TwipsRect(int left, int top, int width, int height, int percent = 100);
 
-// Places a child at its twip rectangle.
+// Places a child at its twip rectangle, at its window's scale.
 void PlaceTwips(QWidget* widget, int left, int top, int width, int height);
+// Gives a window, or a control that holds others, its fixed size in twips at
+// its window's scale.
+void SetClientTwips(QWidget& window, int width, int height);
+
+// 表示の大きさ: a window drawn at percent of its twips layout, as a logical
+// DPI that many percent of the screen's would draw it: every control placed
+// by PlaceTwips, the client size of SetClientTwips and every font a control
+// names. The window's scale is its own (100 until set); the controls
+// remember their twips, so a built window is laid out again in place. A font
+// set on a control after a scaling is taken for one at 100 at the next.
+void ScaleWindow(QWidget& window, int percent);
+// The scale of widget's window, in percent.
+int WindowScale(const QWidget& widget);
+// font drawn at percent: its size, and letter spacing given in pixels.
+QFont ScaledFont(const QFont& font, int percent);
+// Marks a control that sets its own font from ScaledFont (a line fitted to
+// its room): ScaleWindow leaves its font alone.
+void KeepOwnFont(QWidget& widget);
 
 // "ＭＳ ゴシック" and "ＭＳ Ｐゴシック", or where they are not installed the
 // first installed stand-in (the faces' English names, IPAGothic, IPAPGothic,

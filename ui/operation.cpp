@@ -229,9 +229,7 @@ void Operation::BuildStatusBar() {
     panel->setFont(MsGothic(8.25));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setIndent(2);
-    panel->setGeometry(TwipsToPixelsX(panelLeft), 0,
-                       TwipsToPixelsX(panelLeft + panelWidths[i]) - TwipsToPixelsX(panelLeft),
-                       sBar_->height());
+    PlaceTwips(panel, panelLeft, 0, panelWidths[i], 255);
     panelLeft += panelWidths[i];
     panels_[i] = panel;
   }
@@ -252,7 +250,7 @@ void Operation::LayOut(bool readingLine) {
   PlaceTwips(scoreShower_, 2040, 1560 + row, 975, 255);
   PlaceTwips(dummy_, 1560, 1920 + row, 585, 315);
   PlaceTwips(sBar_, 0, kClientHeight + row - 255, kClientWidth, 255);
-  body_->resize(TwipsToPixelsX(kClientWidth), TwipsToPixelsY(kClientHeight + row));
+  SetClientTwips(*body_, kClientWidth, kClientHeight + row);
   FitAroundBody();
 }
 
@@ -289,6 +287,7 @@ void Operation::ResetControls() {
 }
 
 void Operation::Open() {
+  ScaleWindow(*this, game_.Settings.DisplayScale);
   // A game without the chart has the window at its own size; the chart
   // docks again when it opens.
   if (docked_ != nullptr) {

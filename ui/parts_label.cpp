@@ -8,15 +8,37 @@
 namespace romaflux {
 
 PartsLabel::PartsLabel(QWidget* parent, const QFont& fullFont, Qt::Alignment alignment)
-    : QLabel(parent), fullFont_(fullFont) {
+    : QLabel(parent), fullFont_(fullFont), scaledFull_(fullFont) {
   setTextFormat(Qt::PlainText);
   setAlignment(alignment | Qt::AlignVCenter);
   setFont(fullFont);
+  // Its window's scale reaches the line through its size (resizeEvent).
+  KeepOwnFont(*this);
+  SetIndentFor(fullFont);
+}
+
+void PartsLabel::SetIndentFor(const QFont& full) {
   // A framed label left to itself indents by half an "x" of its current font,
   // which the fitting must know: fixed here, the shrunk keys keep it too.
-  setIndent(alignment.testFlag(Qt::AlignHCenter)
+  setIndent(alignment().testFlag(Qt::AlignHCenter)
                 ? 0
-                : QFontMetrics(fullFont).horizontalAdvance(QLatin1Char('x')) / 2);
+                : QFontMetrics(full).horizontalAdvance(QLatin1Char('x')) / 2);
+}
+
+void PartsLabel::Fit() {
+  QString whole;
+  for (const Part& part : parts_) whole += part.Text;
+  setFont(FittingFont(scaledFull_, whole, TextRect().width()));
+}
+
+void PartsLabel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  // Placed anew, perhaps at another scale of its window.
+  const QFont full = ScaledFont(fullFont_, WindowScale(*this));
+  if (full == scaledFull_) return;
+  scaledFull_ = full;
+  SetIndentFor(full);
+  Fit();
 }
 
 QRect PartsLabel::TextRect() const {
@@ -30,7 +52,7 @@ void PartsLabel::SetParts(std::vector<Part> parts) {
   parts_ = std::move(parts);
   QString whole;
   for (const Part& part : parts_) whole += part.Text;
-  setFont(FittingFont(fullFont_, whole, TextRect().width()));
+  setFont(FittingFont(scaledFull_, whole, TextRect().width()));
   // Also repaints; the same text still needs it when only a colour changed.
   if (text() == whole) update();
   setText(whole);

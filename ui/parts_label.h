@@ -23,7 +23,7 @@ class PartsLabel final : public QLabel {
     friend bool operator==(const Part&, const Part&) = default;
   };
 
-  // fullFont is the line's font when the text fits; alignment is left or
+  // fullFont is the line's font when the text fits, at its window's scale; alignment is left or
   // centred, always vertically centred. A left-aligned line keeps an indent
   // of half an "x" of fullFont, as a framed label gives its text.
   PartsLabel(QWidget* parent, const QFont& fullFont, Qt::Alignment alignment);
@@ -39,9 +39,15 @@ class PartsLabel final : public QLabel {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void SetIndentFor(const QFont& full);
+  // The font that fits the parts into TextRect().
+  void Fit();
+
   QFont fullFont_;
+  QFont scaledFull_;
   std::vector<Part> parts_;
 };
 

@@ -43,7 +43,7 @@ QLabel* SetLabel(QWidget* parent, const char* name, int left, int top, int width
 }  // namespace
 
 SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
-    : FixedWindow(kSelModeCaption.toString(), 6030, 3750),
+    : FixedWindow(kSelModeCaption.toString(), 6030, 4110),
       game_(game),
       services_(services),
       flow_(flow) {
@@ -54,6 +54,7 @@ SelMode::SelMode(GameState& game, Services& services, WindowFlow& flow)
   BuildOptionFrame();
   BuildButtons();
   BuildSessionLength();
+  BuildDisplayScale();
   SetTabOrder();
   ConnectControls();
   MoveToTwips(2760, 3750);
@@ -87,7 +88,7 @@ void SelMode::BuildModeAndSetControls() {
 void SelMode::BuildOptionFrame() {
   auto* frame = new CaptionFrame(QStringLiteral(u"その他設定"), this);
   frame->setObjectName(QStringLiteral("Frame1"));
-  PlaceTwips(frame, 120, 1320, 2895, 2415);
+  PlaceTwips(frame, 120, 1320, 2895, 2775);
   useKeyAssist_ = new QCheckBox(QStringLiteral(u"キーボード表を表示する"), frame);
   useKeyAssist_->setObjectName(QStringLiteral("UseKeyAssist"));
   PlaceTwips(useKeyAssist_, 240, 240, 2295, 255);
@@ -122,6 +123,8 @@ void SelMode::BuildOptionFrame() {
   showReading_ = playOption(u"読みを表示する", "ShowReading", 1320, &GameSettings::ShowReading);
   hideRomaji_ = playOption(u"ローマ字を隠す", "HideRomaji", 1680, &GameSettings::HideRomaji);
   showMistakes_ = playOption(u"ミスを表示する", "ShowMistakes", 2040, &GameSettings::ShowMistakes);
+  fingerColours_ =
+      playOption(u"指の色を表示する", "FingerColours", 2400, &GameSettings::FingerColours);
 }
 
 void SelMode::BuildButtons() {
@@ -149,6 +152,20 @@ void SelMode::BuildSessionLength() {
   sessionLength_->setEnabled(false);
 }
 
+void SelMode::BuildDisplayScale() {
+  // Under the session length: the play window's and the chart's size.
+  auto* label = new QLabel(QStringLiteral(u"表示の大きさ"), this);
+  label->setObjectName(QStringLiteral("DisplayScaleLabel"));
+  PlaceTwips(label, 3120, 3000, 1215, 255);
+  displayScale_ = new QComboBox(this);
+  displayScale_->setObjectName(QStringLiteral("DisplayScale"));
+  PlaceTwips(displayScale_, 4440, 2940, 1215, 375);
+  for (const int percent : kDisplayScales) {
+    displayScale_->addItem(QStringLiteral("%1%").arg(percent), percent);
+  }
+  label->setBuddy(displayScale_);
+}
+
 void SelMode::SetTabOrder() {
   setTabOrder(ok_, modeL_);
   setTabOrder(modeL_, modeC_);
@@ -159,9 +176,11 @@ void SelMode::SetTabOrder() {
   setTabOrder(returnToSelMode_, showReading_);
   setTabOrder(showReading_, hideRomaji_);
   setTabOrder(hideRomaji_, showMistakes_);
-  setTabOrder(showMistakes_, quit_);
+  setTabOrder(showMistakes_, fingerColours_);
+  setTabOrder(fingerColours_, quit_);
   setTabOrder(quit_, stats_);
   setTabOrder(stats_, sessionLength_);
+  setTabOrder(sessionLength_, displayScale_);
   ok_->setFocus();
 }
 
@@ -183,6 +202,10 @@ void SelMode::ConnectControls() {
     game_.Settings.SessionMinutes = sessionLength_->itemData(index).toInt();
     SaveGameSettings(game_.Settings, services_.DataFolder());
   });
+  connect(displayScale_, &QComboBox::activated, this, [this](int index) {
+    game_.Settings.DisplayScale = displayScale_->itemData(index).toInt();
+    SaveGameSettings(game_.Settings, services_.DataFolder());
+  });
 }
 
 QString SelMode::Caption() const {
@@ -198,6 +221,8 @@ void SelMode::Open() {
   game_.Settings = LoadGameSettings(own);
   anySpelling_->setChecked(game_.Settings.AnySpelling);
   showReading_->setChecked(game_.Settings.ShowReading);
+  fingerColours_->setChecked(game_.Settings.FingerColours);
+  displayScale_->setCurrentIndex(displayScale_->findData(game_.Settings.DisplayScale));
   hideRomaji_->setChecked(game_.Settings.HideRomaji);
   showMistakes_->setChecked(game_.Settings.ShowMistakes);
   useKeyAssist_->setChecked(game_.Settings.KeyChart);

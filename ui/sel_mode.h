@@ -2,8 +2,9 @@
 // or custom mode with a *.RXW file of the program folder or the player's own
 // folder (ListQuestionSets), whether the keyboard chart is shown, whether any
 // valid spelling of a question is accepted, the play window's reading line,
-// hidden romaji and shown mistakes, whether a game leads back here instead
-// of ending the program, and the length of a custom session (練習時間) (all
+// hidden romaji and shown mistakes, the chart's finger colours, whether a game
+// leads back here instead of ending the program, the length of a custom
+// session (練習時間) and 表示の大きさ of the play window and the chart (all
 // remembered in the game's settings file).
 // While a set loads its caption says so. A custom set that fails to load is
 // reported and refused, and the window stays with no set chosen. Its 成績
@@ -48,6 +49,7 @@ class SelMode final : public FixedWindow, public LoadWindow {
   void BuildOptionFrame();
   void BuildButtons();
   void BuildSessionLength();
+  void BuildDisplayScale();
   void SetTabOrder();
   void ConnectControls();
 
@@ -80,11 +82,13 @@ class SelMode final : public FixedWindow, public LoadWindow {
   QCheckBox* showReading_ = nullptr;
   QCheckBox* hideRomaji_ = nullptr;
   QCheckBox* showMistakes_ = nullptr;
+  QCheckBox* fingerColours_ = nullptr;
   QCheckBox* returnToSelMode_ = nullptr;
   QPushButton* quit_ = nullptr;
   QPushButton* ok_ = nullptr;
   QPushButton* stats_ = nullptr;
   QComboBox* sessionLength_ = nullptr;  // 練習時間, custom mode only
+  QComboBox* displayScale_ = nullptr;   // 表示の大きさ
 };
 
 }  // namespace romaflux

@@ -293,5 +293,58 @@ TEST(GameSettingsFile, ASessionLengthThatIsNoChoiceReadsAsTwoMinutes) {
   EXPECT_EQ(GameSettingsText(odd), "AnySpelling=0\r\n");
 }
 
+// The finger colours and 表示の大きさ: each line only when not the default,
+// after every earlier key; a scale that is not offered reads as 100 and is
+// never written.
+TEST(GameSettingsFile, TheFingerColoursAndTheScaleComeLastAndOnlyWhenNotTheDefault) {
+  struct Row {
+    const char* name;
+    bool fingers;
+    int scale;
+    bool earlier;  // ShowMistakes, SessionMinutes 1 and WelcomeShown too
+    std::string bytes;
+  };
+  const Row rows[] = {
+      {"defaults", false, 100, false, "AnySpelling=0\r\n"},
+      {"finger colours", true, 100, false, "AnySpelling=0\r\nFingerColours=1\r\n"},
+      {"150%", false, 150, false, "AnySpelling=0\r\nDisplayScale=150\r\n"},
+      {"200% after every earlier key", true, 200, true,
+       "AnySpelling=0\r\nShowMistakes=1\r\nSessionMinutes=1\r\nWelcomeShown=1\r\n"
+       "FingerColours=1\r\nDisplayScale=200\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    GameSettings settings;
+    settings.FingerColours = row.fingers;
+    settings.DisplayScale = row.scale;
+    settings.ShowMistakes = row.earlier;
+    settings.SessionMinutes = row.earlier ? 1 : 2;
+    settings.WelcomeShown = row.earlier;
+    testing::TempFolder folder;
+    SaveGameSettings(settings, folder.Path());
+    EXPECT_EQ(folder.Read(kFile), row.bytes);
+    EXPECT_EQ(LoadGameSettings(folder.Path()), settings);
+  }
+  struct Read {
+    const char* bytes;
+    int scale;
+  };
+  const Read reads[] = {
+      {"DisplayScale=150\r\n", 150},  {"DisplayScale = 200 \r\n", 200},
+      {"DisplayScale=100\r\n", 100},  {"DisplayScale=120\r\n", 100},
+      {"DisplayScale=150%\r\n", 100}, {"DisplayScale=0150\r\n", 100},
+      {"DisplayScale=\r\n", 100},     {"displayscale=150\r\n", 100},
+      {"DisplayScale=200\r\nDisplayScale=9\r\n", 100},
+      {"DisplayScale=9\r\nDisplayScale=200\r\n", 200},
+  };
+  for (const Read& read : reads) {
+    SCOPED_TRACE(read.bytes);
+    EXPECT_EQ(ParseGameSettings(read.bytes).DisplayScale, read.scale);
+  }
+  GameSettings odd;
+  odd.DisplayScale = 120;
+  EXPECT_EQ(GameSettingsText(odd), "AnySpelling=0\r\n");
+}
+
 }  // namespace
 }  // namespace romaflux

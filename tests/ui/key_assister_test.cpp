@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <vector>
 
 #include <QPushButton>
 #include <QTest>
@@ -109,6 +111,123 @@ TEST_F(KeyChartTest, LayoutCaptionsAndFontsFollowTheJapaneseKeyboard) {
   EXPECT_FALSE(KeyButton(chart, 0)->font().bold());
   EXPECT_DOUBLE_EQ(KeyButton(chart, 0)->font().pointSizeF(), 9.75);
   for (int i = 0; i < kKeyButtonCount; ++i) EXPECT_EQ(chart.ButtonColor(i), kKeyWhite) << i;
+}
+
+// The touch-typing assignment, column by column of each row: the little
+// finger's column and every key beyond it, ring, middle, two index columns
+// for each hand, thumbs on the space bar.
+TEST(FingerTable, EachKeyIsTypedByItsFingerInTheUsualAssignment) {
+  struct Row {
+    const char* keys;  // by button order, a row of the chart
+    int first;
+    const char* fingers;  // L R M I for the left hand, i m r l for the right
+  };
+  const Row rows[] = {
+      {"1234567890-^\\", 0, "LRMIIiimrllll"},
+      {"qwertyuiop@[", 13, "LRMIIiimrlll"},
+      {"asdfghjkl;:]", 25, "LRMIIiimrlll"},
+      {"zxcvbnm,./\\", 37, "LRMIIiimrll"},
+  };
+  const auto finger = [](char code) {
+    switch (code) {
+      case 'L': return Finger::kLeftLittle;
+      case 'R': return Finger::kLeftRing;
+      case 'M': return Finger::kLeftMiddle;
+      case 'I': return Finger::kLeftIndex;
+      case 'i': return Finger::kRightIndex;
+      case 'm': return Finger::kRightMiddle;
+      case 'r': return Finger::kRightRing;
+      default: return Finger::kRightLittle;
+    }
+  };
+  int keys = 0;
+  for (const Row& row : rows) {
+    for (int column = 0; row.keys[column] != '\0'; ++column) {
+      const int index = row.first + column;
+      SCOPED_TRACE(row.keys[column]);
+      EXPECT_TRUE(KeyTypes(index, QLatin1Char(row.keys[column])));
+      EXPECT_EQ(FingerOf(index), finger(row.fingers[column]));
+      ++keys;
+    }
+  }
+  EXPECT_EQ(keys, kKeyButtonCount - 1);
+  EXPECT_EQ(FingerOf(kSpaceBar), Finger::kThumb);
+  EXPECT_EQ(FingerName(FingerOf(28)), QStringLiteral(u"左手人差し指"));  // f
+  EXPECT_EQ(FingerName(FingerOf(46)), QStringLiteral(u"右手小指"));      // /
+  EXPECT_EQ(FingerName(Finger::kThumb), QStringLiteral(u"親指"));
+  std::vector<int> home;
+  for (int i = 0; i < kKeyButtonCount; ++i) {
+    if (IsHomeKey(i)) home.push_back(i);
+  }
+  EXPECT_EQ(home, (std::vector<int>{28, 31}));  // f, j
+}
+
+TEST_F(KeyChartTest, WithFingerColoursEveryKeyHasItsFingersColourAndTheNextKeyIsOverIt) {
+  chart.ShowFingerColours(true);
+  for (int i = 0; i < kKeyButtonCount; ++i) {
+    EXPECT_EQ(chart.ButtonColor(i), kFingerColours[static_cast<int>(FingerOf(i))]) << i;
+  }
+  struct Case {
+    QString next;
+    std::map<int, std::uint32_t> lit;
+    const char16_t* finger;
+  };
+  const Case cases[] = {
+      {QStringLiteral("f"), {{28, kKeyLightRed}}, u"左手人差し指"},
+      {QStringLiteral("J"), {{31, kKeyLightBlue}}, u"右手人差し指（Shift は左手小指）"},
+      {QStringLiteral("!"), {{0, kKeyLightBlue}}, u"左手小指（Shift は右手小指）"},
+      {QStringLiteral("\\"), {{12, kKeyLightRed}, {47, kKeyLightRed}}, u"右手小指"},
+      {QStringLiteral(" "), {{kSpaceBar, kKeyLightRed}}, u"親指"},
+      {QStringLiteral(u"あ"), {}, u""},
+      {QString(), {}, u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.next.toStdString());
+    chart.RecieveKey(QStringLiteral("q"));
+    chart.RecieveKey(c.next);
+    for (int i = 0; i < kKeyButtonCount; ++i) {
+      const auto lit = c.lit.find(i);
+      EXPECT_EQ(chart.ButtonColor(i), lit != c.lit.end()
+                                          ? lit->second
+                                          : kFingerColours[static_cast<int>(FingerOf(i))])
+          << i;
+    }
+    EXPECT_EQ(chart.FingerText(), QString::fromUtf16(c.finger));
+  }
+  // Off again: the white chart, and no finger named.
+  chart.RecieveKey(QStringLiteral("a"));
+  chart.ShowFingerColours(false);
+  EXPECT_EQ(Coloured(chart), (std::map<int, std::uint32_t>{{25, kKeyLightRed}}));
+  EXPECT_EQ(chart.FingerText(), QString());
+  EXPECT_TRUE(chart.findChild<QWidget*>(QStringLiteral("FingerLine"))->isHidden());
+}
+
+TEST_F(KeyChartTest, TheFingerColoursAreDistinctPaleAndReadableInBlack) {
+  // Relative luminance, as contrast ratios are reckoned.
+  const auto luminance = [](QColor c) {
+    const auto channel = [](double v) {
+      v /= 255;
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+  };
+  const double nextKeys[] = {luminance(ColorFromBgr(kKeyLightRed)),
+                             luminance(ColorFromBgr(kKeyLightBlue))};
+  for (int a = 0; a < kFingerCount; ++a) {
+    const QColor face = ColorFromBgr(kFingerColours[a]);
+    SCOPED_TRACE(face.name().toStdString());
+    const double lit = luminance(face);
+    EXPECT_GE((lit + 0.05) / 0.05, 7.0) << "black letters";
+    // Lighter than either colour of the next key, so that one stands out.
+    for (const double next : nextKeys) EXPECT_GT(lit, next + 0.15);
+    for (int b = a + 1; b < kFingerCount; ++b) {
+      const QColor other = ColorFromBgr(kFingerColours[b]);
+      const int distance = std::abs(face.red() - other.red()) +
+                           std::abs(face.green() - other.green()) +
+                           std::abs(face.blue() - other.blue());
+      EXPECT_GE(distance, 40) << other.name().toStdString();
+    }
+  }
 }
 
 class KeyChartWithPlayTest : public KeyChartTest {

@@ -39,6 +39,8 @@ const Box kBoxes[] = {
     {"ShowReading", u"読みを表示する", 1320, &GameSettings::ShowReading, "ShowReading=1\r\n"},
     {"HideRomaji", u"ローマ字を隠す", 1680, &GameSettings::HideRomaji, "HideRomaji=1\r\n"},
     {"ShowMistakes", u"ミスを表示する", 2040, &GameSettings::ShowMistakes, "ShowMistakes=1\r\n"},
+    {"FingerColours", u"指の色を表示する", 2400, &GameSettings::FingerColours,
+     "FingerColours=1\r\n"},
 };
 
 TEST_F(OptionBoxes, StandInTheGrownFrameBelowTheOthersAndTheTabRunsDownThem) {
@@ -53,8 +55,8 @@ TEST_F(OptionBoxes, StandInTheGrownFrameBelowTheOthersAndTheTabRunsDownThem) {
     EXPECT_FALSE(check->isChecked());
   }
   EXPECT_EQ(run.window.findChild<QWidget*>(QStringLiteral("Frame1"))->geometry(),
-            TwipsRect(120, 1320, 2895, 2415));
-  EXPECT_EQ(run.window.size(), TwipsRect(0, 0, 6030, 3750).size());
+            TwipsRect(120, 1320, 2895, 2775));
+  EXPECT_EQ(run.window.size(), TwipsRect(0, 0, 6030, 4110).size());
 
   // After the boxes above them, the return box the last of those.
   QWidget* next = run.Box("ReturnToSelMode")->nextInFocusChain();
