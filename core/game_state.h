@@ -11,6 +11,7 @@
 
 #include "core/errors.h"
 #include "core/types.h"
+#include "romaji/spelling_preferences.h"
 
 namespace romaflux {
 
@@ -21,46 +22,46 @@ struct QuestionEntry {
   Bool16 NoRewrite = kFalse;  // True keeps Keys out of the spelling rewrite
 };
 
-// The 22 romaji spelling preferences, in record (and file) order. True selects
-// the spelling the field is named after; XSmall True means small kana with "x".
+// The 22 romaji spelling preferences, in record (and file) order: Shi, Sha,
+// Shu, She, Sho, Ji, Ja, Jyi, Ju, Je, Jo, Chi, Cha, Cyi, Chu, Che, Cho, Tsu,
+// Fu, Fi, Fe, XSmall, each a field made from the one table of
+// romaji/spelling_preferences.h. True selects the spelling the field is named
+// after; XSmall True means small kana with "x".
 struct KeyPrefs {
-  Bool16 Shi = kFalse;
-  Bool16 Sha = kFalse;
-  Bool16 Shu = kFalse;
-  Bool16 She = kFalse;
-  Bool16 Sho = kFalse;
-  Bool16 Ji = kFalse;
-  Bool16 Ja = kFalse;
-  Bool16 Jyi = kFalse;
-  Bool16 Ju = kFalse;
-  Bool16 Je = kFalse;
-  Bool16 Jo = kFalse;
-  Bool16 Chi = kFalse;
-  Bool16 Cha = kFalse;
-  Bool16 Cyi = kFalse;
-  Bool16 Chu = kFalse;
-  Bool16 Che = kFalse;
-  Bool16 Cho = kFalse;
-  Bool16 Tsu = kFalse;
-  Bool16 Fu = kFalse;
-  Bool16 Fi = kFalse;
-  Bool16 Fe = kFalse;
-  Bool16 XSmall = kFalse;
+#define ROMAFLUX_KEY_PREF_FIELD(name, caption, trueSpelling, falseSpelling) Bool16 name = kFalse;
+  ROMAFLUX_SPELLING_PREFERENCES(ROMAFLUX_KEY_PREF_FIELD)
+#undef ROMAFLUX_KEY_PREF_FIELD
 
   friend bool operator==(const KeyPrefs&, const KeyPrefs&) = default;
 };
 
-inline constexpr int kKeyPrefCount = 22;
+inline constexpr int kKeyPrefCount = kPreferenceCount;
+// Keys.RXC holds the record as it stands: 22 fields of two bytes.
+static_assert(sizeof(KeyPrefs) == 2 * 22);
 
 // The fields of KeyPrefs by record index 0..21, so that files, the rewrite
 // table and the settings window can walk them in order.
 inline constexpr std::array<Bool16 KeyPrefs::*, kKeyPrefCount> kKeyPrefFields = {
-    &KeyPrefs::Shi, &KeyPrefs::Sha,    &KeyPrefs::Shu, &KeyPrefs::She, &KeyPrefs::Sho,
-    &KeyPrefs::Ji,  &KeyPrefs::Ja,     &KeyPrefs::Jyi, &KeyPrefs::Ju,  &KeyPrefs::Je,
-    &KeyPrefs::Jo,  &KeyPrefs::Chi,    &KeyPrefs::Cha, &KeyPrefs::Cyi, &KeyPrefs::Chu,
-    &KeyPrefs::Che, &KeyPrefs::Cho,    &KeyPrefs::Tsu, &KeyPrefs::Fu,  &KeyPrefs::Fi,
-    &KeyPrefs::Fe,  &KeyPrefs::XSmall,
+#define ROMAFLUX_KEY_PREF_MEMBER(name, caption, trueSpelling, falseSpelling) &KeyPrefs::name,
+    ROMAFLUX_SPELLING_PREFERENCES(ROMAFLUX_KEY_PREF_MEMBER)
+#undef ROMAFLUX_KEY_PREF_MEMBER
 };
+
+// Every preference set to value: all False is the spelling the question sets
+// are written in, all True the other spelling of every group.
+constexpr KeyPrefs AllPrefs(Bool16 value) {
+  KeyPrefs prefs;
+  for (Bool16 KeyPrefs::*field : kKeyPrefFields) prefs.*field = value;
+  return prefs;
+}
+
+// The preferences that select their True spelling, for the kana-to-keys
+// converter of romaji/, which knows no game state.
+inline PreferenceChoice ChosenSpellings(const KeyPrefs& prefs) {
+  PreferenceChoice chosen;
+  for (std::size_t i = 0; i < kKeyPrefFields.size(); ++i) chosen[i] = IsTrue(prefs.*kKeyPrefFields[i]);
+  return chosen;
+}
 
 // The game's own settings, kept in Romaflux.ini beside Keys.RXC.
 inline constexpr int kDisplayScales[] = {100, 150, 200};

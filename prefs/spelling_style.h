@@ -12,10 +12,8 @@ namespace romaflux {
 enum class SpellingStyle { kHepburn, kKunrei };
 
 constexpr KeyPrefs StylePrefs(SpellingStyle style) {
-  KeyPrefs prefs;
-  const Bool16 named = style == SpellingStyle::kHepburn ? kTrue : kFalse;
-  for (Bool16 KeyPrefs::*field : kKeyPrefFields) prefs.*field = named;
-  prefs.XSmall = kTrue;
+  KeyPrefs prefs = AllPrefs(style == SpellingStyle::kHepburn ? kTrue : kFalse);
+  prefs.*kKeyPrefFields[kXSmallPreference] = kTrue;
   return prefs;
 }
 

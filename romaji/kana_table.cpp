@@ -8,16 +8,19 @@ namespace romaflux {
 
 namespace {
 
-constexpr std::array<std::string_view, kPreferenceCount> kPreferenceNames = {
-    "Shi", "Sha", "Shu", "She", "Sho", "Ji",  "Ja",  "Jyi", "Ju", "Je", "Jo",
-    "Chi", "Cha", "Cyi", "Chu", "Che", "Cho", "Tsu", "Fu",  "Fi", "Fe", "XSmall"};
+// A syllable that a preference chooses the spelling of: its two spellings
+// are the preference's.
+constexpr KanaRow Chosen(std::u16string_view kana, PreferenceIndex preference,
+                         std::u16string_view more = {}) {
+  const SpellingPreference& p = kSpellingPreferences[static_cast<std::size_t>(preference)];
+  return {kana, p.FalseSpelling, static_cast<std::int8_t>(preference), p.TrueSpelling, more};
+}
 
-// Preference indices, in record order.
-enum : std::int8_t {
-  kShi, kSha, kShu, kShe, kSho, kJi, kJa, kJyi, kJu, kJe, kJo,
-  kChi, kCha, kCyi, kChu, kChe, kCho, kTsu, kFu, kFi, kFe, kXSmall,
-};
-static_assert(kXSmall == kXSmallPreference);
+// A small kana, whose leading letter XSmall chooses.
+constexpr KanaRow Small(std::u16string_view kana, std::u16string_view withL,
+                        std::u16string_view withX, std::u16string_view more = {}) {
+  return {kana, withL, static_cast<std::int8_t>(kPrefXSmall), withX, more};
+}
 
 constexpr KanaRow kRows[] = {
     // kana, base, preference, other, more
@@ -37,18 +40,18 @@ constexpr KanaRow kRows[] = {
     {u"げ", u"ge"},
     {u"ご", u"go"},
     {u"さ", u"sa"},
-    {u"し", u"si", kShi, u"shi", u"ci"},
+    Chosen(u"し", kPrefShi, u"ci"),
     {u"す", u"su"},
     {u"せ", u"se", -1, {}, u"ce"},
     {u"そ", u"so"},
     {u"ざ", u"za"},
-    {u"じ", u"zi", kJi, u"ji"},
+    Chosen(u"じ", kPrefJi),
     {u"ず", u"zu"},
     {u"ぜ", u"ze"},
     {u"ぞ", u"zo"},
     {u"た", u"ta"},
-    {u"ち", u"ti", kChi, u"chi"},
-    {u"つ", u"tu", kTsu, u"tsu"},
+    Chosen(u"ち", kPrefChi),
+    Chosen(u"つ", kPrefTsu),
     {u"て", u"te"},
     {u"と", u"to"},
     {u"だ", u"da"},
@@ -63,7 +66,7 @@ constexpr KanaRow kRows[] = {
     {u"の", u"no"},
     {u"は", u"ha"},
     {u"ひ", u"hi"},
-    {u"ふ", u"hu", kFu, u"fu"},
+    Chosen(u"ふ", kPrefFu),
     {u"へ", u"he"},
     {u"ほ", u"ho"},
     {u"ば", u"ba"},
@@ -97,14 +100,14 @@ constexpr KanaRow kRows[] = {
     {u"ん", u"nn", -1, {}, u"xn|n'"},
     {u"っ", u"xtu", -1, {}, u"ltu|xtsu|ltsu"},
     // Small kana.
-    {u"ぁ", u"la", kXSmall, u"xa"},
-    {u"ぃ", u"li", kXSmall, u"xi", u"xyi|lyi"},
-    {u"ぅ", u"lu", kXSmall, u"xu"},
-    {u"ぇ", u"le", kXSmall, u"xe", u"xye|lye"},
-    {u"ぉ", u"lo", kXSmall, u"xo"},
-    {u"ゃ", u"lya", kXSmall, u"xya"},
-    {u"ゅ", u"lyu", kXSmall, u"xyu"},
-    {u"ょ", u"lyo", kXSmall, u"xyo"},
+    Small(u"ぁ", u"la", u"xa"),
+    Small(u"ぃ", u"li", u"xi", u"xyi|lyi"),
+    Small(u"ぅ", u"lu", u"xu"),
+    Small(u"ぇ", u"le", u"xe", u"xye|lye"),
+    Small(u"ぉ", u"lo", u"xo"),
+    Small(u"ゃ", u"lya", u"xya"),
+    Small(u"ゅ", u"lyu", u"xyu"),
+    Small(u"ょ", u"lyo", u"xyo"),
     {u"ゎ", {}, -1, {}, u"xwa|lwa"},
     {u"ゕ", {}, -1, {}, u"xka|lka"},
     {u"ゖ", {}, -1, {}, u"xke|lke"},
@@ -119,21 +122,21 @@ constexpr KanaRow kRows[] = {
     {u"ぎゅ", u"gyu"},
     {u"ぎぇ", u"gye"},
     {u"ぎょ", u"gyo"},
-    {u"しゃ", u"sya", kSha, u"sha"},
+    Chosen(u"しゃ", kPrefSha),
     {u"しぃ", u"syi"},
-    {u"しゅ", u"syu", kShu, u"shu"},
-    {u"しぇ", u"sye", kShe, u"she"},
-    {u"しょ", u"syo", kSho, u"sho"},
-    {u"じゃ", u"zya", kJa, u"ja", u"jya"},
-    {u"じぃ", u"zyi", kJyi, u"jyi"},
-    {u"じゅ", u"zyu", kJu, u"ju", u"jyu"},
-    {u"じぇ", u"zye", kJe, u"je", u"jye"},
-    {u"じょ", u"zyo", kJo, u"jo", u"jyo"},
-    {u"ちゃ", u"tya", kCha, u"cha", u"cya"},
-    {u"ちぃ", u"tyi", kCyi, u"cyi"},
-    {u"ちゅ", u"tyu", kChu, u"chu", u"cyu"},
-    {u"ちぇ", u"tye", kChe, u"che", u"cye"},
-    {u"ちょ", u"tyo", kCho, u"cho", u"cyo"},
+    Chosen(u"しゅ", kPrefShu),
+    Chosen(u"しぇ", kPrefShe),
+    Chosen(u"しょ", kPrefSho),
+    Chosen(u"じゃ", kPrefJa, u"jya"),
+    Chosen(u"じぃ", kPrefJyi),
+    Chosen(u"じゅ", kPrefJu, u"jyu"),
+    Chosen(u"じぇ", kPrefJe, u"jye"),
+    Chosen(u"じょ", kPrefJo, u"jyo"),
+    Chosen(u"ちゃ", kPrefCha, u"cya"),
+    Chosen(u"ちぃ", kPrefCyi),
+    Chosen(u"ちゅ", kPrefChu, u"cyu"),
+    Chosen(u"ちぇ", kPrefChe, u"cye"),
+    Chosen(u"ちょ", kPrefCho, u"cyo"),
     {u"ぢゃ", u"dya"},
     {u"ぢぃ", u"dyi"},
     {u"ぢゅ", u"dyu"},
@@ -184,8 +187,8 @@ constexpr KanaRow kRows[] = {
     {u"いぇ", u"ye"},
     // Composed with ぁぃぅぇぉ.
     {u"ふぁ", u"fa", -1, {}, u"hwa"},
-    {u"ふぃ", u"fyi", kFi, u"fi", u"hwi"},
-    {u"ふぇ", u"fye", kFe, u"fe", u"hwe"},
+    Chosen(u"ふぃ", kPrefFi, u"hwi"),
+    Chosen(u"ふぇ", kPrefFe, u"hwe"),
     {u"ふぉ", u"fo", -1, {}, u"hwo"},
     {u"ゔぁ", u"va"},
     {u"ゔぃ", u"vi", -1, {}, u"vyi"},
@@ -253,11 +256,27 @@ constexpr bool EverySpellingFitsTheReader() {
 }
 static_assert(EverySpellingFitsTheReader());
 
-}  // namespace
-
-std::string_view PreferenceName(int preference) {
-  return kPreferenceNames.at(static_cast<std::size_t>(preference));
+// Each syllable preference chooses for one row, and each small kana's two
+// spellings begin with XSmall's two letters.
+constexpr bool EveryRowAgreesWithItsPreference() {
+  std::array<int, kPreferenceCount> rows{};
+  for (const KanaRow& row : kRows) {
+    if (row.Preference < 0) continue;
+    ++rows[static_cast<std::size_t>(row.Preference)];
+    const SpellingPreference& p = kSpellingPreferences[static_cast<std::size_t>(row.Preference)];
+    if (row.Preference == kPrefXSmall &&
+        (!row.Base.starts_with(p.FalseSpelling) || !row.Other.starts_with(p.TrueSpelling))) {
+      return false;
+    }
+  }
+  for (int i = 0; i < kXSmallPreference; ++i) {
+    if (rows[static_cast<std::size_t>(i)] != 1) return false;
+  }
+  return true;
 }
+static_assert(EveryRowAgreesWithItsPreference());
+
+}  // namespace
 
 std::span<const KanaRow> KanaRows() {
   return kRows;

@@ -11,19 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "romaji/spelling_preferences.h"
+
 namespace romaflux {
 
 // The longest spelling in the table, in keys; every spelling begins with a
 // lower-case letter.
 inline constexpr std::size_t kLongestSpelling = 4;
-
-// The key preferences by their record index (KeyPrefs, core/game_state.h),
-// so that the table needs nothing of the game's state.
-inline constexpr int kPreferenceCount = 22;
-inline constexpr int kXSmallPreference = 21;
-
-// The record's field names, by index: "Shi" ... "Fe", "XSmall".
-std::string_view PreferenceName(int preference);
 
 struct KanaRow {
   std::u16string_view Kana = {};  // hiragana
@@ -31,7 +25,8 @@ struct KanaRow {
   // empty for a kana that sets do not spell (ゎ, ゕ, ゖ). っ and ん take theirs
   // from what follows them.
   std::u16string_view Base = {};
-  // The preference that chooses between Base (False) and Other (True), or -1.
+  // The preference (by record index, romaji/spelling_preferences.h) that
+  // chooses between Base (False) and Other (True), or -1.
   std::int8_t Preference = -1;
   std::u16string_view Other = {};
   // The further spellings an input method takes, separated by '|'.

@@ -26,14 +26,6 @@ namespace romaflux {
 // The spelling the shipped question sets are written in: every preference False.
 inline constexpr KeyPrefs kBaseSpelling{};
 
-// Every key preference set to value: all False is the base spelling, all True
-// the other spelling of every group.
-inline KeyPrefs AllPrefs(Bool16 value) {
-  KeyPrefs prefs;
-  for (auto field : kKeyPrefFields) prefs.*field = value;
-  return prefs;
-}
-
 // The romaji of a reading in hiragana and/or katakana with ー; nullopt with a
 // reason in *error when the reading holds anything else or cannot be typed
 // unambiguously (a small っ at the end, before a vowel or before n).

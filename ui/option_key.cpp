@@ -23,27 +23,17 @@ namespace romaflux {
 
 namespace {
 
-struct FrameRow {
-  const char16_t* caption;
+// Where each frame stands, in record order: Frame(i) edits field i of
+// KeyPrefs, captioned and its buttons named from romaji/spelling_preferences.h.
+struct FramePlace {
   int left;
   int top;
-  const char* trueName;
-  const char* falseName;
 };
-
-// In record order: Frame(i) edits field i of KeyPrefs.
-constexpr std::array<FrameRow, kKeyPrefCount> kFrames = {{
-    {u"シ", 2520, 0, "Shi", "Si"},       {u"シャ", 2520, 720, "Sha", "Sya"},
-    {u"シュ", 2520, 1440, "Shu", "Syu"}, {u"シェ", 2520, 2160, "She", "Sye"},
-    {u"ショ", 2520, 2880, "Sho", "Syo"}, {u"ジ", 0, 0, "Ji", "Zi"},
-    {u"ジャ", 0, 720, "Ja", "Zya"},      {u"ジィ", 0, 1440, "Jyi", "Zyi"},
-    {u"ジュ", 0, 2160, "Ju", "Zyu"},     {u"ジェ", 0, 2880, "Je", "Zye"},
-    {u"ジョ", 0, 3600, "Jo", "Zyo"},     {u"チ", 0, 720, "Chi", "Ti"},
-    {u"チャ", 2520, 0, "Cha", "Tya"},    {u"チィ", 2520, 720, "Cyi", "Tyi"},
-    {u"チュ", 2520, 1440, "Chu", "Tyu"}, {u"チェ", 2520, 2160, "Che", "Tye"},
-    {u"チョ", 2520, 2880, "Cho", "Tyo"}, {u"ツ", 0, 0, "Tsu", "Tu"},
-    {u"フ", 0, 1440, "Fu", "Hu"},        {u"フィ", 0, 2160, "Fi", "Fyi"},
-    {u"フェ", 0, 2880, "Fe", "Fye"},     {u"小文字", 0, 3600, "XSmall", "LSmall"},
+constexpr std::array<FramePlace, kKeyPrefCount> kFramePlaces = {{
+    {2520, 0},   {2520, 720}, {2520, 1440}, {2520, 2160}, {2520, 2880}, {0, 0},
+    {0, 720},    {0, 1440},   {0, 2160},    {0, 2880},    {0, 3600},    {0, 720},
+    {2520, 0},   {2520, 720}, {2520, 1440}, {2520, 2160}, {2520, 2880}, {0, 0},
+    {0, 1440},   {0, 2160},   {0, 2880},    {0, 3600},
 }};
 
 constexpr int kPageOneCount = 11;
@@ -51,16 +41,21 @@ constexpr int kPageOneCount = 11;
 // The page-two frame that lies over each page-one frame, by page-one index.
 constexpr std::array<int, kPageOneCount> kCoveredBy = {12, 13, 14, 15, 16, 17, 11, 18, 19, 20, 21};
 
-QString ButtonCaption(const char* name) {
-  const QString text = QString::fromLatin1(name);
-  if (text == QLatin1String("XSmall")) return QStringLiteral("X-");
-  if (text == QLatin1String("LSmall")) return QStringLiteral("L-");
+QString Capitalised(std::u16string_view spelling) {
+  QString text = QString::fromUtf16(spelling.data(), static_cast<qsizetype>(spelling.size()));
+  if (!text.isEmpty()) text[0] = text[0].toUpper();
   return text;
 }
 
-QRadioButton* OptionButton(CaptionFrame* frame, const char* name, int left) {
-  auto* button = new QRadioButton(ButtonCaption(name), frame);
-  button->setObjectName(QString::fromLatin1(name));
+// A button is named and captioned with its spelling ("Shi", "Si"); the small
+// kana's, which choose a leading letter, are named "XSmall" and "LSmall" and
+// captioned "X-" and "L-".
+QRadioButton* OptionButton(CaptionFrame* frame, int preference, bool trueButton, int left) {
+  const SpellingPreference& row = kSpellingPreferences[static_cast<size_t>(preference)];
+  const QString spelling = Capitalised(trueButton ? row.TrueSpelling : row.FalseSpelling);
+  const bool leadingLetter = preference == kXSmallPreference;
+  auto* button = new QRadioButton(leadingLetter ? spelling + u'-' : spelling, frame);
+  button->setObjectName(leadingLetter ? spelling + QStringLiteral("Small") : spelling);
   PlaceTwips(button, left, 240, 735, 255);
   return button;
 }
@@ -76,14 +71,16 @@ OptionKey::OptionKey(GameState& game, Services& services)
 
   // Created in index order, so the page-two frames lie in front.
   for (int i = 0; i < kKeyPrefCount; ++i) {
-    const FrameRow& row = kFrames[static_cast<size_t>(i)];
-    auto* frame = new CaptionFrame(QString::fromUtf16(row.caption), this);
+    const std::u16string_view caption = kSpellingPreferences[static_cast<size_t>(i)].Caption;
+    const FramePlace& place = kFramePlaces[static_cast<size_t>(i)];
+    auto* frame = new CaptionFrame(
+        QString::fromUtf16(caption.data(), static_cast<qsizetype>(caption.size())), this);
     frame->setObjectName(QStringLiteral("Frame(%1)").arg(i));
     frame->setAutoFillBackground(true);
-    PlaceTwips(frame, row.left, row.top, 2415, 615);
+    PlaceTwips(frame, place.left, place.top, 2415, 615);
     auto* group = new QButtonGroup(frame);
-    QRadioButton* yes = OptionButton(frame, row.trueName, 120);
-    QRadioButton* no = OptionButton(frame, row.falseName, 1200);
+    QRadioButton* yes = OptionButton(frame, i, true, 120);
+    QRadioButton* no = OptionButton(frame, i, false, 1200);
     group->addButton(yes);
     group->addButton(no);
     yes->setChecked(true);
@@ -140,8 +137,8 @@ OptionKey::OptionKey(GameState& game, Services& services)
   std::array<int, kKeyPrefCount> order{};
   for (int i = 0; i < kKeyPrefCount; ++i) order[static_cast<size_t>(i)] = i;
   std::stable_sort(order.begin(), order.end(), [](int a, int b) {
-    const FrameRow& ra = kFrames[static_cast<size_t>(a)];
-    const FrameRow& rb = kFrames[static_cast<size_t>(b)];
+    const FramePlace& ra = kFramePlaces[static_cast<size_t>(a)];
+    const FramePlace& rb = kFramePlaces[static_cast<size_t>(b)];
     return std::pair(ra.left, ra.top) < std::pair(rb.left, rb.top);
   });
   QWidget* previous = nullptr;

@@ -282,12 +282,6 @@ TEST(PlainRewrite, ReplacesLeftToRightWithoutRescanningInsertedText) {
   }
 }
 
-KeyPrefs AllPrefs(Bool16 value) {
-  KeyPrefs prefs;
-  for (auto field : kKeyPrefFields) prefs.*field = value;
-  return prefs;
-}
-
 struct RewriteCase {
   const char* name;
   const char16_t* keys;

@@ -38,12 +38,6 @@ QString Lines(std::initializer_list<const char16_t*> lines) {
   return text;
 }
 
-KeyPrefs AllPrefs(Bool16 value) {
-  KeyPrefs prefs;
-  for (auto field : kKeyPrefFields) prefs.*field = value;
-  return prefs;
-}
-
 const QString kExampleSet =
     Lines({u"食べ物", u"食べ物の名前", u"2", u"1", u"すし", u"susi", u"2E", u"しお", u"sio"});
 
