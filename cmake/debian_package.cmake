@@ -18,10 +18,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from dpkg-shlibdeps on the installed binaries. Named by
-# hand: the font that shows the Japanese text, and the SQLite driver of Qt SQL,
-# a plugin that Qt loads at run time and dpkg-shlibdeps cannot see.
+# hand: the font that shows the Japanese text, the SQLite driver of Qt SQL,
+# a plugin that Qt loads at run time and dpkg-shlibdeps cannot see, and Qt's
+# Japanese translations, which the game loads for Qt's own dialogs and buttons.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, libqt6sql6-sqlite")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, libqt6sql6-sqlite, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -2,9 +2,12 @@
 
 #include <exception>
 
+#include <QTranslator>
+
 #include "core/errors.h"
 #include "core/services.h"
 #include "ui/look.h"
+#include "ui/qt_translations.h"
 
 namespace romaflux {
 
@@ -16,7 +19,10 @@ RxApplication::RxApplication(int& argc, char** argv, Services& services)
   // One Japanese face for every text no window names a font for (message
   // boxes, hints), so that no line mixes a Latin face with a Japanese one.
   setFont(DefaultWindowFont());
+  qtTexts_ = InstallQtTranslations();
 }
+
+RxApplication::~RxApplication() = default;
 
 bool RxApplication::notify(QObject* receiver, QEvent* event) {
   // Every exception, not only the numbered ones: Qt cannot pass one on

@@ -3,7 +3,11 @@
 // program.
 #pragma once
 
+#include <memory>
+
 #include <QApplication>
+
+class QTranslator;
 
 namespace romaflux {
 
@@ -12,10 +16,12 @@ class Services;
 class RxApplication final : public QApplication {
  public:
   RxApplication(int& argc, char** argv, Services& services);
+  ~RxApplication() override;
   bool notify(QObject* receiver, QEvent* event) override;
 
  private:
   Services& services_;
+  std::unique_ptr<QTranslator> qtTexts_;  // Qt's own texts in Japanese
 };
 
 }  // namespace romaflux

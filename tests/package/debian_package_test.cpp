@@ -189,8 +189,9 @@ TEST_F(DebianPackage, ControlFieldsNameTheGameAndItsComputedDependencies) {
 
   // From dpkg-shlibdeps: the libraries the binary links, with versions.
   const QStringList depends = Field("Depends").split(QStringLiteral(", "));
-  // Named by hand: the font, and Qt's SQLite driver, a plugin dpkg-shlibdeps cannot see.
-  for (const char* package : {"fonts-ipafont-gothic", "libqt6sql6-sqlite"}) {
+  // Named by hand: the font, Qt's SQLite driver, a plugin dpkg-shlibdeps cannot see, and
+  // Qt's Japanese translations.
+  for (const char* package : {"fonts-ipafont-gothic", "libqt6sql6-sqlite", "qt6-translations-l10n"}) {
     EXPECT_TRUE(depends.contains(QString::fromLatin1(package)))
         << package << " in " << Field("Depends").toStdString();
   }
