@@ -179,6 +179,11 @@ struct GameState {
   float KeysPerSecond = 0.0f;
   float KeysPerMinute = 0.0f;
   float CorrectRate = 0.0f;
+  // The data folder cannot be written (a read-only profile, a live medium):
+  // this run reads what is there and saves nothing. Found once at start-up.
+  bool SavesNothing = false;
+  // A setting that could not be saved has been said; it is said once a run.
+  bool UnsavedSettingsSaid = false;
 };
 
 }  // namespace romaflux

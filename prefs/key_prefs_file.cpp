@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "core/errors.h"
 #include "core/files.h"
@@ -26,13 +27,30 @@ void OpenRecordFile(QFile& file) {
   }
 }
 
+// An existing file is only read, so that a folder the game cannot write
+// still gives its preferences; a missing one is created empty, unless the
+// run saves nothing, when it reads as all False.
+bool OpenForLoading(QFile& file, bool savesNothing) {
+  if (!QFileInfo::exists(file.fileName())) {
+    if (savesNothing) return false;
+    OpenRecordFile(file);
+    return true;
+  }
+  errno = 0;
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    ThrowFileFailure(file, errno,
+                     {QStringLiteral("the file could not be opened for reading"),
+                      QStringLiteral(u"読み込み用に開けませんでした")});
+  }
+  return true;
+}
+
 }  // namespace
 
 void LoadKeyPrefs(GameState& game, const QString& folder) {
   QFile file(JoinPath(folder, kKeyPrefsFileName.toString()));
-  OpenRecordFile(file);
   Record bytes{};  // what the file lacks reads as 0
-  qint64 got = 0;
+  qint64 got = OpenForLoading(file, game.SavesNothing) ? 0 : kKeyPrefsRecordSize;
   while (got < kKeyPrefsRecordSize) {
     errno = 0;
     const qint64 n = file.read(bytes.data() + got, kKeyPrefsRecordSize - got);
@@ -54,6 +72,7 @@ void LoadKeyPrefs(GameState& game, const QString& folder) {
 }
 
 void SaveKeyPrefs(const GameState& game, const QString& folder) {
+  if (game.SavesNothing) return;
   Record bytes{};
   for (int k = 0; k < kKeyPrefCount; ++k) {
     const auto value =

@@ -10,13 +10,14 @@ struct GameState;
 inline constexpr int kKeyPrefsRecordSize = 44;
 inline constexpr QStringView kKeyPrefsFileName = u"Keys.RXC";
 
-// Reads the record into game.Prefs, creating an empty file when none exists;
-// bytes the file lacks read as False. A file or folder that cannot be opened
-// or created throws its numbered RuntimeError.
+// Reads the record into game.Prefs, creating an empty file when none exists
+// (none when game.SavesNothing); bytes the file lacks read as False. An
+// existing file is opened for reading only. A file that cannot be read, or a
+// missing one that cannot be created, throws its numbered RuntimeError.
 void LoadKeyPrefs(GameState& game, const QString& folder);
 
 // Writes game.Prefs at offset 0, creating the file if missing; bytes after
-// offset 43 are kept.
+// offset 43 are kept. Writes nothing when game.SavesNothing.
 void SaveKeyPrefs(const GameState& game, const QString& folder);
 
 }  // namespace romaflux

@@ -133,16 +133,22 @@ void LoadRanking(GameState& game, const QString& folder) {
   for (size_t i = 0; i < kRankFileNames.size(); ++i) {
     allThere = allThere && QFileInfo::exists(RankFilePath(folder, i));
   }
-  if (!allThere) AppendDefaultBlocks(folder);
+  if (!allThere && !game.SavesNothing) AppendDefaultBlocks(folder);
 
   std::array<RankEntry, 3> table;
   for (size_t i = 0; i < table.size(); ++i) {
-    table[i] = ParseRankEntry(ReadFileBytes(RankFilePath(folder, i)), kRankFileNames[i]);
+    const QString path = RankFilePath(folder, i);
+    // With nothing written, a missing place reads as the block it would get.
+    const std::string bytes = game.SavesNothing && !QFileInfo::exists(path)
+                                  ? std::string(kDefaultBlock)
+                                  : ReadFileBytes(path);
+    table[i] = ParseRankEntry(bytes, kRankFileNames[i]);
   }
   game.Ranking = std::move(table);
 }
 
 void SaveRanking(const GameState& game, const QString& folder) {
+  if (game.SavesNothing) return;
   std::array<std::string, 3> contents;
   for (size_t i = 0; i < contents.size(); ++i) contents[i] = EncodeRankEntry(game.Ranking[i]);
 

@@ -13,6 +13,7 @@
 #include "core/services.h"
 #include "ranking/placement.h"
 #include "ranking/ranking_files.h"
+#include "ui/handler.h"
 #include "ui/look.h"
 #include "ui/option_set.h"
 #include "ui/rank_table.h"
@@ -130,8 +131,8 @@ EndDialog::EndDialog(GameState& game, Services& services, WindowFlow& flow)
   PlaceTwips(quitGame, 3120, 2880, 1695, 375);
   setTabOrder(reBattle_, quitGame);
 
-  connect(reBattle_, &QPushButton::clicked, this, &EndDialog::OnReBattle);
-  connect(quitGame, &QPushButton::clicked, this, &EndDialog::OnQuitGame);
+  connect(reBattle_, &QPushButton::clicked, this, Guarded(services_, [this] { OnReBattle(); }));
+  connect(quitGame, &QPushButton::clicked, this, Guarded(services_, [this] { OnQuitGame(); }));
 }
 
 void EndDialog::Open() {
@@ -173,12 +174,14 @@ void EndDialog::AskToSave() {
 }
 
 void EndDialog::closeEvent(QCloseEvent* event) {
-  // Closed by the player: a placed result may be saved; the close goes on
-  // whatever the answer, and the table is not reloaded.
-  if (!closingByCode_ && rankPlace_ != 0) AskToSave();
-  // The return option: the mode selection window (which reloads the ranking)
-  // opens before this, the last window, closes.
-  if (!closingByCode_ && game_.Settings.ReturnToSelMode) flow_.ReturnToModeSelection();
+  RunHandler(services_, [&] {
+    // Closed by the player: a placed result may be saved; the close goes on
+    // whatever the answer, and the table is not reloaded.
+    if (!closingByCode_ && rankPlace_ != 0) AskToSave();
+    // The return option: the mode selection window (which reloads the
+    // ranking) opens before this, the last window, closes.
+    if (!closingByCode_ && game_.Settings.ReturnToSelMode) flow_.ReturnToModeSelection();
+  });
   FixedWindow::closeEvent(event);
 }
 

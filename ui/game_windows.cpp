@@ -17,6 +17,7 @@
 #include "ui/option_key.h"
 #include "ui/option_set.h"
 #include "ui/progress_plot.h"
+#include "ui/run_saves.h"
 #include "ui/sel_mode.h"
 #include "ui/stats_window.h"
 #include "ui/window_parent.h"
@@ -40,7 +41,10 @@ GameWindows::~GameWindows() = default;
 
 StartupSteps GameWindows::Startup() {
   StartupSteps steps;
-  steps.LoadKeyPrefs = [this] { LoadKeyPrefs(game_, services_.DataFolder()); };
+  steps.LoadKeyPrefs = [this] {
+    FindWhatTheRunSaves(game_, services_);
+    LoadKeyPrefs(game_, services_.DataFolder());
+  };
   steps.ShowModeSelection = [this] { ShowModeSelection(); };
   return steps;
 }
@@ -76,6 +80,7 @@ Operation& GameWindows::Play() {
       Result().Open();
     });
     play_->SetSessionRecorder([this](const SessionRecord& record) {
+      if (game_.SavesNothing) return;
       History& history = SessionHistory();
       if (!history.Record(record)) return;
       // The drill follows the history it is made from.
@@ -115,6 +120,7 @@ StatsWindow& GameWindows::Stats() {
 
 void GameWindows::ShowModeSelection() {
   ModeSelection().Open();
+  SayWhatTheRunSaves(game_, services_);
 }
 
 QWidget* GameWindows::WindowInFront() const {
@@ -150,7 +156,7 @@ void GameWindows::ShowStats(QWidget& opener) {
   StatsWindow& window = Stats();
   // The drill follows the history, and the window names what it drills.
   const HistoryReader reader = historyAccess_->Reader();
-  if (reader.IsOpen()) {
+  if (reader.IsOpen() && !game_.SavesNothing) {
     const DrillUpdate drill =
         UpdateDrill(reader, services_.ProgramFolder(), services_.DataFolder());
     PrintDrillFailure(drill);

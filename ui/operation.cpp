@@ -18,6 +18,7 @@
 #include "core/services.h"
 #include "ui/app_icon.h"
 #include "ui/frame_placement.h"
+#include "ui/handler.h"
 #include "ui/key_assister.h"
 #include "ui/look.h"
 #include "ui/parts_label.h"
@@ -190,7 +191,7 @@ void Operation::BuildTimeAndScoreRows() {
   // space or Enter can press it.
   mouii_->setFocusPolicy(Qt::NoFocus);
   mouii_->setAutoDefault(false);
-  connect(mouii_, &QPushButton::clicked, this, [this] { session_.OnGiveUp(); });
+  connect(mouii_, &QPushButton::clicked, this, Guarded(services_, [this] { session_.OnGiveUp(); }));
 
   labels_[1] =
       MakeLabel(body_, "Label1", QStringLiteral("Combo:"), MsPGothic(9), 240, 1560, 615, 255);
@@ -380,7 +381,7 @@ void Operation::ReturnToModeSelection() {
 
 bool Operation::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-    HandleKey(static_cast<QKeyEvent*>(event));
+    RunHandler(services_, [&] { HandleKey(static_cast<QKeyEvent*>(event)); });
     // Handled once here; a control that ignored the key would pass it up to
     // this window's filter a second time.
     return true;
@@ -404,6 +405,10 @@ void Operation::HandleKey(QKeyEvent* event) {
 }
 
 void Operation::closeEvent(QCloseEvent* event) {
+  RunHandler(services_, [&] { OnCloseAsked(event); });
+}
+
+void Operation::OnCloseAsked(QCloseEvent* event) {
   const bool playerClosed = game_.Counters.TicksLeft > 0;
   if (playerClosed) {
     // No tick counts while it is asked; after No the clock catches up.

@@ -88,6 +88,8 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
   void CentreOnScreen();
   void HandleKey(QKeyEvent* event);
   void TakeCode(std::uint16_t code);
+  // closeEvent's work, run so that nothing it throws leaves the handler.
+  void OnCloseAsked(QCloseEvent* event);
 
   GameState& game_;
   Services& services_;

@@ -17,7 +17,9 @@
 #include "prefs/key_prefs_file.h"
 #include "questions/key_rewrite.h"
 #include "ui/frame_placement.h"
+#include "ui/handler.h"
 #include "ui/look.h"
+#include "ui/run_saves.h"
 
 namespace romaflux {
 
@@ -121,10 +123,10 @@ OptionKey::OptionKey(GameState& game, Services& services)
     skipBeforeCustom_->setFont(
         FittingFont(skipBeforeCustom_->font(), skipBeforeCustom_->text(), text.width()));
   }
-  connect(skipBeforeCustom_, &QCheckBox::clicked, this, [this](bool ticked) {
-    game_.Settings.SkipKeySettings = ticked;
-    SaveGameSettings(game_.Settings, services_.DataFolder());
-  });
+  connect(skipBeforeCustom_, &QCheckBox::clicked, this, Guarded(services_, [this](bool ticked) {
+            game_.Settings.SkipKeySettings = ticked;
+            SaveSettingsForRun(game_, services_);
+          }));
 
   connect(changePage, &QPushButton::clicked, this, &OptionKey::OnChangePage);
   connect(closeOption, &QPushButton::clicked, this, &OptionKey::close);
@@ -245,8 +247,10 @@ void OptionKey::keyPressEvent(QKeyEvent* event) {
 void OptionKey::done(int result) {
   // Every way of closing (the button, Enter, the close box) passes here, and
   // none is refused.
-  SaveKeyPrefs(game_, services_.DataFolder());
-  ApplyKeyPrefs(game_);
+  RunHandler(services_, [this] {
+    SaveKeyPrefs(game_, services_.DataFolder());
+    ApplyKeyPrefs(game_);
+  });
   FixedWindow::done(result);
 }
 

@@ -8,9 +8,10 @@
 
 #include "core/game_state.h"
 #include "core/services.h"
-#include "prefs/game_settings.h"
+#include "ui/handler.h"
 #include "ui/look.h"
 #include "ui/rank_table.h"
+#include "ui/run_saves.h"
 #include "ui/window_flow.h"
 
 namespace romaflux {
@@ -58,9 +59,11 @@ OptionSet::OptionSet(GameState& game, Services& services, WindowFlow& flow)
 
   connect(nameIn_, &QLineEdit::textChanged, this,
           [this](const QString& text) { game_.PlayerName = text; });
-  connect(startGame_, &QPushButton::clicked, this, &OptionSet::OnStartGame);
-  connect(keyAssign, &QPushButton::clicked, this, [this] { flow_.ShowKeySettings(*this); });
-  connect(endApplicate, &QPushButton::clicked, this, &OptionSet::OnEndApplicate);
+  connect(startGame_, &QPushButton::clicked, this, Guarded(services_, [this] { OnStartGame(); }));
+  connect(keyAssign, &QPushButton::clicked, this,
+          Guarded(services_, [this] { flow_.ShowKeySettings(*this); }));
+  connect(endApplicate, &QPushButton::clicked, this,
+          Guarded(services_, [this] { OnEndApplicate(); }));
 }
 
 void OptionSet::Open() {
@@ -109,7 +112,7 @@ void OptionSet::OnStartGame() {
     // Remembered for the next run's name box; the file changes only when
     // the name does.
     game_.Settings.LastName = game_.PlayerName;
-    SaveGameSettings(game_.Settings, services_.DataFolder());
+    SaveSettingsForRun(game_, services_);
   }
   flow_.StartPlay();
   close();

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "ui/handler.h"
 #include "ui/look.h"
 
 namespace romaflux {
@@ -26,10 +27,11 @@ namespace {
 
 class QtTimer final : public Timer {
  public:
-  QtTimer(int intervalMs, std::function<void()> onFire) {
+  QtTimer(Services& services, int intervalMs, std::function<void()> onFire) {
     timer_.setInterval(intervalMs);
     timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, std::move(onFire));
+    // The engine's timers run the session and its finish.
+    QObject::connect(&timer_, &QTimer::timeout, Guarded(services, std::move(onFire)));
   }
   void Start() override {
     if (!timer_.isActive()) timer_.start();
@@ -126,7 +128,7 @@ QWidget* QtServices::BoxParent() const {
 }
 
 std::unique_ptr<Timer> QtServices::CreateTimer(int intervalMs, std::function<void()> onFire) {
-  return std::make_unique<QtTimer>(intervalMs, std::move(onFire));
+  return std::make_unique<QtTimer>(*this, intervalMs, std::move(onFire));
 }
 
 std::uint32_t QtServices::TickCount() {

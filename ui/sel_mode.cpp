@@ -24,7 +24,9 @@
 #include "prefs/game_settings.h"
 #include "questions/set_list.h"
 #include "ranking/ranking_files.h"
+#include "ui/handler.h"
 #include "ui/look.h"
+#include "ui/run_saves.h"
 #include "ui/window_flow.h"
 
 namespace romaflux {
@@ -116,7 +118,7 @@ void SelMode::BuildOptionFrame() {
     PlaceTwips(box, 240, top, 2295, 255);
     connect(box, &QCheckBox::clicked, this, [this, field](bool ticked) {
       game_.Settings.*field = ticked;
-      SaveGameSettings(game_.Settings, services_.DataFolder());
+      SaveSettingsForRun(game_, services_);
     });
     return box;
   };
@@ -185,27 +187,32 @@ void SelMode::SetTabOrder() {
 }
 
 void SelMode::ConnectControls() {
-  connect(modeL_, &QRadioButton::clicked, this, &SelMode::OnModeL);
-  connect(modeC_, &QRadioButton::clicked, this, &SelMode::OnModeC);
+  connect(modeL_, &QRadioButton::clicked, this, Guarded(services_, [this] { OnModeL(); }));
+  connect(modeC_, &QRadioButton::clicked, this, Guarded(services_, [this] { OnModeC(); }));
   // A file is picked when the player selects it (a click, the arrow keys);
   // the focus arriving in the list gives it a current row but selects
   // nothing, and loads nothing.
-  connect(fileList_, &QListWidget::itemSelectionChanged, this, &SelMode::OnFilePicked);
-  connect(ok_, &QPushButton::clicked, this, &SelMode::OnOk);
+  connect(fileList_, &QListWidget::itemSelectionChanged, this,
+          Guarded(services_, [this] { OnFilePicked(); }));
+  connect(ok_, &QPushButton::clicked, this, Guarded(services_, [this] { OnOk(); }));
   connect(quit_, &QPushButton::clicked, this, [this] { services_.EndProgram(0); });
-  connect(stats_, &QPushButton::clicked, this, [this] { flow_.ShowStats(*this); });
-  connect(useKeyAssist_, &QCheckBox::clicked, this, &SelMode::OnUseKeyAssist);
-  connect(anySpelling_, &QCheckBox::clicked, this, &SelMode::OnAnySpelling);
-  connect(returnToSelMode_, &QCheckBox::clicked, this, &SelMode::OnReturnToSelMode);
+  connect(stats_, &QPushButton::clicked, this,
+          Guarded(services_, [this] { flow_.ShowStats(*this); }));
+  connect(useKeyAssist_, &QCheckBox::clicked, this,
+          Guarded(services_, [this](bool ticked) { OnUseKeyAssist(ticked); }));
+  connect(anySpelling_, &QCheckBox::clicked, this,
+          Guarded(services_, [this](bool ticked) { OnAnySpelling(ticked); }));
+  connect(returnToSelMode_, &QCheckBox::clicked, this,
+          Guarded(services_, [this](bool ticked) { OnReturnToSelMode(ticked); }));
   // Chosen by the player only: setting it from the file saves nothing.
-  connect(sessionLength_, &QComboBox::activated, this, [this](int index) {
-    game_.Settings.SessionMinutes = sessionLength_->itemData(index).toInt();
-    SaveGameSettings(game_.Settings, services_.DataFolder());
-  });
-  connect(displayScale_, &QComboBox::activated, this, [this](int index) {
-    game_.Settings.DisplayScale = displayScale_->itemData(index).toInt();
-    SaveGameSettings(game_.Settings, services_.DataFolder());
-  });
+  connect(sessionLength_, &QComboBox::activated, this, Guarded(services_, [this](int index) {
+            game_.Settings.SessionMinutes = sessionLength_->itemData(index).toInt();
+            SaveSettingsForRun(game_, services_);
+          }));
+  connect(displayScale_, &QComboBox::activated, this, Guarded(services_, [this](int index) {
+            game_.Settings.DisplayScale = displayScale_->itemData(index).toInt();
+            SaveSettingsForRun(game_, services_);
+          }));
 }
 
 QString SelMode::Caption() const {
@@ -252,7 +259,9 @@ void SelMode::OpenAgain() {
   activateWindow();
   ok_->setFocus();
   // Once the window that led here has closed: loading lets events run.
-  if (modeC_->isChecked()) QTimer::singleShot(0, this, &SelMode::PickAfterGame);
+  if (modeC_->isChecked()) {
+    QTimer::singleShot(0, this, Guarded(services_, [this] { PickAfterGame(); }));
+  }
 }
 
 void SelMode::PickAfterGame() {
@@ -348,18 +357,18 @@ void SelMode::OnOk() {
 void SelMode::OnUseKeyAssist(bool ticked) {
   game_.KeyAssistOn = ToBool16(ticked);
   game_.Settings.KeyChart = ticked;
-  SaveGameSettings(game_.Settings, services_.DataFolder());
+  SaveSettingsForRun(game_, services_);
 }
 
 void SelMode::OnAnySpelling(bool ticked) {
   game_.Settings.AnySpelling = ticked;
   // Saved at once: the quit button ends the program without saving anything.
-  SaveGameSettings(game_.Settings, services_.DataFolder());
+  SaveSettingsForRun(game_, services_);
 }
 
 void SelMode::OnReturnToSelMode(bool ticked) {
   game_.Settings.ReturnToSelMode = ticked;
-  SaveGameSettings(game_.Settings, services_.DataFolder());
+  SaveSettingsForRun(game_, services_);
 }
 
 void SelMode::Load(const QString& setPath) {

@@ -29,6 +29,7 @@
 #include "stats/sessions_csv.h"
 #include "ui/app_icon.h"
 #include "ui/key_miss_map.h"
+#include "ui/handler.h"
 #include "ui/look.h"
 #include "ui/progress_plot.h"
 
@@ -246,9 +247,10 @@ StatsWindow::StatsWindow(Services& services, HistoryAccess& history, QString cha
   setTabOrder(export_, clear_);
   setTabOrder(clear_, close_);
 
-  connect(setChoice_, &QComboBox::currentIndexChanged, this, &StatsWindow::OnSetChosen);
-  connect(export_, &QPushButton::clicked, this, &StatsWindow::OnExport);
-  connect(clear_, &QPushButton::clicked, this, &StatsWindow::OnClear);
+  connect(setChoice_, &QComboBox::currentIndexChanged, this,
+          Guarded(services_, [this] { OnSetChosen(); }));
+  connect(export_, &QPushButton::clicked, this, Guarded(services_, [this] { OnExport(); }));
+  connect(clear_, &QPushButton::clicked, this, Guarded(services_, [this] { OnClear(); }));
   connect(close_, &QPushButton::clicked, this, &QDialog::close);
   keyMap_->OnCurrentKeyChanged([this] { ShowKeyDetail(); });
 }
@@ -293,7 +295,7 @@ void StatsWindow::Open(QWidget& opener) {
   focus->setFocus(Qt::OtherFocusReason);
   // Should the window not be painted soon (hidden behind another, say), the
   // rows are read all the same.
-  QTimer::singleShot(500, this, &StatsWindow::ScheduleRows);
+  QTimer::singleShot(500, this, Guarded(services_, [this] { ScheduleRows(); }));
 }
 
 void StatsWindow::SetDrillTargets(const QStringList& targets) {
@@ -412,7 +414,7 @@ void StatsWindow::ScheduleRows() {
 void StatsWindow::StepRowsLater(int generation) {
   // A slice per pass of the event loop, so the window paints and takes keys
   // meanwhile; a chain started for another set stops.
-  QTimer::singleShot(0, this, [this, generation] {
+  QTimer::singleShot(0, this, Guarded(services_, [this, generation] {
     if (generation != rowsGeneration_ || !rowsPending_) return;
     if (!rowReader_) rowReader_.emplace(history_.Reader(), SessionFilter{setInView_});
     rowReader_->Step();
@@ -421,7 +423,7 @@ void StatsWindow::StepRowsLater(int generation) {
     } else {
       StepRowsLater(generation);
     }
-  });
+  }));
 }
 
 void StatsWindow::ReadPendingRows() {

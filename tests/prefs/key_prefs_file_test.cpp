@@ -145,7 +145,7 @@ TEST(KeyPrefsFile, AFolderInPlaceOfTheFileIsAnErrorThatNamesTheFile) {
     LoadKeyPrefs(game, folder.Path());
   } catch (const RuntimeError& error) {
     EXPECT_EQ(ErrorPlaceLine(error.Place()),
-              QStringLiteral("Keys.RXC: the file could not be opened for reading and writing"));
+              QStringLiteral("Keys.RXC: the file could not be opened for reading"));
   }
 }
 
@@ -156,6 +156,37 @@ TEST(KeyPrefsFile, AReadOnlyFolderIsPermissionDenied) {
   GameState game;
   EXPECT_EQ(ErrorOf([&] { LoadKeyPrefs(game, disk.Path()); }), ErrorNumber::kPermissionDenied);
   EXPECT_EQ(ErrorOf([&] { SaveKeyPrefs(game, disk.Path()); }), ErrorNumber::kPermissionDenied);
+}
+
+// A folder the game cannot write: a file there is read all the same (it was
+// opened for writing too, which failed with 70), and a run that saves
+// nothing creates no file and writes none.
+TEST(KeyPrefsFile, AReadOnlyFolderStillGivesItsPrefsAndARunThatSavesNothingWritesNone) {
+  testing::ScratchMount disk;
+  if (!disk.Available()) GTEST_SKIP() << disk.Reason();
+  const std::string stored = std::string(2, '\xFF') + std::string(42, '\0');
+  {
+    QFile file(disk.File(kFile));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(stored.data(), static_cast<qint64>(stored.size()));
+  }
+  disk.MakeReadOnly();
+  GameState game;
+  game.SavesNothing = true;
+  LoadKeyPrefs(game, disk.Path());
+  EXPECT_EQ(game.Prefs.Shi, kTrue);
+  EXPECT_EQ(game.Prefs.Sha, kFalse);
+  game.Prefs.Sha = kTrue;
+  SaveKeyPrefs(game, disk.Path());  // no error, and nothing written
+
+  testing::TempFolder empty;
+  GameState fresh;
+  fresh.SavesNothing = true;
+  fresh.Prefs.Chi = kTrue;
+  LoadKeyPrefs(fresh, empty.Path());
+  EXPECT_EQ(fresh.Prefs.Chi, kFalse) << "a missing file reads as all False";
+  SaveKeyPrefs(fresh, empty.Path());
+  EXPECT_FALSE(empty.Exists(kFile));
 }
 
 TEST(KeyPrefsFile, SavingOntoAFullDiskIsDiskFullNotSuccess) {

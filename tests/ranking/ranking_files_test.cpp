@@ -298,6 +298,21 @@ TEST_F(RankingOnScratchDisk, CreatingAMissingFileInAReadOnlyFolderIsPermissionDe
   EXPECT_EQ(files_.Read(0), old_[0]);
 }
 
+TEST_F(RankingOnScratchDisk, ARunThatSavesNothingReadsAMissingPlaceAsNoEntryAndWritesNone) {
+  QFile::remove(files_.JoinPath(1));
+  disk_.MakeReadOnly();
+  GameState game;
+  game.SavesNothing = true;
+  LoadRanking(game, disk_.Path());
+  EXPECT_EQ(game.Ranking[0].Name, "old1");
+  EXPECT_EQ(game.Ranking[1].Name, "No Entry");
+  EXPECT_EQ(game.Ranking[1].Score, 0);
+  game.Ranking = next_.Ranking;
+  SaveRanking(game, disk_.Path());  // no error: nothing is written
+  EXPECT_EQ(files_.Read(0), old_[0]);
+  EXPECT_EQ(files_.Listing(), (std::vector<std::string>{"RX1.LK", "RX3.LK"}));
+}
+
 TEST_F(RankingOnScratchDisk, AFileThatCannotBeReplacedLeavesEveryFileOldOrNewWhole) {
   for (int pinned = 0; pinned < 3; ++pinned) {
     SCOPED_TRACE(pinned);

@@ -128,5 +128,70 @@ TEST_F(PlayerFolder, AWritableProgramFolderKeepsTheFilesBesideTheGame) {
   EXPECT_FALSE(QFileInfo::exists(home.DataHome())) << "no data folder is made";
 }
 
+// Data folders the player cannot write, through the real program as the user
+// nobody: what the player sees (how the run ends, what it says on stderr) and
+// what is on disk afterwards. A folder that
+// cannot be written lets the game start and play, reads what is there, saves
+// nothing and says so once; a Keys.RXC that cannot be read still ends the run
+// with its numbered error.
+struct UnwritableRow {
+  const char* name;
+  bool earlierFiles;      // the game folder holds the files of an earlier run
+  bool noGameFolder;      // the folder does not exist and cannot be made
+  bool unreadableKeys;    // Keys.RXC is there but the player cannot read it
+  int status;             // the helper's exit: 0 played, 100 + the error's number
+  const char* stderrOnce; // a line the run prints exactly once
+};
+
+const UnwritableRow kUnwritable[] = {
+    {"ReadOnlyFolderWithAnEarlierRun", true, false, false, 0, "cannot be written: this run saves"},
+    {"ReadOnlyProfileWithNoFolderYet", false, true, false, 0, "cannot be written: this run saves"},
+    {"UnreadableKeysFileInAReadOnlyFolder", true, false, true, 170, "run-time error 70"},
+};
+
+class UnwritableDataFolder : public PlayerFolder,
+                             public ::testing::WithParamInterface<UnwritableRow> {};
+
+TEST_P(UnwritableDataFolder, PlaysWhatIsThereAndSavesNothing) {
+  const UnwritableRow& row = GetParam();
+  // Made by root: nobody may read and enter it, never write.
+  ASSERT_TRUE(QDir().mkpath(row.noGameFolder ? home.DataHome() : home.GameFolder()));
+  if (row.earlierFiles) {
+    testing::TempFolder earlier;
+    const std::string keys = std::string(2, '\xFF') + std::string(42, '\0');
+    const std::map<QString, std::string> files = {
+        {QStringLiteral("Keys.RXC"), keys},
+        {QStringLiteral("RX1.LK"), testing::RankingFileBytes(QStringLiteral("old"), 10, 2)},
+        {QStringLiteral("RX2.LK"), testing::kNoEntryBlock},
+        {QStringLiteral("RX3.LK"), testing::kNoEntryBlock},
+        {QStringLiteral("Romaflux.ini"), "AnySpelling=1\r\nLastName=old\r\n"},
+    };
+    for (const auto& [name, bytes] : files) {
+      QFile file(home.GameFolder() + QLatin1Char('/') + name);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+  }
+  testing::OpenForReading(home.DataHome());
+  if (row.unreadableKeys) {
+    QFile::setPermissions(home.GameFolder() + QStringLiteral("/Keys.RXC"),
+                          QFile::ReadOwner | QFile::WriteOwner);
+  }
+  const auto data = testing::Snapshot(home.DataHome());
+
+  const auto outcome =
+      testing::RunAsPlayer(program.File(QStringLiteral("game_helper")), {kName}, home);
+  EXPECT_EQ(outcome.status, row.status) << outcome.error.toStdString();
+  EXPECT_EQ(outcome.error.count(QString::fromLatin1(row.stderrOnce)), 1)
+      << outcome.error.toStdString();
+  // Status 0: the game was played to the result window, placed first, and
+  // its Yes to saving saved nothing.
+  EXPECT_EQ(testing::Snapshot(home.DataHome()), data) << "something was written";
+  EXPECT_EQ(testing::Snapshot(program.Path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnwritableDataFolder, ::testing::ValuesIn(kUnwritable),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace
 }  // namespace romaflux

@@ -619,7 +619,16 @@ TEST_F(ReturnOption, ADamagedBuiltInSetStillEndsTheRun) {
   folder.WriteCp932("Words",
                     testing::CrLfLines({QStringLiteral("W"), QString(), QStringLiteral("x")}));
   Click(Sel(), "ModeC");
-  EXPECT_THROW(Click(Sel(), "ModeL"), RuntimeError);
+  // Reported by the radio button's own handler, which then ends the run: the
+  // error never leaves the handler.
+  try {
+    Click(Sel(), "ModeL");
+    ADD_FAILURE() << "the run went on";
+  } catch (const testing::ProgramEnded& ended) {
+    EXPECT_EQ(ended.status, 1);
+  }
+  ASSERT_FALSE(services.Asked().empty());
+  EXPECT_TRUE(services.Asked().back().text.startsWith(QStringLiteral(u"実行時エラー '13'")));
 }
 
 TEST_F(GameRun, TheChartBoxAndTheLastRankingNameAreRememberedForTheNextRun) {
