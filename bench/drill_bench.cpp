@@ -80,10 +80,10 @@ BENCHMARK(BM_UpdateDrill)->Unit(benchmark::kMillisecond);
 void BM_ReadRecentKana(benchmark::State& state) {
   Fixture& f = TheFixture();
   for (auto _ : state) {
-    RecentKana recent;
-    QString failure;
-    if (!ReadRecentKana(f.history.Reader(), &recent, &failure)) state.SkipWithError("no history");
-    benchmark::DoNotOptimize(recent);
+    const HistoryAnswer<std::vector<KanaSum>> kana =
+        f.history.Reader().KanaSums(WeaknessSessions(std::nullopt));
+    if (!kana.Readable()) state.SkipWithError("no history");
+    benchmark::DoNotOptimize(RankKana(*kana.Value));
   }
 }
 BENCHMARK(BM_ReadRecentKana)->Unit(benchmark::kMillisecond);

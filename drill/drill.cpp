@@ -19,6 +19,7 @@
 #include "questions/question_loader.h"
 #include "questions/question_writer.h"
 #include "questions/syllable_drill.h"
+#include "stats/kana_weakness.h"
 
 namespace romaflux {
 
@@ -71,59 +72,31 @@ bool ReadShippedSet(const QString& path, QuestionSet* set) {
   return true;
 }
 
+// What a file at the drill's path is. A file that cannot be read is left
+// alone, with *failure saying why.
+enum class DrillFile { kNone, kGames, kPlayers, kUnreadable };
+
+DrillFile FindDrillFile(const QString& path, QString* failure) {
+  if (!QFileInfo::exists(path)) return DrillFile::kNone;
+  if (!IsPlainFile(path)) return DrillFile::kPlayers;
+  QFile old(path);
+  errno = 0;
+  if (!old.open(QIODevice::ReadOnly)) {
+    *failure = FileFailureLine(old, errno, QStringLiteral("the file could not be opened"));
+    return DrillFile::kUnreadable;
+  }
+  const QByteArray bytes = old.read(kMostDrillBytes + 1);
+  if (old.error() != QFileDevice::NoError) {
+    *failure = FileFailureLine(old, errno, QStringLiteral("the file could not be read"));
+    return DrillFile::kUnreadable;
+  }
+  const bool games =
+      bytes.size() <= kMostDrillBytes &&
+      IsGameDrill(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  return games ? DrillFile::kGames : DrillFile::kPlayers;
+}
+
 }  // namespace
-
-bool ReadRecentKana(const HistoryReader& history, RecentKana* recent, QString* failure) {
-  *recent = {};
-  const HistoryAnswer<std::int64_t> newest = history.NewestSessionId();
-  if (!newest.Readable()) {
-    *failure = QStringLiteral("the history could not be read: %1").arg(newest.Failure);
-    return false;
-  }
-  recent->LastSession = *newest.Value;
-  SessionChoice choice;
-  choice.Newest = kDrillSessions;
-  const HistoryAnswer<std::vector<KanaSum>> kana = history.KanaSums(choice);
-  if (!kana.Readable()) {
-    *failure = QStringLiteral("the history could not be read: %1").arg(kana.Failure);
-    return false;
-  }
-  for (const KanaSum& sum : *kana.Value) {
-    recent->Units.push_back({sum.Kana, sum.Typed, sum.Missed, sum.Ms});
-  }
-  return true;
-}
-
-std::vector<KanaWeakness> RankWeakness(const std::vector<KanaRecord>& units) {
-  std::vector<KanaWeakness> ranked;
-  for (const KanaRecord& unit : units) {
-    if (unit.Typed < kDrillLeastTyped) continue;
-    const auto typed = static_cast<double>(unit.Typed);
-    ranked.push_back({unit.Kana, unit.Typed, static_cast<double>(unit.Missed) / typed,
-                      static_cast<double>(unit.Ms) / typed, 0.0});
-  }
-  if (ranked.empty()) return ranked;
-
-  std::vector<double> means;
-  for (const KanaWeakness& unit : ranked) means.push_back(unit.MeanMs);
-  std::sort(means.begin(), means.end());
-  const std::size_t middle = means.size() / 2;
-  const double median =
-      means.size() % 2 ? means[middle] : (means[middle - 1] + means[middle]) / 2.0;
-  for (KanaWeakness& unit : ranked) {
-    unit.Score = unit.MissRate + (median > 0.0 ? (unit.MeanMs / median - 1.0) / 10.0 : 0.0);
-  }
-
-  // Scores that differ only in their last bits (0.2 + 0.1 against 0.3) are equal.
-  auto rounded = [](double score) { return std::llround(score * 1e6); };
-  std::sort(ranked.begin(), ranked.end(), [&](const KanaWeakness& a, const KanaWeakness& b) {
-    if (rounded(a.Score) != rounded(b.Score)) return rounded(a.Score) > rounded(b.Score);
-    if (a.MissRate != b.MissRate) return a.MissRate > b.MissRate;
-    if (a.Typed != b.Typed) return a.Typed > b.Typed;
-    return a.Kana < b.Kana;
-  });
-  return ranked;
-}
 
 std::vector<DrillWord> ShippedDrillWords(const QString& programFolder) {
   std::vector<DrillWord> words;
@@ -153,6 +126,20 @@ std::vector<DrillWord> ShippedDrillWords(const QString& programFolder) {
     }
   }
   return words;
+}
+
+QStringList DrillTargets(const KanaWeakness& weakness, const std::vector<DrillWord>& words) {
+  // Only units some word holds can be drilled.
+  QSet<QString> drillable;
+  for (const DrillWord& word : words) {
+    for (const QString& kana : word.Kana) drillable.insert(kana);
+  }
+  QStringList targets;
+  for (const KanaFigure& kana : weakness.Weak) {
+    if (targets.size() == kDrillTargets) break;
+    if (drillable.contains(kana.Kana)) targets.append(kana.Kana);
+  }
+  return targets;
 }
 
 QuestionSet MakeDrillSet(const std::vector<DrillWord>& words, const QStringList& targets,
@@ -251,47 +238,33 @@ bool IsGameDrill(std::string_view bytes) {
 DrillUpdate UpdateDrill(const HistoryReader& history, const QString& programFolder,
                         const QString& dataFolder) {
   DrillUpdate update;
-  RecentKana recent;
-  if (!ReadRecentKana(history, &recent, &update.Failure)) return update;
-
+  const HistoryAnswer<std::int64_t> newest = history.NewestSessionId();
+  const HistoryAnswer<std::vector<KanaSum>> kana = history.KanaSums(WeaknessSessions(std::nullopt));
+  if (!newest.Readable() || !kana.Readable()) {
+    update.Failure = QStringLiteral("the history could not be read: %1")
+                         .arg(newest.Readable() ? kana.Failure : newest.Failure);
+    return update;
+  }
+  // Weak kana read from part of the rows would be no one's: the old drill stays.
+  if (kana.LeftOut > 0) {
+    update.Failure =
+        QStringLiteral("%1 was not written: %2 kana rows of the history cannot be read")
+            .arg(kDrillFileName)
+            .arg(kana.LeftOut);
+    return update;
+  }
+  const KanaWeakness weakness = RankKana(*kana.Value);
+  update.Counted = weakness.AnyCounted;
   const std::vector<DrillWord> words = ShippedDrillWords(programFolder);
-  // Only units some word holds can be drilled.
-  QSet<QString> drillable;
-  for (const DrillWord& word : words) {
-    for (const QString& kana : word.Kana) drillable.insert(kana);
-  }
-  std::vector<KanaRecord> units;
-  for (const KanaRecord& unit : recent.Units) {
-    if (drillable.contains(unit.Kana)) units.push_back(unit);
-  }
-  for (const KanaWeakness& unit : RankWeakness(units)) {
-    if (update.Targets.size() == kDrillTargets) break;
-    update.Targets.append(unit.Kana);
-  }
+  update.Targets = DrillTargets(weakness, words);
   if (update.Targets.isEmpty()) return update;
 
   const QString path = JoinPath(dataFolder, kDrillFileName.toString());
-  if (QFileInfo::exists(path)) {
-    if (!IsPlainFile(path)) return update;
-    QFile old(path);
-    errno = 0;
-    if (!old.open(QIODevice::ReadOnly)) {
-      update.Failure = FileFailureLine(old, errno, QStringLiteral("the file could not be opened"));
-      return update;
-    }
-    const QByteArray bytes = old.read(kMostDrillBytes + 1);
-    if (old.error() != QFileDevice::NoError) {
-      update.Failure = FileFailureLine(old, errno, QStringLiteral("the file could not be read"));
-      return update;
-    }
-    if (bytes.size() > kMostDrillBytes ||
-        !IsGameDrill(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
-      return update;
-    }
-  }
+  const DrillFile found = FindDrillFile(path, &update.Failure);
+  if (found != DrillFile::kNone && found != DrillFile::kGames) return update;
 
   const QuestionSet set =
-      MakeDrillSet(words, update.Targets, static_cast<std::uint32_t>(recent.LastSession));
+      MakeDrillSet(words, update.Targets, static_cast<std::uint32_t>(*newest.Value));
   if (set.Questions.size() < 2) {
     update.Failure = QStringLiteral("%1 was not written: the shipped sets hold too few words")
                          .arg(kDrillFileName);
@@ -305,6 +278,19 @@ DrillUpdate UpdateDrill(const HistoryReader& history, const QString& programFold
   }
   update.Written = true;
   return update;
+}
+
+bool RemoveGameDrill(const QString& dataFolder, QString* failure) {
+  failure->clear();
+  const QString path = JoinPath(dataFolder, kDrillFileName.toString());
+  if (FindDrillFile(path, failure) != DrillFile::kGames) return failure->isEmpty();
+  QFile file(path);
+  errno = 0;
+  if (!file.remove()) {
+    *failure = FileFailureLine(file, errno, QStringLiteral("the drill could not be removed"));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace romaflux

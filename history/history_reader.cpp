@@ -215,7 +215,8 @@ HistoryAnswer<std::vector<KanaSum>> HistoryReader::KanaSums(const SessionChoice&
   Query query(connection_,
               QStringLiteral("SELECT kana, sum(CASE WHEN %1 THEN typed END),"
                              " sum(CASE WHEN %1 THEN missed END), sum(CASE WHEN %1 THEN ms END),"
-                             " count(*) - count(CASE WHEN %1 THEN 1 END)"
+                             " count(*) - count(CASE WHEN %1 THEN 1 END),"
+                             " sum(CASE WHEN %1 AND ms > 0 THEN typed ELSE 0 END)"
                              " FROM kana_stats WHERE session_id IN (%2)"
                              " GROUP BY kana ORDER BY kana")
                   .arg(sound, chosen.Ids),
@@ -225,10 +226,11 @@ HistoryAnswer<std::vector<KanaSum>> HistoryReader::KanaSums(const SessionChoice&
   while (query.Next()) {
     answer.LeftOut += query.Int(4);
     if (query.Value(1).isNull()) continue;
-    // The game records a unit's Ms as its timed units' mean times Typed
-    // (core/session_log.h), so every unit typed stands as timed.
+    // The game records a row's ms as its timed units' mean times typed, and
+    // 0 when no unit had a time (core/session_log.h): the units of rows with
+    // a time are the timed ones.
     answer.Value->push_back(
-        {query.Text(0), query.Int(1), query.Int(2), query.Int(3), query.Int(1)});
+        {query.Text(0), query.Int(1), query.Int(2), query.Int(3), query.Int(5)});
   }
   if (!query.Finished()) return Failed<std::vector<KanaSum>>(query);
   return answer;

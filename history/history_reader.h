@@ -78,7 +78,7 @@ struct KanaSum {
   std::int64_t Typed = 0;   // units typed
   std::int64_t Missed = 0;  // units with a wrong key
   std::int64_t Ms = 0;      // time over the timed units
-  std::int64_t Timed = 0;   // units whose time is in Ms
+  std::int64_t Timed = 0;   // units whose time is in Ms: those of rows with a time
 };
 
 // The sessions table for export: its column names and every row's values

@@ -88,15 +88,19 @@ bool RowFigureReader::Step() {
     HistoryAnswer<std::vector<std::int64_t>> ids = history_.SessionIds(filter_.Choice());
     if (!ids.Readable()) return Fail(ids.Failure);
     ids_ = std::move(*ids.Value);
-    // With no session in view no slice asks for the rows: a file without
+    // With no session in view no slice asks for the key rows: a file without
     // them is found out here all the same.
     SessionChoice none = filter_.Choice();
     none.FirstId = 1;
     none.LastId = 0;
     const HistoryAnswer<std::vector<KeySum>> keys = history_.KeySums(none);
     if (!keys.Readable()) return Fail(keys.Failure);
-    const HistoryAnswer<std::vector<KanaSum>> kana = history_.KanaSums(none);
+    // The kana lists count the newest sessions only: one question.
+    const HistoryAnswer<std::vector<KanaSum>> kana =
+        history_.KanaSums(WeaknessSessions(filter_.SetTitle));
     if (!kana.Readable()) return Fail(kana.Failure);
+    leftOut_ += kana.LeftOut;
+    kana_ = RankKana(*kana.Value);
     return !Done();
   }
   // The sessions of one slice of ids in view, found by the rows' session index.
@@ -118,19 +122,6 @@ bool RowFigureReader::Step() {
     }
     count = added;
   }
-  const HistoryAnswer<std::vector<KanaSum>> kana = history_.KanaSums(slice);
-  if (!kana.Readable()) return Fail(kana.Failure);
-  leftOut_ += kana.LeftOut;
-  for (const KanaSum& sum : *kana.Value) {
-    KanaSums& sums = kana_[sum.Kana];
-    KanaSums added = sums;
-    if (!Add(added.Typed, sum.Typed) || !Add(added.Missed, sum.Missed) ||
-        !Add(added.Ms, sum.Ms)) {
-      ++leftOut_;
-      continue;
-    }
-    sums = added;
-  }
   return !Done();
 }
 
@@ -148,38 +139,13 @@ RowFigures RowFigureReader::Figures() const {
   figures.LeftOut = leftOut_;
   for (const auto& [key, count] : keys_) figures.Keys.push_back({key, count});
 
-  std::vector<KanaFigure> often;
-  for (const auto& [text, sums] : kana_) {
-    if (sums.Typed < kFewestKanaTyped) continue;
-    KanaFigure kana;
-    kana.Kana = text;
-    kana.Typed = sums.Typed;
-    kana.Missed = sums.Missed;
-    const auto typed = static_cast<double>(sums.Typed);
-    kana.MissRate = static_cast<double>(sums.Missed) / typed;
-    kana.MeanMs = static_cast<double>(sums.Ms) / typed;
-    often.push_back(kana);
-  }
-
-  std::vector<KanaFigure> missed;
-  std::copy_if(often.begin(), often.end(), std::back_inserter(missed),
-               [](const KanaFigure& kana) { return kana.Missed > 0; });
-  // Ties go to the kana typed more often (the surer figure), then by kana.
-  std::sort(missed.begin(), missed.end(), [](const KanaFigure& a, const KanaFigure& b) {
-    if (a.MissRate != b.MissRate) return a.MissRate > b.MissRate;
-    if (a.Typed != b.Typed) return a.Typed > b.Typed;
-    return a.Kana < b.Kana;
-  });
-  if (missed.size() > kKanaListLength) missed.resize(kKanaListLength);
-  figures.Weakest = std::move(missed);
-
-  std::sort(often.begin(), often.end(), [](const KanaFigure& a, const KanaFigure& b) {
-    if (a.MeanMs != b.MeanMs) return a.MeanMs > b.MeanMs;
-    if (a.Typed != b.Typed) return a.Typed > b.Typed;
-    return a.Kana < b.Kana;
-  });
-  if (often.size() > kKanaListLength) often.resize(kKanaListLength);
-  figures.Slowest = std::move(often);
+  const auto firstOf = [](const std::vector<KanaFigure>& kana) {
+    return std::vector<KanaFigure>(
+        kana.begin(), kana.begin() + std::min<std::ptrdiff_t>(kKanaListLength, kana.size()));
+  };
+  figures.Weakest = firstOf(kana_.Weak);
+  figures.Slowest = firstOf(kana_.Slow);
+  figures.AnyKanaCounted = kana_.AnyCounted;
   return figures;
 }
 

@@ -15,13 +15,13 @@
 #include <QStringList>
 
 #include "history/history_reader.h"
+#include "stats/kana_weakness.h"
 
 namespace romaflux {
 
 // Below this many presses a key's miss rate says little: drawn neutral.
 inline constexpr std::int64_t kFewestKeyPresses = 20;
-// A kana enters the weakest and slowest lists once typed this often.
-inline constexpr std::int64_t kFewestKanaTyped = 20;
+// The weakest and slowest lists show at most this many kana.
 inline constexpr int kKanaListLength = 10;
 
 // Which sessions the figures cover: all, or those of one set title.
@@ -64,14 +64,6 @@ struct KeyFigure {
   MissCount Count;
 };
 
-struct KanaFigure {
-  QString Kana;
-  std::int64_t Typed = 0;
-  std::int64_t Missed = 0;
-  double MissRate = 0;  // units with a wrong key over units typed, 0 to 1
-  double MeanMs = 0;    // mean time over one unit
-};
-
 struct SetBest {
   QString Title;
   std::int64_t Score = 0;
@@ -108,9 +100,12 @@ struct RowFigures {
   QString Failure;
   std::int64_t LeftOut = 0;
   bool Complete() const { return Readable && LeftOut == 0; }
-  std::vector<KeyFigure> Keys;      // by key
-  std::vector<KanaFigure> Weakest;  // highest miss rate first; never-missed kana left out
-  std::vector<KanaFigure> Slowest;  // longest mean time first
+  std::vector<KeyFigure> Keys;  // by key
+  // The weak and the slow kana of the newest sessions in view, by the one
+  // weakness rule (stats/kana_weakness.h), at most kKanaListLength each.
+  std::vector<KanaFigure> Weakest;
+  std::vector<KanaFigure> Slowest;
+  bool AnyKanaCounted = false;
 };
 
 // Days are counted in local time, utcOffsetSeconds east of UTC (sessions
@@ -133,11 +128,6 @@ class RowFigureReader {
   RowFigures Figures() const;
 
  private:
-  struct KanaSums {
-    std::int64_t Typed = 0;
-    std::int64_t Missed = 0;
-    std::int64_t Ms = 0;
-  };
   bool Fail(const QString& why);
 
   HistoryReader history_;
@@ -150,7 +140,7 @@ class RowFigureReader {
   std::size_t next_ = 0;
   std::int64_t leftOut_ = 0;
   std::map<QString, MissCount> keys_;
-  std::map<QString, KanaSums> kana_;
+  KanaWeakness kana_;
 };
 
 // The set titles of the history, sorted, each once; nullopt when the history

@@ -160,7 +160,7 @@ void GameWindows::ShowStats(QWidget& opener) {
     const DrillUpdate drill =
         UpdateDrill(reader, services_.ProgramFolder(), services_.DataFolder());
     PrintDrillFailure(drill);
-    window.SetDrillTargets(drill.Targets);
+    window.SetDrillTargets(drill.Targets, drill.Counted);
   }
   SetParentWindow(window, &opener);
   window.Open(opener);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <QComboBox>
 #include <QDateTime>
@@ -24,6 +25,7 @@
 
 #include "core/files.h"
 #include "core/services.h"
+#include "drill/drill.h"
 #include "stats/history_access.h"
 #include "ui/history_texts.h"
 #include "stats/sessions_csv.h"
@@ -110,7 +112,28 @@ StatsWindow::StatsWindow(Services& services, HistoryAccess& history, QString cha
 
   auto* layout = new QVBoxLayout(this);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  BuildSetChoice(*layout);
+  BuildNotes(*layout);
+  figures_ = new QWidget(this);
+  figures_->setObjectName(QStringLiteral("Figures"));
+  auto* grid = new QGridLayout(figures_);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->addWidget(BuildProgress(chartsModule), 0, 0);
+  grid->addWidget(BuildTotals(), 0, 1);
+  grid->addWidget(BuildKeys(), 1, 0);
+  grid->addWidget(BuildKana(), 1, 1);
+  layout->addWidget(figures_);
+  drillTargets_ = new QLabel(this);
+  drillTargets_->setObjectName(QStringLiteral("DrillTargets"));
+  drillTargets_->setTextFormat(Qt::PlainText);
+  drillTargets_->setWordWrap(true);
+  drillTargets_->hide();
+  layout->addWidget(drillTargets_);
+  BuildButtons(*layout);
+  ConnectControls();
+}
 
+void StatsWindow::BuildSetChoice(QVBoxLayout& layout) {
   auto* top = new QHBoxLayout;
   auto* setLabel = new QLabel(QStringLiteral(u"問題セット(&T):"), this);
   setChoice_ = new QComboBox(this);
@@ -121,14 +144,16 @@ StatsWindow::StatsWindow(Services& services, HistoryAccess& history, QString cha
   top->addWidget(setLabel);
   top->addWidget(setChoice_);
   top->addStretch();
-  layout->addLayout(top);
+  layout.addLayout(top);
+}
 
+void StatsWindow::BuildNotes(QVBoxLayout& layout) {
   note_ = new QLabel(this);
   note_->setObjectName(QStringLiteral("HistoryNote"));
   note_->setTextFormat(Qt::PlainText);
   note_->setWordWrap(true);
   note_->setStyleSheet(QStringLiteral("color: #a00000;"));
-  layout->addWidget(note_);
+  layout.addWidget(note_);
 
   empty_ = new QLabel(kNoHistoryText, this);
   empty_->setObjectName(QStringLiteral("NoHistory"));
@@ -136,13 +161,10 @@ StatsWindow::StatsWindow(Services& services, HistoryAccess& history, QString cha
   empty_->setAlignment(Qt::AlignCenter);
   empty_->setWordWrap(true);
   empty_->setMinimumSize(TwipsToPixelsX(9000), TwipsToPixelsY(3000));
-  layout->addWidget(empty_);
+  layout.addWidget(empty_);
+}
 
-  figures_ = new QWidget(this);
-  figures_->setObjectName(QStringLiteral("Figures"));
-  auto* grid = new QGridLayout(figures_);
-  grid->setContentsMargins(0, 0, 0, 0);
-
+QWidget* StatsWindow::BuildProgress(const QString& chartsModule) {
   auto* progress = new QGroupBox(QStringLiteral(u"上達の記録"), figures_);
   auto* progressLayout = new QVBoxLayout(progress);
   QString loadError;
@@ -159,8 +181,10 @@ StatsWindow::StatsWindow(Services& services, HistoryAccess& history, QString cha
     plotMissing_->setMinimumSize(TwipsToPixelsX(7200), TwipsToPixelsY(3300));
     progressLayout->addWidget(plotMissing_);
   }
-  grid->addWidget(progress, 0, 0);
+  return progress;
+}
 
+QWidget* StatsWindow::BuildTotals() {
   auto* totals = new QGroupBox(QStringLiteral(u"合計"), figures_);
   auto* totalsLayout = new QVBoxLayout(totals);
   auto* form = new QFormLayout;
@@ -177,8 +201,10 @@ StatsWindow::StatsWindow(Services& services, HistoryAccess& history, QString cha
                            {QStringLiteral(u"問題セット"), QStringLiteral(u"最高得点")});
   bestScores_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   totalsLayout->addWidget(bestScores_);
-  grid->addWidget(totals, 0, 1);
+  return totals;
+}
 
+QWidget* StatsWindow::BuildKeys() {
   auto* keys = new QGroupBox(QStringLiteral(u"キーごとのミス率"), figures_);
   auto* keysLayout = new QVBoxLayout(keys);
   keyMap_ = new KeyMissMap(keys);
@@ -188,10 +214,15 @@ StatsWindow::StatsWindow(Services& services, HistoryAccess& history, QString cha
   keyDetail_->setTextFormat(Qt::PlainText);
   keysLayout->addWidget(keyDetail_);
   keysLayout->addStretch();
-  grid->addWidget(keys, 1, 0);
+  return keys;
+}
 
-  auto* kana =
-      new QGroupBox(QStringLiteral(u"かな (%1回以上打ったもの)").arg(kFewestKanaTyped), figures_);
+QWidget* StatsWindow::BuildKana() {
+  auto* kana = new QGroupBox(QStringLiteral(u"かな (最近%1回の練習で%2回以上打ったもの)")
+                                 .arg(kWeaknessSessions)
+                                 .arg(kWeaknessLeastTyped),
+                             figures_);
+  kana->setObjectName(QStringLiteral("KanaFigures"));
   auto* kanaLayout = new QGridLayout(kana);
   const QStringList kanaHeaders = {QStringLiteral(u"かな"), QStringLiteral(u"ミス率"),
                                    QStringLiteral(u"平均時間"), QStringLiteral(u"回数")};
@@ -210,16 +241,10 @@ StatsWindow::StatsWindow(Services& services, HistoryAccess& history, QString cha
   rowsNote_->setTextFormat(Qt::PlainText);
   rowsNote_->setWordWrap(true);
   kanaLayout->addWidget(rowsNote_, 2, 0, 1, 2);
-  grid->addWidget(kana, 1, 1);
-  layout->addWidget(figures_);
+  return kana;
+}
 
-  drillTargets_ = new QLabel(this);
-  drillTargets_->setObjectName(QStringLiteral("DrillTargets"));
-  drillTargets_->setTextFormat(Qt::PlainText);
-  drillTargets_->setWordWrap(true);
-  drillTargets_->hide();
-  layout->addWidget(drillTargets_);
-
+void StatsWindow::BuildButtons(QVBoxLayout& layout) {
   auto* buttons = new QHBoxLayout;
   exportNote_ = new QLabel(this);
   exportNote_->setObjectName(QStringLiteral("ExportNote"));
@@ -237,8 +262,10 @@ StatsWindow::StatsWindow(Services& services, HistoryAccess& history, QString cha
     button->setMinimumWidth(TwipsToPixelsX(1500));
     buttons->addWidget(button);
   }
-  layout->addLayout(buttons);
+  layout.addLayout(buttons);
+}
 
+void StatsWindow::ConnectControls() {
   setTabOrder(setChoice_, weakest_);
   setTabOrder(weakest_, slowest_);
   setTabOrder(slowest_, keyMap_);
@@ -298,11 +325,21 @@ void StatsWindow::Open(QWidget& opener) {
   QTimer::singleShot(500, this, Guarded(services_, [this] { ScheduleRows(); }));
 }
 
-void StatsWindow::SetDrillTargets(const QStringList& targets) {
-  drillTargets_->setText(
-      QStringLiteral(u"いまの苦手練習の対象: %1 (カスタムモードの苦手練習で練習できます)")
-          .arg(targets.join(QStringLiteral(u"、"))));
-  drillTargets_->setVisible(!targets.isEmpty());
+void StatsWindow::SetDrillTargets(const QStringList& targets, bool counted) {
+  if (!targets.isEmpty()) {
+    drillTargets_->setText(
+        QStringLiteral(u"いまの苦手練習の対象: %1 (カスタムモードの苦手練習で練習できます)")
+            .arg(targets.join(QStringLiteral(u"、"))));
+  } else if (counted) {
+    drillTargets_->setText(QStringLiteral(u"いまは苦手なかながないので、苦手練習はありません。"));
+  } else {
+    drillTargets_->setText(
+        QStringLiteral(u"苦手練習は、最近%1回の練習でどれかのかなを%2回以上打つと作られます。")
+            .arg(kWeaknessSessions)
+            .arg(kWeaknessLeastTyped));
+  }
+  drillTargetsSet_ = true;
+  drillTargets_->setVisible(hasSessions_);
 }
 
 void StatsWindow::Refresh() {
@@ -311,6 +348,7 @@ void StatsWindow::Refresh() {
   FillSetChoice();
   ShowSessionFigures();
   ShowNote();
+  drillTargets_->setVisible(drillTargetsSet_ && hasSessions_);
 }
 
 void StatsWindow::FillSetChoice() {
@@ -454,11 +492,15 @@ void StatsWindow::ShowRowFigures(const RowFigures& rows) {
     rowsNote_->setText(
         QStringLiteral(u"キーとかなの記録に読めないものが %1 件あり、それを除いて集計しています。")
             .arg(rows.LeftOut));
-  } else if (rows.Weakest.empty() && rows.Slowest.empty()) {
+  } else if (!rows.AnyKanaCounted) {
+    rowsNote_->setText(QStringLiteral(u"最近%1回の練習で%2回以上打ったかながまだありません。")
+                           .arg(kWeaknessSessions)
+                           .arg(kWeaknessLeastTyped));
+  } else if (rows.Weakest.empty()) {
     rowsNote_->setText(
-        QStringLiteral(u"%1回以上打ったかながまだありません。").arg(kFewestKanaTyped));
+        QStringLiteral(u"苦手なかなはありません: どのかなもミスがなく、平均より遅くもありません。"));
   }
-  rowsNote_->setVisible(!rows.Complete() || (rows.Weakest.empty() && rows.Slowest.empty()));
+  rowsNote_->setVisible(!rows.Complete() || !rows.AnyKanaCounted || rows.Weakest.empty());
   ShowKeyDetail();
 }
 
@@ -532,6 +574,17 @@ void StatsWindow::OnClear() {
   if (!history_.Clear()) {
     services_.MessageBox(QStringLiteral(u"記録を消せませんでした。"), MsgButtons::Ok,
                          MsgIcon::Warning);
+  } else {
+    // The drill and its targets came from the history just emptied; a
+    // player's own file of the drill's name stays.
+    SetDrillTargets({}, false);
+    QString failure;
+    if (!RemoveGameDrill(services_.DataFolder(), &failure)) {
+      std::fprintf(stderr, "%s\n", failure.toLocal8Bit().constData());
+      services_.MessageBox(
+          QStringLiteral(u"記録は消しましたが、%1 を消せませんでした。").arg(kDrillFileName),
+          MsgButtons::Ok, MsgIcon::Warning);
+    }
   }
   Refresh();
   if (!clear_->isEnabled()) close_->setFocus(Qt::OtherFocusReason);

@@ -25,6 +25,7 @@ class QLabel;
 class QMoveEvent;
 class QPushButton;
 class QTreeWidget;
+class QVBoxLayout;
 
 namespace romaflux {
 
@@ -47,8 +48,9 @@ class StatsWindow final : public QDialog {
   void Open(QWidget& opener);
 
   // The kana that custom mode's 苦手練習 drills now, on a line of their own;
-  // no line while there are none.
-  void SetDrillTargets(const QStringList& targets);
+  // with none, why there is no drill: no kana weak (counted), or too little
+  // history. No line without a history; emptying the history clears it.
+  void SetDrillTargets(const QStringList& targets, bool counted);
 
   void SetSavePathAsker(SavePathAsker asker) { askPath_ = std::move(asker); }
 
@@ -67,6 +69,14 @@ class StatsWindow final : public QDialog {
   void moveEvent(QMoveEvent* event) override;
 
  private:
+  void BuildSetChoice(QVBoxLayout& layout);
+  void BuildNotes(QVBoxLayout& layout);
+  QWidget* BuildProgress(const QString& chartsModule);
+  QWidget* BuildTotals();
+  QWidget* BuildKeys();
+  QWidget* BuildKana();
+  void BuildButtons(QVBoxLayout& layout);
+  void ConnectControls();
   void Refresh();
   void FillSetChoice();
   void ShowSessionFigures();
@@ -119,6 +129,7 @@ class StatsWindow final : public QDialog {
   QLabel* totalDays_ = nullptr;
   QTreeWidget* bestScores_ = nullptr;
   QLabel* drillTargets_ = nullptr;
+  bool drillTargetsSet_ = false;
   QLabel* exportNote_ = nullptr;
   QPushButton* export_ = nullptr;
   QPushButton* clear_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "core/game_state.h"
+#include "stats/kana_weakness.h"
 #include "stats/stats_figures.h"
 #include "tests/display/display_fixture.h"
 #include "tests/support/history_file.h"
@@ -68,17 +69,29 @@ TEST_F(StatsOnTheDisplay, AltSOpensItWithTheFiguresTheHistoryHolds) {
   EXPECT_EQ(Text("TotalKeys"),
             QString::number(Count(QStringLiteral("SELECT sum(typed) FROM sessions"))));
 
-  // The weakest kana and its miss rate, as the rows add up.
+  // The weakest kana and its miss rate, by the weakness rule over the rows;
+  // the targets line follows the same rule: the list and the drill agree.
   auto* weakest = Find<QTreeWidget>(Stats(), QStringLiteral("WeakestKana"));
   ASSERT_GT(weakest->topLevelItemCount(), 0);
-  QSqlQuery top(history.Db());
-  ASSERT_TRUE(top.exec(QStringLiteral(
-      "SELECT kana, sum(missed) * 1.0 / sum(typed) AS rate FROM kana_stats GROUP BY kana"
-      " HAVING sum(typed) >= 20 ORDER BY rate DESC, sum(typed) DESC, kana LIMIT 1")));
-  ASSERT_TRUE(top.next());
-  EXPECT_EQ(weakest->topLevelItem(0)->text(0), top.value(0).toString());
+  const HistoryAnswer<std::vector<KanaSum>> sums =
+      history.Reader().KanaSums(WeaknessSessions(std::nullopt));
+  ASSERT_TRUE(sums.Readable());
+  const KanaWeakness rule = RankKana(*sums.Value);
+  ASSERT_FALSE(rule.Weak.empty());
+  EXPECT_EQ(weakest->topLevelItem(0)->text(0), rule.Weak[0].Kana);
   EXPECT_EQ(weakest->topLevelItem(0)->text(1),
-            QString::number(top.value(1).toDouble() * 100, 'f', 1) + QLatin1Char('%'));
+            QString::number(rule.Weak[0].MissRate * 100, 'f', 1) + QLatin1Char('%'));
+  // The targets are weak kana in the list's order (those some shipped word holds).
+  const QString line = Text("DrillTargets");
+  const QString lead = QStringLiteral(u"いまの苦手練習の対象: ");
+  ASSERT_TRUE(line.startsWith(lead)) << line.toStdString();
+  const QStringList targets =
+      line.mid(lead.size()).section(u' ', 0, 0).split(QStringLiteral(u"、"));
+  std::size_t at = 0;
+  for (const QString& target : targets) {
+    while (at < rule.Weak.size() && rule.Weak[at].Kana != target) ++at;
+    EXPECT_LT(at, rule.Weak.size()) << target.toStdString() << " is no weak kana in order";
+  }
 
   // The key map's k: presses and misses of "k" and "K".
   auto* map = Find<KeyMissMap>(Stats(), QStringLiteral("KeyMap"));

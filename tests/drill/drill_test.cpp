@@ -53,12 +53,15 @@ QuestionSet ReadSet(const TempFolder& folder, const QString& name) {
   return ParseQuestionFile(folder.Read(name), name);
 }
 
-// Every shipped question by its word, the first one of each word.
+// Every shipped question by its word, the first one of each word as the
+// drill reads them: Words, then the course.
 const std::map<QString, QuestionEntry>& ShippedQuestions() {
   static const std::map<QString, QuestionEntry> questions = [] {
     std::map<QString, QuestionEntry> all;
     const TempFolder& program = ProgramFolder();
-    for (const QString& name : QDir(program.Path()).entryList(QDir::Files, QDir::Name)) {
+    QStringList names = QDir(program.Path()).entryList(QDir::Files, QDir::Name);
+    names.move(names.indexOf(QStringLiteral("Words")), 0);
+    for (const QString& name : names) {
       for (const QuestionEntry& q : ReadSet(program, name).Questions) all.emplace(q.Word, q);
     }
     return all;
@@ -128,14 +131,17 @@ struct Batch {
 struct DrillCase {
   const char* Name;
   std::vector<Batch> History;
-  QStringList Targets;   // the expected ones, weakest first
-  bool Leading = false;  // Targets are only how the list begins
+  QStringList Targets;  // the expected ones, weakest first
   friend void PrintTo(const DrillCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 // Totals over 20 sessions: miss rates and times of the listed kana.
 const DrillCase kHistories[] = {
-    {"OneWeakKana", {{20, With(Ordinary(), {{"ふ", 40, 20, 40 * 200}})}}, {"ふ"}, true},
+    // The ordinary kana, never missed and no slower than the rest, are no targets.
+    {"OneWeakKana", {{20, With(Ordinary(), {{"ふ", 40, 20, 40 * 200}})}}, {"ふ"}},
+    {"OnlyTheMissedKana",
+     {{20, With(Ordinary(), {{"っ", 40, 4, 40 * 200}, {"ち", 40, 2, 40 * 200}})}},
+     {"っ", "ち"}},
     {"FiveWeakKanaOneInFewWordsAndOneInNone",
      {{20, With(Ordinary(), {{"りゅ", 20, 18, 20 * 200},  // no word of two units or more
                              {"っ", 40, 24, 40 * 200},
@@ -153,13 +159,11 @@ const DrillCase kHistories[] = {
      {"ぬ", "む", "め", "へ", "ほ"}},
     {"SlowCountsBesideMissed",
      {{20, With(Ordinary(), {{"ゆ", 40, 0, 40 * 1000}, {"よ", 40, 4, 40 * 200}})}},
-     {"ゆ", "よ"},  // 0.4 from time alone, then 0.1 from misses
-     true},
+     {"ゆ", "よ"}},  // 0.4 from time alone, then 0.1 from misses
     {"OnlyTheLastTwentySessionsCount",
      {{30, With(Ordinary(), {{"ぬ", 300, 300, 300 * 200}})},
       {20, With(Ordinary(), {{"ふ", 40, 20, 40 * 200}})}},
-     {"ふ"},
-     true},
+     {"ふ"}},
     {"AUnitTypedFifteenTimesCounts",
      {{20, {{"ふ", 15, 3, 15 * 200}, {"ぬ", 14, 14, 14 * 200}}}},
      {"ふ"}},
@@ -179,19 +183,14 @@ TEST_P(DrillFromHistory, WritesFortyDistinctShippedWordsRichInTheTargets) {
   const DrillUpdate update = UpdateDrill(history.Reader(), ProgramFolder().Path(), dataFolder.Path());
   EXPECT_EQ(update.Failure, QString());
   ASSERT_TRUE(update.Written);
-  if (c.Leading) {
-    ASSERT_GE(update.Targets.size(), c.Targets.size());
-    EXPECT_EQ(update.Targets.mid(0, c.Targets.size()), c.Targets);
-    // The ordinary kana make up five targets wherever a case names fewer.
-    EXPECT_EQ(update.Targets.size(), kDrillTargets);
-  } else {
-    EXPECT_EQ(update.Targets, c.Targets);
-  }
+  EXPECT_EQ(update.Targets, c.Targets);
+  EXPECT_TRUE(update.Counted);
 
   const QuestionSet drill = ReadSet(dataFolder, kDrill);
   EXPECT_EQ(drill.QuestionTitle, "苦手練習");
   EXPECT_EQ(drill.QuestionComment, update.Targets.join("・") + QStringLiteral(" を多めに"));
-  ASSERT_EQ(drill.Questions.size(), static_cast<std::size_t>(kDrillQuestions));
+  // As the README says: 40 different words, 34 with a target and 6 without.
+  ASSERT_EQ(drill.Questions.size(), 40u);
   std::set<QString> words;
   for (const QuestionEntry& q : drill.Questions) {
     SCOPED_TRACE(q.Word.toStdString());
@@ -206,8 +205,7 @@ TEST_P(DrillFromHistory, WritesFortyDistinctShippedWordsRichInTheTargets) {
   const Share share = TargetShare(drill.Questions, update.Targets, &holding);
   const Share inWords =
       TargetShare(ReadSet(ProgramFolder(), QStringLiteral("Words")).Questions, update.Targets);
-  EXPECT_GE(holding * 10, kDrillQuestions * 6) << holding << " of 40 hold a target";
-  EXPECT_LT(holding, kDrillQuestions) << "no ordinary word among them";
+  EXPECT_EQ(holding, 34) << holding << " of 40 hold a target";
   EXPECT_GE(share.Value(), 3 * inWords.Value())
       << "targets " << share.Targets << " of " << share.Units << " units, in Words "
       << inWords.Targets << " of " << inWords.Units;
@@ -237,15 +235,17 @@ class DrillFiles : public ::testing::Test {
   SyntheticHistory history{historyFolder.File(QStringLiteral("History.sqlite"))};
 };
 
-TEST_F(DrillFiles, TooLittleHistoryWritesNothingAndLeavesAnOldDrillAlone) {
+TEST_F(DrillFiles, TooLittleHistoryOrNoWeakKanaWritesNothingAndLeavesAnOldDrillAlone) {
   const struct {
     const char* name;
     int sessions;
     std::vector<KanaRow> rows;
+    bool counted;
   } kCases[] = {
-      {"no sessions", 0, {}},
-      {"sessions without kana", 5, {}},
-      {"no unit typed fifteen times", 20, {{"ふ", 14, 7, 2800}, {"か", 14, 0, 2800}}},
+      {"no sessions", 0, {}, false},
+      {"sessions without kana", 5, {}, false},
+      {"no unit typed fifteen times", 20, {{"ふ", 14, 7, 2800}, {"か", 14, 0, 2800}}, false},
+      {"no kana missed or slow", 20, Ordinary(), true},
   };
   const std::string old = EncodeCp932(
       u"苦手練習\r\nぢ を多めに\r\n2\r\n1\r\n縮む\r\ntidimu\r\n"
@@ -258,6 +258,7 @@ TEST_F(DrillFiles, TooLittleHistoryWritesNothingAndLeavesAnOldDrillAlone) {
     thin.AddSpread(c.sessions, c.rows);
     DrillUpdate update = UpdateDrill(thin.Reader(), ProgramFolder().Path(), data.Path());
     EXPECT_EQ(update.Targets, QStringList());
+    EXPECT_EQ(update.Counted, c.counted);
     EXPECT_FALSE(update.Written);
     EXPECT_FALSE(data.Exists(kDrill));
 
@@ -316,8 +317,7 @@ TEST_F(DrillFiles, AnEarlierDrillIsReplacedAndADeletedOneComesBack) {
                                u"2\r\n鼻血\r\nhanadi\r\n"));
   ASSERT_TRUE(Update().Written);
   const std::string first = dataFolder.Read(kDrill);
-  EXPECT_EQ(ReadSet(dataFolder, kDrill).Questions.size(),
-            static_cast<std::size_t>(kDrillQuestions));
+  EXPECT_EQ(ReadSet(dataFolder, kDrill).Questions.size(), 40u);
 
   ASSERT_TRUE(QFile::remove(dataFolder.File(kDrill)));
   ASSERT_TRUE(Update().Written);
@@ -428,30 +428,6 @@ TEST(DrillWords, TheCoursesSyllableDrillsAreLeftOut) {
   for (const char* word : {"いいえ", "おいおい", "ここ", "そこ", "きのこ", "愛"}) {
     EXPECT_EQ(words.count(QString::fromUtf8(word)), 1u) << word;
   }
-}
-
-TEST(DrillWeakness, TheScoreIsMissRateAndTenthsOfTimeOverTheMedian) {
-  const std::vector<KanaRecord> records = {
-      {"か", 20, 0, 20 * 100}, {"さ", 20, 0, 20 * 300},  {"た", 20, 10, 20 * 200},
-      {"な", 20, 5, 20 * 400}, {"は", 14, 14, 14 * 900},  // typed too few times
-  };
-  const std::vector<KanaWeakness> ranked = RankWeakness(records);
-  ASSERT_EQ(ranked.size(), 4u);
-  // Median of 100, 200, 300, 400 is 250.
-  EXPECT_EQ(ranked[0].Kana, "た");
-  EXPECT_DOUBLE_EQ(ranked[0].Score, 0.5 + (200.0 / 250 - 1) / 10);
-  EXPECT_EQ(ranked[1].Kana, "な");
-  EXPECT_DOUBLE_EQ(ranked[1].Score, 0.25 + (400.0 / 250 - 1) / 10);
-  EXPECT_EQ(ranked[2].Kana, "さ");
-  EXPECT_DOUBLE_EQ(ranked[2].MeanMs, 300.0);
-  EXPECT_EQ(ranked[3].Kana, "か");
-  EXPECT_DOUBLE_EQ(ranked[3].MissRate, 0.0);
-
-  // Without times, the misses alone decide.
-  const std::vector<KanaWeakness> untimed = RankWeakness({{"か", 15, 3, 0}, {"さ", 15, 6, 0}});
-  ASSERT_EQ(untimed.size(), 2u);
-  EXPECT_EQ(untimed[0].Kana, "さ");
-  EXPECT_DOUBLE_EQ(untimed[0].Score, 0.4);
 }
 
 }  // namespace

@@ -111,41 +111,47 @@ TEST_F(Figures, KeyMissesAddUpOverTheSessionsInViewOnly) {
   EXPECT_EQ(all.Keys[1].Count.Misses, 54);
 }
 
-TEST_F(Figures, WeakestAndSlowestKanaAreTheTenTypedAtLeastTwentyTimes) {
+// The kana lists follow the one weakness rule (stats/kana_weakness.h) over
+// the newest 20 sessions, ten of each at most.
+TEST_F(Figures, WeakAndSlowKanaAreTenAtMostOfTheNewestTwentySessions) {
+  // ぬ, always missed, only in two sessions older than the newest 20.
+  for (const char* day : {"2026-12-01T09:00:00Z", "2026-12-02T09:00:00Z"}) {
+    history.AddKana(history.AddSession(Session("A", day, 1, 1, 1)), "ぬ", 20, 20, 2000);
+  }
   const auto s = history.AddSession(Session("A", "2026-12-20T09:00:00Z", 1, 1, 1));
   const auto t = history.AddSession(Session("A", "2026-12-21T09:00:00Z", 1, 1, 1));
+  for (int i = 0; i < 18; ++i) history.AddSession(Session("A", "2026-12-22T09:00:00Z", 1, 1, 1));
   struct Row {
     const char16_t* kana;
     std::int64_t typed, missed, ms;
   };
-  // Twelve kana typed often enough and one typed 19 times; ふ is split over two sessions.
+  // Thirteen kana typed often enough, all at 100 ms but う; ん typed 14 times.
   const Row rows[] = {
-      {u"あ", 20, 1, 4000},   {u"い", 40, 2, 6000}, {u"う", 20, 0, 9000},   {u"え", 20, 3, 2000},
-      {u"お", 30, 3, 3000},   {u"か", 20, 4, 2200}, {u"き", 20, 5, 2400},   {u"く", 20, 6, 2600},
-      {u"け", 20, 7, 2800},   {u"こ", 20, 8, 5000}, {u"しゃ", 20, 9, 7000}, {u"っ", 20, 10, 8000},
-      {u"ん", 19, 19, 99000},
+      {u"あ", 20, 1, 2000},   {u"い", 40, 2, 4000},  {u"う", 20, 0, 9000},   {u"え", 20, 3, 2000},
+      {u"お", 30, 3, 3000},   {u"か", 20, 4, 2000},  {u"き", 20, 5, 2000},   {u"く", 20, 6, 2000},
+      {u"け", 20, 7, 2000},   {u"こ", 20, 8, 2000},  {u"しゃ", 20, 9, 2000}, {u"っ", 20, 10, 2000},
+      {u"ん", 14, 14, 99000},
   };
   for (const Row& row : rows)
     history.AddKana(s, QString::fromUtf16(row.kana), row.typed, row.missed, row.ms);
   history.AddKana(s, "ふ", 10, 5, 1000);
-  history.AddKana(t, "ふ", 10, 6, 2000);  // 20 in all: 11 missed, 150 ms each
+  history.AddKana(t, "ふ", 10, 6, 1000);  // 20 in all: 11 missed, 100 ms each
 
   const RowFigures figures = Rows();
+  EXPECT_TRUE(figures.AnyKanaCounted);
   QStringList weakest;
   for (const KanaFigure& kana : figures.Weakest) weakest << kana.Kana;
-  // あ and い (5%) fall below the tenth; う was never missed.
-  EXPECT_EQ(weakest, QStringList({"ふ", "っ", "しゃ", "こ", "け", "く", "き", "か", "え", "お"}));
+  // う, never missed, is weak for its 450 ms against the median 100 (0.35,
+  // after け's 0.35 of misses); あ and い fall below the tenth.
+  EXPECT_EQ(weakest, QStringList({"ふ", "っ", "しゃ", "こ", "け", "う", "く", "き", "か", "え"}));
   EXPECT_DOUBLE_EQ(figures.Weakest[0].MissRate, 0.55);
-  EXPECT_DOUBLE_EQ(figures.Weakest[0].MeanMs, 150.0);
+  EXPECT_DOUBLE_EQ(figures.Weakest[0].MeanMs, 100.0);
   EXPECT_EQ(figures.Weakest[0].Typed, 20);
   EXPECT_EQ(figures.Weakest[0].Missed, 11);
-  // お (3/30) and え (3/20): the higher rate first.
-  EXPECT_DOUBLE_EQ(figures.Weakest[8].MissRate, 0.15);
-  EXPECT_DOUBLE_EQ(figures.Weakest[9].MissRate, 0.1);
 
   QStringList slowest;
   for (const KanaFigure& kana : figures.Slowest) slowest << kana.Kana;
-  EXPECT_EQ(slowest, QStringList({"う", "っ", "しゃ", "こ", "あ", "い", "ふ", "け", "く", "き"}));
+  EXPECT_EQ(slowest, QStringList({"う", "い", "お", "あ", "え", "か", "き", "く", "け", "こ"}));
   EXPECT_DOUBLE_EQ(figures.Slowest[0].MeanMs, 450.0);
   EXPECT_DOUBLE_EQ(figures.Slowest[0].MissRate, 0.0);
 }

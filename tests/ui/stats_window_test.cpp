@@ -344,15 +344,52 @@ TEST_F(StatsWindowTest, WithoutItsChartsModuleTheWindowStillShowsEverythingElse)
   bare.hide();
 }
 
-TEST_F(StatsWindowTest, TheDrillTargetsLineShowsOnlyWithTargets) {
-  window.SetDrillTargets({QStringLiteral(u"っ"), QStringLiteral(u"しゃ")});
+TEST_F(StatsWindowTest, TheDrillTargetsLineNamesTheTargetsOrWhyThereAreNone) {
+  AddSessions();
+  window.SetDrillTargets({QStringLiteral(u"っ"), QStringLiteral(u"しゃ")}, true);
   window.Open(opener);
   EXPECT_TRUE(Shown("DrillTargets"));
   EXPECT_EQ(
       Text("DrillTargets"),
       QStringLiteral(u"いまの苦手練習の対象: っ、しゃ (カスタムモードの苦手練習で練習できます)"));
-  window.SetDrillTargets({});
-  EXPECT_FALSE(Shown("DrillTargets"));
+  window.SetDrillTargets({}, true);
+  EXPECT_TRUE(Shown("DrillTargets"));
+  EXPECT_EQ(Text("DrillTargets"),
+            QStringLiteral(u"いまは苦手なかながないので、苦手練習はありません。"));
+  window.SetDrillTargets({}, false);
+  EXPECT_EQ(Text("DrillTargets"),
+            QStringLiteral(u"苦手練習は、最近20回の練習でどれかのかなを15回以上打つと作られます。"));
+}
+
+// Emptying the history takes the targets line at once, and the game's own
+// drill made from that history; a player's file of the drill's name stays.
+TEST_F(StatsWindowTest, ClearingTakesTheTargetsLineAndTheGamesOwnDrill) {
+  const struct {
+    const char16_t* text;
+    bool games;
+  } kFiles[] = {
+      {u"苦手練習\r\nっ を多めに\r\n1\r\n1\r\n家\r\nie\r\n", true},
+      {u"私の練習\r\n\r\n1\r\n1\r\n家\r\nie\r\n", false},
+  };
+  for (const auto& f : kFiles) {
+    SCOPED_TRACE(f.games);
+    testing::TempFolder data;
+    services.SetDataFolder(data.Path());
+    data.WriteCp932(QStringLiteral(u"苦手練習.RXW"), QString::fromUtf16(f.text));
+    AddSessions();
+    window.SetDrillTargets({QStringLiteral(u"っ")}, true);
+    OpenAndReadRows();
+    ASSERT_TRUE(Shown("DrillTargets"));
+    services.Answer(MsgAnswer::Yes);
+    In<QPushButton>("ClearHistory")->click();
+    EXPECT_FALSE(Shown("DrillTargets"));
+    EXPECT_EQ(data.Exists(QStringLiteral(u"苦手練習.RXW")), !f.games);
+    // Opened again on the empty history, still no line.
+    window.hide();
+    window.Open(opener);
+    EXPECT_FALSE(Shown("DrillTargets"));
+    window.hide();
+  }
 }
 
 using StatsButton = testing::SelModeTest;
