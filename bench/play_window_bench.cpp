@@ -1,5 +1,6 @@
 // A key typed on the play window with the keyboard chart open: judgement,
-// four labels and the chart's recolouring, as a player's key costs.
+// four labels and the chart's recolouring, as a player's key costs; with the
+// chart's finger colours too, and with each key's repaint.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -21,7 +22,10 @@ QApplication& Application() {
   return *app;
 }
 
-void BM_KeyOnThePlayWindowWithChart(benchmark::State& state) {
+// Keys typed on the play window with the chart open, the chart's finger
+// colours on or off; painted: each key's repaint runs before the next key,
+// as on screen.
+void TypeWithChart(benchmark::State& state, bool fingerColours, bool painted) {
   Application();
   romaflux::testing::ScriptedServices services;
   romaflux::GameState game;
@@ -30,8 +34,10 @@ void BM_KeyOnThePlayWindowWithChart(benchmark::State& state) {
   romaflux::KeyAssister chart;
   romaflux::Operation play(game, services, chart);
   play.Open();
+  chart.ShowFingerColours(fingerColours);
   chart.Open(play);
   for (int i = 0; i < 4; ++i) play.Engine().OnCountDown();
+  if (painted) QApplication::processEvents();
   for (auto _ : state) {
     game.Counters.Combo = 0;  // a 16-bit combo would overflow over a long run
     const QString next = game.CurrentQuestion.Keys.left(1);
@@ -39,9 +45,29 @@ void BM_KeyOnThePlayWindowWithChart(benchmark::State& state) {
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, next);
     QApplication::sendEvent(&play, &press);
     QApplication::sendEvent(&play, &release);
+    if (painted) QApplication::processEvents();
   }
 }
+
+void BM_KeyOnThePlayWindowWithChart(benchmark::State& state) {
+  TypeWithChart(state, false, false);
+}
 BENCHMARK(BM_KeyOnThePlayWindowWithChart);
+
+void BM_KeyOnThePlayWindowWithFingerColours(benchmark::State& state) {
+  TypeWithChart(state, true, false);
+}
+BENCHMARK(BM_KeyOnThePlayWindowWithFingerColours);
+
+void BM_KeyPaintedWithChart(benchmark::State& state) {
+  TypeWithChart(state, false, true);
+}
+BENCHMARK(BM_KeyPaintedWithChart);
+
+void BM_KeyPaintedWithFingerColours(benchmark::State& state) {
+  TypeWithChart(state, true, true);
+}
+BENCHMARK(BM_KeyPaintedWithFingerColours);
 
 }  // namespace
 

@@ -4,9 +4,12 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
+#include <QHash>
 #include <QKeyEvent>
-#include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStaticText>
 
 #include "ui/app_icon.h"
 #include "ui/frame_placement.h"
@@ -31,15 +34,16 @@ QString ButtonStyle(std::uint32_t bgr, bool homeMark) {
                       " QPushButton:focus { border: 1px dotted black; }")
                       .arg(ColorFromBgr(bgr).name());
   if (homeMark) {
-    style += QStringLiteral(" QPushButton, QPushButton:focus { border-bottom: %1px solid #303030; }")
-                 .arg(kHomeBarPixels);
+    style +=
+        QStringLiteral(" QPushButton, QPushButton:focus { border-bottom: %1px solid #303030; }")
+            .arg(kHomeBarPixels);
   }
   return style;
 }
 
 // The next key's finger, and the one that holds Shift for it: the little
 // finger of the other hand.
-QString FingerLine(int index, bool shifted) {
+QString FingerLineText(int index, bool shifted) {
   const Finger finger = FingerOf(index);
   QString line = FingerName(finger);
   if (shifted) {
@@ -50,6 +54,46 @@ QString FingerLine(int index, bool shifted) {
 }
 
 }  // namespace
+
+// The line that names the next key's finger: a line of a few texts, each laid
+// out once and kept, since it changes with nearly every key and laying out
+// Japanese text anew cost a key a sixth more than the chart's recolouring.
+class FingerLine final : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+  const QString& Text() const { return text_; }
+  void SetText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    update();
+  }
+
+ protected:
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::FontChange) laidOut_.clear();
+    QWidget::changeEvent(event);
+  }
+  void paintEvent(QPaintEvent*) override {
+    if (text_.isEmpty()) return;
+    auto found = laidOut_.find(text_);
+    if (found == laidOut_.end()) {
+      QStaticText line(text_);
+      line.setTextFormat(Qt::PlainText);
+      line.prepare(QTransform(), font());
+      found = laidOut_.insert(text_, line);
+    }
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QSizeF size = found->size();
+    painter.drawStaticText(QPointF(0, (height() - size.height()) / 2), *found);
+  }
+
+ private:
+  QString text_;
+  QHash<QString, QStaticText> laidOut_;
+};
 
 KeyAssister::KeyAssister()
     : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -80,12 +124,20 @@ KeyAssister::KeyAssister()
     colors_[static_cast<std::size_t>(i)] = ~kKeyWhite;  // forces the first paint
     SetButtonColor(i, kKeyWhite, false);
   }
-  // Right of the space bar, in the window's own colours.
-  fingerLine_ = new QLabel(this);
+  // Right of the space bar, in the window's own colours, clear of the keys
+  // above: its repaint after each key would repaint any key it overlapped.
+  fingerLine_ = new FingerLine(this);
   fingerLine_->setObjectName(QStringLiteral("FingerLine"));
-  fingerLine_->setTextFormat(Qt::PlainText);
-  fingerLine_->setFont(MsPGothic(11.25));
-  PlaceTwips(fingerLine_, 3600, 2040, 2760, 495);
+  PlaceTwips(fingerLine_, 3600, 2070, 2760, 465);
+  // One size for every line, the widest whole.
+  const QFont full = MsPGothic(11.25);
+  const QFontMetrics metrics(full);
+  QString widest;
+  for (int i = 0; i < kKeyButtonCount; ++i) {
+    const QString line = FingerLineText(i, KeyFaceAt(i).shifted != kNoShifted);
+    if (metrics.horizontalAdvance(line) > metrics.horizontalAdvance(widest)) widest = line;
+  }
+  fingerLine_->setFont(FittingFont(full, widest, fingerLine_->width()));
   fingerLine_->hide();
 }
 
@@ -97,7 +149,7 @@ void KeyAssister::ShowFingerColours(bool on) {
 }
 
 QString KeyAssister::FingerText() const {
-  return fingerColours_ ? fingerLine_->text() : QString();
+  return fingerColours_ ? fingerLine_->Text() : QString();
 }
 
 void KeyAssister::SetButtonColor(int index, std::uint32_t bgr, bool homeMark) {
@@ -140,11 +192,11 @@ void KeyAssister::Recolour() {
       const bool plain = c == key.unshifted;
       if (!plain && (key.shifted == kNoShifted || c != key.shifted)) continue;
       wanted[static_cast<std::size_t>(i)] = plain ? unshifted : shifted;
-      if (fingerLine.isEmpty()) fingerLine = FingerLine(i, !plain);
+      if (fingerLine.isEmpty()) fingerLine = FingerLineText(i, !plain);
     }
   };
   light(nextKey_, kKeyLightRed, kKeyLightBlue);
-  if (fingerColours_) fingerLine_->setText(fingerLine);
+  if (fingerColours_) fingerLine_->SetText(fingerLine);
   light(mistake_, kKeyMistake, kKeyMistake);
   for (int i = 0; i < kKeyButtonCount; ++i) {
     SetButtonColor(i, wanted[static_cast<std::size_t>(i)], fingerColours_ && IsHomeKey(i));

@@ -15,11 +15,11 @@
 #include "ui/frame_placement.h"
 #include "ui/key_layout.h"
 
-class QLabel;
 class QPushButton;
 
 namespace romaflux {
 
+class FingerLine;
 class Operation;
 
 inline constexpr std::uint32_t kKeyWhite = 0xFFFFFF;
@@ -89,7 +89,7 @@ class KeyAssister final : public QWidget {
   std::array<QPushButton*, kKeyButtonCount> buttons_{};
   std::array<std::uint32_t, kKeyButtonCount> colors_{};
   std::array<bool, kKeyButtonCount> homeMarks_{};
-  QLabel* fingerLine_ = nullptr;
+  FingerLine* fingerLine_ = nullptr;
   bool fingerColours_ = false;
   QString nextKey_;
   QString mistake_;

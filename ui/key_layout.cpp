@@ -26,8 +26,8 @@ constexpr KeyFace kKeys[kKeyButtonCount] = {
 // so the fingers' columns are slanted as on a keyboard. A row's keys beyond
 // the little finger's first column are the little finger's too.
 constexpr Finger kColumnFingers[] = {
-    Finger::kLeftLittle, Finger::kLeftRing,   Finger::kLeftMiddle, Finger::kLeftIndex,
-    Finger::kLeftIndex,  Finger::kRightIndex, Finger::kRightIndex, Finger::kRightMiddle,
+    Finger::kLeftLittle, Finger::kLeftRing,    Finger::kLeftMiddle, Finger::kLeftIndex,
+    Finger::kLeftIndex,  Finger::kRightIndex,  Finger::kRightIndex, Finger::kRightMiddle,
     Finger::kRightRing,  Finger::kRightLittle,
 };
 constexpr int kRowStarts[] = {0, 13, 25, 37};
@@ -73,15 +73,24 @@ Finger FingerOf(int index) {
 
 QString FingerName(Finger finger) {
   switch (finger) {
-    case Finger::kLeftLittle: return QStringLiteral(u"左手小指");
-    case Finger::kLeftRing: return QStringLiteral(u"左手薬指");
-    case Finger::kLeftMiddle: return QStringLiteral(u"左手中指");
-    case Finger::kLeftIndex: return QStringLiteral(u"左手人差し指");
-    case Finger::kThumb: return QStringLiteral(u"親指");
-    case Finger::kRightIndex: return QStringLiteral(u"右手人差し指");
-    case Finger::kRightMiddle: return QStringLiteral(u"右手中指");
-    case Finger::kRightRing: return QStringLiteral(u"右手薬指");
-    case Finger::kRightLittle: return QStringLiteral(u"右手小指");
+    case Finger::kLeftLittle:
+      return QStringLiteral(u"左手小指");
+    case Finger::kLeftRing:
+      return QStringLiteral(u"左手薬指");
+    case Finger::kLeftMiddle:
+      return QStringLiteral(u"左手中指");
+    case Finger::kLeftIndex:
+      return QStringLiteral(u"左手人差し指");
+    case Finger::kThumb:
+      return QStringLiteral(u"親指");
+    case Finger::kRightIndex:
+      return QStringLiteral(u"右手人差し指");
+    case Finger::kRightMiddle:
+      return QStringLiteral(u"右手中指");
+    case Finger::kRightRing:
+      return QStringLiteral(u"右手薬指");
+    case Finger::kRightLittle:
+      return QStringLiteral(u"右手小指");
   }
   return {};
 }

@@ -99,11 +99,16 @@ TEST_F(PlayAtScale, ThePlayWindowAndTheChartAreLaidOutFromTheirTwipsAtEachScale)
     double points;
   };
   const Control controls[] = {
-      {"AssignmentWord", 0, 0, 3735, 255, 9},      {"AssignmentKey", 0, 360, 3735, 735, 32.25},
-      {"Label2", 0, 1200, 495, 255, 0},            {"TimeProgress", 480, 1200, 2655, 255, 0},
-      {"Mouii", 3120, 1200, 615, 555, 9.75},       {"Label1", 240, 1560, 615, 255, 0},
-      {"ComboCounter", 840, 1560, 495, 255, 9.75}, {"Label0", 1440, 1560, 495, 255, 0},
-      {"ScoreShower", 2040, 1560, 975, 255, 9.75}, {"SBar", 0, 1845, 3750, 255, 0},
+      {"AssignmentWord", 0, 0, 3735, 255, 9},
+      {"AssignmentKey", 0, 360, 3735, 735, 32.25},
+      {"Label2", 0, 1200, 495, 255, 0},
+      {"TimeProgress", 480, 1200, 2655, 255, 0},
+      {"Mouii", 3120, 1200, 615, 555, 9.75},
+      {"Label1", 240, 1560, 615, 255, 0},
+      {"ComboCounter", 840, 1560, 495, 255, 9.75},
+      {"Label0", 1440, 1560, 495, 255, 0},
+      {"ScoreShower", 2040, 1560, 975, 255, 9.75},
+      {"SBar", 0, 1845, 3750, 255, 0},
       {"SBarPanel2", 1440, 0, 2160, 255, 8.25},
   };
   // Label0 to Label2 are fitted to their captions at 100: at a scale, the
@@ -132,13 +137,15 @@ TEST_F(PlayAtScale, ThePlayWindowAndTheChartAreLaidOutFromTheirTwipsAtEachScale)
       EXPECT_EQ(button->geometry(),
                 TwipsRect(twips.x(), twips.y(), twips.width(), twips.height(), percent))
           << key;
-      EXPECT_DOUBLE_EQ(button->font().pointSizeF(), (key == kSpaceBar ? 15.75 : 9.75) * percent / 100)
+      EXPECT_DOUBLE_EQ(button->font().pointSizeF(),
+                       (key == kSpaceBar ? 15.75 : 9.75) * percent / 100)
           << key;
     }
   }
 }
 
-TEST_F(PlayAtScale, TheKeyLineIsFittedAtTheScaledSizeAndTheReadingLineGrowsTheWindowByItsScaledRow) {
+TEST_F(PlayAtScale,
+       TheKeyLineIsFittedAtTheScaledSizeAndTheReadingLineGrowsTheWindowByItsScaledRow) {
   game.Settings.ShowReading = true;
   OpenAt(150);
   for (int i = 0; i < 4; ++i) play.Engine().OnCountDown();
