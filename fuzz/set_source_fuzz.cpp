@@ -12,7 +12,7 @@
 #include "core/errors.h"
 #include "fuzz/fuzz_support.h"
 #include "questions/question_loader.h"
-#include "sets/kana_romaji.h"
+#include "romaji/kana_reader.h"
 #include "sets/set_check.h"
 #include "sets/set_source.h"
 

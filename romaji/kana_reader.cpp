@@ -213,6 +213,24 @@ bool CompletesLoneN(char16_t key) {
   return key == u'n';
 }
 
+std::vector<std::size_t> NsJoinedToNext(const std::vector<KanaUnit>& units) {
+  std::vector<std::size_t> joined;
+  for (std::size_t i = 1; i < units.size(); ++i) {
+    const KanaUnit& unit = units[i];
+    const KanaUnit& before = units[i - 1];
+    const bool syllableWithN = !unit.Literal && unit.Written.size() >= 2 &&
+                               unit.Written.at(0) == u'n' && unit.Kana != u"ん";
+    if (syllableWithN && !before.Literal && before.Kana != u"ん" && before.Kana != u"ー") {
+      joined.push_back(i);
+    }
+  }
+  return joined;
+}
+
+bool IsRomajiKey(QChar c) {
+  return romaji::IsLowerLetter(c.unicode()) || c == u'-' || c == u'\'';
+}
+
 QString ToHiragana(QStringView kana) {
   QString hiragana;
   hiragana.reserve(kana.size());

@@ -43,6 +43,17 @@ bool EndsInLoneN(const std::vector<KanaUnit>& units);
 // Whether a key typed right after such a final lone n can be its second n.
 bool CompletesLoneN(char16_t key);
 
+// Where a lone "n" begins a kana with the vowel or "y" after it (honya:
+// ほにゃ) although ん could stand there: the indices of such units. At the
+// start no ん is meant, nor after ん, ー or a character typed as it stands.
+std::vector<std::size_t> NsJoinedToNext(const std::vector<KanaUnit>& units);
+// The spellings of ん that stand before a vowel or "y" without joining it.
+inline constexpr std::u16string_view kNBeforeVowelSpellings[] = {u"nn", u"n'"};
+
+// A key that romaji keys are written with: a lower-case letter, "-" for ー,
+// or the apostrophe of "n'".
+bool IsRomajiKey(QChar c);
+
 // The kana with katakana ァ to ヶ folded to hiragana and everything else kept:
 // the form the reader gives its kana in.
 QString ToHiragana(QStringView kana);

@@ -9,7 +9,9 @@
 #include "core/files.h"
 #include "questions/key_rewrite.h"
 #include "questions/question_loader.h"
-#include "sets/kana_romaji.h"
+#include "romaji/kana_reader.h"
+#include "romaji/kana_romaji.h"
+#include "sets/messages.h"
 
 namespace romaflux {
 namespace {

@@ -11,7 +11,9 @@
 #include "questions/question_writer.h"
 #include "questions/syllable_drill.h"
 #include "romaji/kana_table.h"
-#include "sets/kana_romaji.h"
+#include "romaji/kana_reader.h"
+#include "romaji/kana_romaji.h"
+#include "sets/messages.h"
 
 namespace romaflux {
 namespace {
@@ -45,33 +47,6 @@ QString CannotBeWritten(const QString& bad) {
 
 QString Quoted(const QString& text) {
   return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
-bool IsRomajiKey(QChar c) {
-  return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c == QLatin1Char('-') ||
-         c == QLatin1Char('\'');
-}
-
-// Where a romaji reading's lone "n" begins a syllable with the vowel or "y"
-// after it (honya: ほにゃ) although ん could stand there: each such unit and
-// where its keys start.
-std::vector<std::pair<qsizetype, const KanaUnit*>> NBeforeVowelOrY(
-    const std::vector<KanaUnit>& units) {
-  std::vector<std::pair<qsizetype, const KanaUnit*>> places;
-  qsizetype at = 0;
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    const KanaUnit& unit = units[i];
-    const bool syllableWithN = !unit.Literal && unit.Written.size() >= 2 &&
-                               unit.Written.at(0) == QLatin1Char('n') &&
-                               unit.Kana != QStringView(u"ん");
-    // At the start, or after ん or a sign, no ん is meant.
-    if (syllableWithN && i > 0 && !units[i - 1].Literal && units[i - 1].Kana != u"ん" &&
-        units[i - 1].Kana != u"ー") {
-      places.emplace_back(at, &unit);
-    }
-    at += unit.Written.size();
-  }
-  return places;
 }
 
 class Parser {
@@ -139,10 +114,10 @@ class Parser {
                       .arg(reading));
       return false;
     }
-    QString why;
+    SpellingFailure why;
     const auto keys = ReadingToKeys(q.kana, kBaseSpelling, &why);
     if (!keys) {
-      Error(line, why);
+      Error(line, SpellingFailureText(why));
       return false;
     }
     q.keys = *keys;
@@ -183,6 +158,7 @@ class Parser {
     qsizetype stop = 0;
     const auto units = ReadKanaUnits(reading, &stop);
     if (units) {
+      // Of the characters typed as they stand, only the signs a reading may hold.
       stop = -1;
       qsizetype at = 0;
       for (const KanaUnit& unit : *units) {
@@ -190,9 +166,9 @@ class Parser {
           stop = at;
           break;
         }
-        q.kana += unit.Kana;
         at += unit.Written.size();
       }
+      if (stop < 0) q.kana = KanaOf(*units);
     }
     if (stop >= 0) {
       q.kana.clear();
@@ -201,17 +177,22 @@ class Parser {
                       .arg(Quoted(reading), reading.mid(stop)));
       return false;
     }
-    for (const auto& [place, unit] : NBeforeVowelOrY(*units)) {
-      const QString& syllable = unit->Written;
-      const QString withNn = reading.left(place + 1) + QLatin1Char('n') + reading.mid(place + 1);
-      const QString withApostrophe =
-          reading.left(place + 1) + QLatin1Char('\'') + reading.mid(place + 1);
+    for (const std::size_t i : NsJoinedToNext(*units)) {
+      qsizetype place = 0;
+      for (std::size_t k = 0; k < i; ++k) place += (*units)[k].Written.size();
+      const QString& syllable = (*units)[i].Written;
+      QStringList fixes;
+      for (const std::u16string_view n : kNBeforeVowelSpellings) {
+        fixes << Quoted(reading.left(place) +
+                        QString::fromUtf16(n.data(), static_cast<qsizetype>(n.size())) +
+                        reading.mid(place + 1));
+      }
       Warn(line, QStringLiteral("the single \"n\" of %1 in %2 begins a syllable with the %3 "
                                 "after it, so the reading is %4; for ん there write %5 or %6")
                      .arg(Quoted(syllable), Quoted(reading),
                           reading.at(place + 1) == QLatin1Char('y') ? QStringLiteral("\"y\"")
                                                                     : QStringLiteral("vowel"),
-                          Quoted(q.kana), Quoted(withNn), Quoted(withApostrophe)));
+                          Quoted(q.kana), fixes[0], fixes[1]));
     }
     return true;
   }
@@ -337,7 +318,7 @@ std::vector<Finding> RewriteWarnings(const SetSource& source) {
     for (const auto& [prefs, name] : settings) {
       QString shown = q.keys;
       RewriteKeys(shown, prefs);
-      const auto wanted = ReadingToKeys(q.kana, prefs);
+      const auto wanted = ReadingToKeys(q.kana, ChosenSpellings(prefs));
       if (wanted && shown != *wanted) {
         warnings.push_back(
             {q.line, Finding::Kind::Warning,

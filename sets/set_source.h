@@ -12,7 +12,7 @@
 // The reading is kana (hiragana or katakana, ー allowed), or romaji keys in
 // any spelling the game's reader takes (a lone "n" at the end is ん), or "E:"
 // followed by keys to be typed exactly as written. Kana and romaji readings
-// may hold the signs, digits and blanks that LiteralKey (sets/kana_romaji.h)
+// may hold the signs, digits and blanks that LiteralKey (romaji/kana_romaji.h)
 // types. Empty lines and lines starting with "#" after the comment are notes.
 #pragma once
 

@@ -9,7 +9,7 @@
 
 #include "core/spelling_follower.h"
 #include "romaji/kana_table.h"
-#include "sets/kana_romaji.h"
+#include "romaji/kana_romaji.h"
 #include "sets/set_source.h"
 
 namespace romaflux {
@@ -92,7 +92,7 @@ TEST(EverySpelling, ReadsMakesAndFollowsAlike) {
       units.push_back(pool[random.Next(static_cast<unsigned>(pool.size()))]);
       kana += units.back();
     }
-    const auto base = KanaToRomaji(kana, KeyPrefs{});
+    const auto base = KanaToRomaji(kana, kBaseSpelling);
     if (!base) continue;  // a kana string no set holds (っ at the end ...)
     ++strings;
     std::vector<std::vector<QString>> ways;

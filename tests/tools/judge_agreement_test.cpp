@@ -9,7 +9,7 @@
 
 #include "core/cp932.h"
 #include "core/spelling_follower.h"
-#include "sets/kana_romaji.h"
+#include "romaji/kana_romaji.h"
 #include "sets/set_check.h"
 #include "sets/set_source.h"
 

@@ -9,7 +9,7 @@
 
 #include "core/cp932.h"
 #include "tests/tools/load_set.h"
-#include "sets/kana_romaji.h"
+#include "romaji/kana_romaji.h"
 
 namespace romaflux {
 namespace {
@@ -174,7 +174,7 @@ TEST(SetFile, LoadsWithEveryPreferenceTrueOrFalseInThatSpelling) {
     ASSERT_EQ(game.Set.Questions.size(), source.questions.size());
     for (std::size_t i = 0; i < source.questions.size(); ++i) {
       const SourceQuestion& q = source.questions[i];
-      const QString wanted = q.keepSpelling ? q.keys : KanaToRomaji(q.kana, AllPrefs(value)).value();
+      const QString wanted = q.keepSpelling ? q.keys : KanaToRomaji(q.kana, ChosenSpellings(AllPrefs(value))).value();
       EXPECT_EQ(game.Set.Questions[i].Keys, wanted) << q.word.toStdString();
       EXPECT_EQ(IsTrue(game.Set.Questions[i].NoRewrite), q.keepSpelling);
     }

@@ -11,7 +11,7 @@
 #include "core/cp932.h"
 #include "tests/support/temp_folder.h"
 #include "tests/tools/load_set.h"
-#include "sets/kana_romaji.h"
+#include "romaji/kana_romaji.h"
 
 namespace romaflux {
 namespace {

@@ -13,7 +13,7 @@
 #include <QString>
 
 #include "core/game_state.h"
-#include "sets/kana_romaji.h"
+#include "romaji/kana_romaji.h"
 
 namespace romaflux::testing {
 

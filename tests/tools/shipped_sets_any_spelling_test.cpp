@@ -13,7 +13,7 @@
 #include "core/game_state.h"
 #include "core/spelling_follower.h"
 #include "questions/key_rewrite.h"
-#include "sets/kana_romaji.h"
+#include "romaji/kana_romaji.h"
 #include "sets/set_source.h"
 
 namespace romaflux {
@@ -87,7 +87,7 @@ TEST(ShippedSetsAnySpelling, EverySpellingThePreferencesCanProduceIsAccepted) {
         ASSERT_TRUE(follower.Start(line)) << line.toStdString();
         ASSERT_EQ(FirstFault(follower, line), -1) << line.toStdString();
         for (const KeyPrefs& other : typed) {
-          const auto keys = KanaToRomaji(q.kana, other);
+          const auto keys = KanaToRomaji(q.kana, ChosenSpellings(other));
           ASSERT_TRUE(keys.has_value());
           ASSERT_TRUE(follower.Start(line));
           ASSERT_EQ(FirstFault(follower, *keys), -1)

@@ -12,7 +12,7 @@
 
 #include "core/game_state.h"
 #include "questions/key_rewrite.h"
-#include "sets/kana_romaji.h"
+#include "romaji/kana_romaji.h"
 #include "sets/set_source.h"
 #include "sets/spelling_coverage.h"
 #include "tests/tools/load_set.h"
@@ -71,7 +71,7 @@ TEST(ShippedSetsRewrite, EveryKeyStringFollowsEveryChangeOfPreferences) {
       QString keys = q.keys;
       for (const KeyPrefs& prefs : settings) {
         RewriteKeys(keys, prefs);
-        const auto wanted = KanaToRomaji(q.kana, prefs);
+        const auto wanted = KanaToRomaji(q.kana, ChosenSpellings(prefs));
         ASSERT_TRUE(wanted.has_value());
         ASSERT_EQ(keys.toStdString(), wanted->toStdString())
             << q.word.toStdString() << " with " << Describe(prefs);
@@ -87,7 +87,7 @@ TEST(ShippedSetsRewrite, TheCheckCatchesAReadingTheRewriterCannotFollow) {
   ASSERT_TRUE(base.has_value());
   QString keys = *base;
   RewriteKeys(keys, AllPrefs(kTrue));
-  EXPECT_NE(keys, KanaToRomaji(u"いしし", AllPrefs(kTrue)));
+  EXPECT_NE(keys, KanaToRomaji(u"いしし", ChosenSpellings(AllPrefs(kTrue))));
 }
 
 TEST(ShippedSetsLoad, EveryFileLoadsWithEveryPreferenceTrueOrFalse) {
@@ -106,7 +106,7 @@ TEST(ShippedSetsLoad, EveryFileLoadsWithEveryPreferenceTrueOrFalse) {
         EXPECT_EQ(entry.Word, q.word);
         EXPECT_EQ(IsTrue(entry.NoRewrite), q.keepSpelling);
         EXPECT_EQ(entry.Keys,
-                  q.keepSpelling ? q.keys : KanaToRomaji(q.kana, game.Prefs).value_or(""));
+                  q.keepSpelling ? q.keys : KanaToRomaji(q.kana, ChosenSpellings(game.Prefs)).value_or(""));
       }
     }
   }

@@ -18,19 +18,30 @@
 #include <QString>
 #include <QStringView>
 
-#include "core/game_state.h"
-#include "romaji/kana_reader.h"
+#include "romaji/spelling_preferences.h"
 
 namespace romaflux {
 
 // The spelling the shipped question sets are written in: every preference False.
-inline constexpr KeyPrefs kBaseSpelling{};
+inline constexpr PreferenceChoice kBaseSpelling{};
 
-// The romaji of a reading in hiragana and/or katakana with ー; nullopt with a
-// reason in *error when the reading holds anything else or cannot be typed
-// unambiguously (a small っ at the end, before a vowel or before n).
-std::optional<QString> KanaToRomaji(QStringView reading, const KeyPrefs& spelling,
-                                    QString* error = nullptr);
+// Why a reading has no keys, for the caller to word: a character that no
+// romaji spells (Run.at(At)), a small っ with no consonant after it to double
+// (the one at At), or nothing to spell. Run is the kana the converter was
+// given: the whole reading, or for ReadingToKeys the kana between two signs.
+struct SpellingFailure {
+  enum class Kind { kUnspellable, kSmallTsuUndoubled, kEmpty };
+  Kind What = Kind::kEmpty;
+  QString Run;
+  qsizetype At = 0;
+};
+
+// The romaji of a reading in hiragana and/or katakana with ー, each
+// preference of spelling choosing its True spelling; nullopt with *failure
+// when the reading holds anything else or cannot be typed unambiguously (a
+// small っ at the end, before a vowel or before n).
+std::optional<QString> KanaToRomaji(QStringView reading, const PreferenceChoice& spelling,
+                                    SpellingFailure* failure = nullptr);
 
 // The keys that a reading's punctuation, digits and blanks are typed with,
 // as an input method takes them: 、。？！「」・ are ", . ? ! [ ] /", full-width
@@ -41,16 +52,7 @@ char16_t LiteralKey(QChar c);
 // KanaToRomaji for a reading that may also hold the characters LiteralKey
 // types: each becomes its key, and the kana between them are spelled as
 // KanaToRomaji spells them, so ん before one is "nn".
-std::optional<QString> ReadingToKeys(QStringView reading, const KeyPrefs& spelling,
-                                     QString* error = nullptr);
-
-// Reads a key string with the game's reader (romaji/kana_reader.h): the
-// hiragana it types, or nullopt with *stoppedAt at the first key that is no
-// romaji: one that continues no syllable, a capital, digit, blank or other
-// sign, or a lone n at the end, for which an input method still waits.
-std::optional<QString> RomajiToKana(QStringView keys, qsizetype* stoppedAt = nullptr);
-
-// A character as messages name it: "x", or a blank said to be one.
-QString NamedCharacter(QChar c);
+std::optional<QString> ReadingToKeys(QStringView reading, const PreferenceChoice& spelling,
+                                     SpellingFailure* failure = nullptr);
 
 }  // namespace romaflux
