@@ -54,15 +54,6 @@ KeyPrefs MixedPrefs() {
   return prefs;
 }
 
-class TrivialWindow final : public LoadWindow {
- public:
-  QString Caption() const override { return caption_; }
-  void SetCaption(const QString& caption) override { caption_ = caption; }
-
- private:
-  QString caption_;
-};
-
 struct SetFile {
   testing::TempFolder folder;
   QString path = folder.File(QStringLiteral("Big.RXW"));
@@ -91,12 +82,10 @@ BENCHMARK(BM_ApplyKeyPrefs)->Unit(benchmark::kMillisecond);
 
 void BM_LoadQuestion(benchmark::State& state) {
   const SetFile& file = File();
-  testing::ScriptedServices services;
-  TrivialWindow window;
   GameState game;
   game.Prefs = MixedPrefs();
   for (auto _ : state) {
-    LoadQuestion(game, file.path, services, window);
+    LoadQuestion(game, file.path);
     benchmark::DoNotOptimize(game.Set.Questions.data());
   }
 }

@@ -55,7 +55,8 @@ class Services {
 
   virtual void Beep() = 0;
 
-  // Lets pending window events run (inside a long task).
+  // Lets pending window events run (inside a long task), all but the
+  // player's input, which waits for the task's end.
   virtual void ProcessEvents() = 0;
 
   // The busy (hourglass) cursor on or off.

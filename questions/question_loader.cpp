@@ -12,7 +12,6 @@
 #include "core/errors.h"
 #include "core/files.h"
 #include "core/number_parse.h"
-#include "core/services.h"
 #include "questions/key_rewrite.h"
 
 namespace romaflux {
@@ -191,8 +190,7 @@ NumberLine ReadNumberLine(SetReader& reader, int position) {
   return result;
 }
 
-QuestionSet Parse(QStringView text, const SetFileInfo& info,
-                  const std::function<void()>& beforeEachQuestion) {
+QuestionSet Parse(QStringView text, const SetFileInfo& info) {
   SetReader reader(text, info);
   QuestionSet set;
   set.QuestionTitle = reader.Line(SetLine::kTitle);
@@ -200,7 +198,6 @@ QuestionSet Parse(QStringView text, const SetFileInfo& info,
   const std::int16_t upper = ReadUpper(reader);
   set.Questions.resize(static_cast<size_t>(upper) + 1);
   for (int i = 0; i <= upper; ++i) {
-    if (beforeEachQuestion) beforeEachQuestion();
     QuestionEntry& question = set.Questions[static_cast<size_t>(i)];
     const NumberLine number = ReadNumberLine(reader, i + 1);
     if (number.Marked) question.NoRewrite = kTrue;
@@ -210,88 +207,26 @@ QuestionSet Parse(QStringView text, const SetFileInfo& info,
   return set;
 }
 
-// Turns the busy cursor off again if the load fails, so the error report
-// that ends the program is not shown under an hourglass.
-class BusyCursor {
- public:
-  explicit BusyCursor(Services& services) : services_(services) { services_.SetBusyCursor(true); }
-  ~BusyCursor() {
-    if (on_) services_.SetBusyCursor(false);
-  }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-
-  void Off() {
-    services_.SetBusyCursor(false);
-    on_ = false;
-  }
-
- private:
-  Services& services_;
-  bool on_ = true;
-};
-
-void LoadOnce(GameState& game, const QString& setPath, Services& services, LoadWindow& window) {
-  BusyCursor busy(services);
-  const std::string bytes = ReadFileBytes(setPath);
-  window.SetCaption(window.Caption() + kLoadingSuffix.toString());
-
-  // Parsed aside and put in place whole: a failed load leaves the previous
-  // set intact, and events run during the load never see a half-read one.
-  QuestionSet set = ParseQuestionFile(bytes, QFileInfo(setPath).fileName(),
-                                      [&services] { services.ProcessEvents(); });
-  set.FileName = QFileInfo(setPath).fileName();
-  game.Set = std::move(set);
-
-  ApplyKeyPrefs(game);
-  busy.Off();
-  window.SetCaption(kSelModeCaption.toString());
-}
-
-// Loads requested while one runs; the program has one UI thread.
-struct LoadQueue {
-  bool Running = false;
-  std::optional<QString> Pending;
-};
-
-LoadQueue& Queue() {
-  static LoadQueue queue;
-  return queue;
-}
-
 }  // namespace
 
-QuestionSet ParseQuestionSet(QStringView text, const std::function<void()>& beforeEachQuestion) {
-  return Parse(text, SetFileInfo{}, beforeEachQuestion);
+QuestionSet ParseQuestionSet(QStringView text) {
+  return Parse(text, SetFileInfo{});
 }
 
-QuestionSet ParseQuestionFile(std::string_view bytes, QStringView fileName,
-                              const std::function<void()>& beforeEachQuestion) {
-  return Parse(DecodeCp932(bytes), SetFileInfo{fileName.toString(), bytes}, beforeEachQuestion);
+QuestionSet ParseQuestionFile(std::string_view bytes, QStringView fileName) {
+  return Parse(DecodeCp932(bytes), SetFileInfo{fileName.toString(), bytes});
 }
 
-std::int16_t LoadQuestion(GameState& game, const QString& setPath, Services& services,
-                          LoadWindow& window) {
-  LoadQueue& queue = Queue();
-  if (queue.Running) {
-    queue.Pending = setPath;
-    return 0;
-  }
-  queue.Running = true;
-  struct Done {
-    LoadQueue& queue;
-    ~Done() {
-      queue.Running = false;
-      queue.Pending.reset();
-    }
-  } done{queue};
-
-  LoadOnce(game, setPath, services, window);
-  while (queue.Pending) {
-    const QString next = std::move(*queue.Pending);
-    queue.Pending.reset();
-    LoadOnce(game, next, services, window);
-  }
+std::int16_t LoadQuestion(GameState& game, const QString& setPath,
+                          const std::function<void()>& fileRead) {
+  const std::string bytes = ReadFileBytes(setPath);
+  if (fileRead) fileRead();
+  // Parsed aside and put in place whole: a failed load leaves the previous
+  // set intact.
+  QuestionSet set = ParseQuestionFile(bytes, QFileInfo(setPath).fileName());
+  set.FileName = QFileInfo(setPath).fileName();
+  game.Set = std::move(set);
+  ApplyKeyPrefs(game);
   return 0;
 }
 

@@ -14,43 +14,28 @@
 
 namespace romaflux {
 
-class Services;
-
-inline constexpr QStringView kSelModeCaption = u"Romaflux - モード選択";
-inline constexpr QStringView kLoadingSuffix = u" - Now Loading...";
-
-// The window whose caption shows the loading state (the mode selection window).
-class LoadWindow {
- public:
-  virtual ~LoadWindow() = default;
-  virtual QString Caption() const = 0;
-  virtual void SetCaption(const QString& caption) = 0;
-};
-
 // Parses the decoded text of a question-set file, not yet rewritten: title, comment, count (whole
 // part 2 to 32767), then per question a number line (its position, optionally
 // marked exempt by a final "E"), the word and the keys. Lines after the last
 // question are ignored. Throws RuntimeError 13 (not a number, count below 2),
 // 6 (out of range) or 62 (wrong position, text ending early), its place giving
-// the line and what that line should have held.
-// beforeEachQuestion, if given, runs once before each question is read.
-QuestionSet ParseQuestionSet(QStringView text,
-                             const std::function<void()>& beforeEachQuestion = {});
+// the line and what that line should have held. Parsing runs no event loop
+// and calls nothing back.
+QuestionSet ParseQuestionSet(QStringView text);
 
 // The same over the file's code page 932 bytes; a failure's place also names
 // the file and, when the bytes look like UTF-8 or have LF-only line ends,
 // carries a hint on how to mend them.
-QuestionSet ParseQuestionFile(std::string_view bytes, QStringView fileName = {},
-                              const std::function<void()>& beforeEachQuestion = {});
+QuestionSet ParseQuestionFile(std::string_view bytes, QStringView fileName = {});
 
 // Replaces the loaded set with the file at setPath and runs ApplyKeyPrefs.
 // Returns 0; every failure throws its numbered RuntimeError (13, 6, 62 or the
-// failed open's own), leaving the previous set in GameState untouched.
-// A call made while a load is running (from an event processed during the
-// load's yields) does not interleave with it: it returns 0 at once and its
-// path is loaded, with the running call's game, services and window, right
-// after the running load ends; of several such calls the latest wins.
-std::int16_t LoadQuestion(GameState& game, const QString& setPath, Services& services,
-                          LoadWindow& window);
+// failed open's own), leaving the previous set in GameState untouched. The
+// loader knows no window: fileRead, when given, runs once the file has been
+// read and before it is parsed, so that the caller can show that a set is
+// loading (the mode selection window's caption); the caller keeps the busy
+// cursor on around the call.
+std::int16_t LoadQuestion(GameState& game, const QString& setPath,
+                          const std::function<void()>& fileRead = {});
 
 }  // namespace romaflux

@@ -157,14 +157,10 @@ void QtServices::Beep() {
 }
 
 void QtServices::ProcessEvents() {
-  // A long task calls this once per step (the question-set loader once per
-  // question, hundreds of times at start-up). One pass of the event loop
-  // per frame keeps the windows just as responsive at a fraction of the cost.
-  using namespace std::chrono;
-  const auto now = steady_clock::now();
-  if (lastEvents_ && now - *lastEvents_ < kEventsEvery) return;
-  QCoreApplication::processEvents();
-  lastEvents_ = steady_clock::now();
+  // Paints what changed (the loading caption) and runs what is due, but the
+  // player's input waits for the task's end: no click starts another load
+  // inside this one.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtServices::SetBusyCursor(bool on) {

@@ -40,8 +40,6 @@ class QtServices final : public Services {
   std::mt19937 random_;
   bool busy_ = false;
   bool overrideSet_ = false;
-  static constexpr std::chrono::milliseconds kEventsEvery{15};
-  std::optional<std::chrono::steady_clock::time_point> lastEvents_;
   // Decided (and made) at the first call, so one run keeps its files in one
   // place.
   std::optional<QString> dataFolder_;

@@ -22,6 +22,7 @@
 #include "core/services.h"
 #include "drill/drill.h"
 #include "prefs/game_settings.h"
+#include "questions/question_loader.h"
 #include "questions/set_list.h"
 #include "ranking/ranking_files.h"
 #include "ui/handler.h"
@@ -215,13 +216,6 @@ void SelMode::ConnectControls() {
           }));
 }
 
-QString SelMode::Caption() const {
-  return windowTitle();
-}
-void SelMode::SetCaption(const QString& caption) {
-  setWindowTitle(caption);
-}
-
 void SelMode::Open() {
   const QString own = services_.DataFolder();
   LoadRanking(game_, own);
@@ -237,10 +231,8 @@ void SelMode::Open() {
   returnToSelMode_->setChecked(game_.Settings.ReturnToSelMode);
   sessionLength_->setCurrentIndex(sessionLength_->findData(game_.Settings.SessionMinutes));
   // The status of the first load is not examined: a failing load throws.
-  LoadQuestion(game_, JoinPath(services_.ProgramFolder(), QStringLiteral("Words")), services_,
-               *this);
+  Load(JoinPath(services_.ProgramFolder(), QStringLiteral("Words")));
   FillFileList();
-  ShowSetLabels();
   show();
   ok_->setFocus();
 }
@@ -328,7 +320,6 @@ void SelMode::OnFilePicked() {
     failed = error;
   }
   if (!failed) return;
-  SetCaption(kSelModeCaption.toString());
   ShowNoSetChosen();
   // Reported outside the handler: the message box runs an event loop.
   ReportRuntimeError(services_, *failed);
@@ -372,8 +363,24 @@ void SelMode::OnReturnToSelMode(bool ticked) {
 }
 
 void SelMode::Load(const QString& setPath) {
+  // The busy cursor from before the file is opened until its keys are
+  // rewritten, and the caption says so once the file is read; both are put
+  // back however the load ends, so no error report shows under them.
+  struct Loading {
+    SelMode& window;
+    ~Loading() {
+      window.setWindowTitle(kSelModeCaption.toString());
+      window.services_.SetBusyCursor(false);
+    }
+  } loading{*this};
+  services_.SetBusyCursor(true);
   // The status is always 0: every failure of the load throws its own number.
-  LoadQuestion(game_, setPath, services_, *this);
+  LoadQuestion(game_, setPath, [this] {
+    setWindowTitle(windowTitle() + kLoadingSuffix.toString());
+    // Painted before the parse, which yields to nothing; the player's
+    // input waits for the load's end.
+    services_.ProcessEvents();
+  });
   ShowSetLabels();
 }
 

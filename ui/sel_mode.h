@@ -11,7 +11,8 @@
 // button opens the statistics window over it.
 #pragma once
 
-#include "questions/question_loader.h"
+#include <QStringView>
+
 #include "ui/fixed_window.h"
 
 class QCheckBox;
@@ -27,7 +28,11 @@ class Services;
 class WindowFlow;
 struct GameState;
 
-class SelMode final : public FixedWindow, public LoadWindow {
+inline constexpr QStringView kSelModeCaption = u"Romaflux - モード選択";
+// Added to the caption while a set loads.
+inline constexpr QStringView kLoadingSuffix = u" - Now Loading...";
+
+class SelMode final : public FixedWindow {
  public:
   SelMode(GameState& game, Services& services, WindowFlow& flow);
 
@@ -41,8 +46,6 @@ class SelMode final : public FixedWindow, public LoadWindow {
   // next one is picked.
   void OpenAgain();
 
-  QString Caption() const override;
-  void SetCaption(const QString& caption) override;
 
  private:
   void BuildModeAndSetControls();
@@ -61,6 +64,8 @@ class SelMode final : public FixedWindow, public LoadWindow {
   void OnAnySpelling(bool ticked);
   void OnReturnToSelMode(bool ticked);
 
+  // LoadQuestion with the busy cursor and the loading caption around it,
+  // then the set's labels.
   void Load(const QString& setPath);
   void ShowSetLabels();
   void FillFileList();

@@ -9,27 +9,12 @@
 #include "core/cp932.h"
 #include "core/errors.h"
 #include "tests/support/error_of.h"
-#include "tests/support/scripted_services.h"
 #include "tests/support/temp_folder.h"
 
 namespace romaflux {
 namespace {
 
-using testing::ScriptedServices;
 using testing::TempFolder;
-
-class CaptionWindow final : public LoadWindow {
- public:
-  QString Caption() const override { return caption_; }
-  void SetCaption(const QString& caption) override {
-    caption_ = caption;
-    history.push_back(caption);
-  }
-  std::vector<QString> history;
-
- private:
-  QString caption_ = kSelModeCaption.toString();
-};
 
 // The lines of a set file, each ended by CR LF.
 QString Lines(std::initializer_list<const char16_t*> lines) {
@@ -46,14 +31,14 @@ class LoadQuestionTest : public ::testing::Test {
   // Writes text as a code page 932 file and loads it.
   void Load(const QString& text, const QString& name = QStringLiteral("set.RXW")) {
     folder.WriteCp932(name, text);
-    ASSERT_EQ(LoadQuestion(game, folder.File(name), services, window), 0);
+    ASSERT_EQ(LoadQuestion(game, folder.File(name)), 0);
   }
 
   // The error a load of text fails with.
   std::optional<RuntimeError> LoadFailure(const QString& text) {
     folder.WriteCp932(QStringLiteral("bad.RXW"), text);
     try {
-      LoadQuestion(game, folder.File(QStringLiteral("bad.RXW")), services, window);
+      LoadQuestion(game, folder.File(QStringLiteral("bad.RXW")));
     } catch (const RuntimeError& error) {
       return error;
     }
@@ -67,8 +52,6 @@ class LoadQuestionTest : public ::testing::Test {
   }
 
   TempFolder folder;
-  ScriptedServices services;
-  CaptionWindow window;
   GameState game;
 };
 
@@ -189,7 +172,7 @@ TEST_F(LoadQuestionTest, TheReportExplainsASetSavedAsUtf8) {
     folder.Write(QStringLiteral("Food.RXW"), c.bytes);
     std::optional<RuntimeError> error;
     try {
-      LoadQuestion(game, folder.File(QStringLiteral("Food.RXW")), services, window);
+      LoadQuestion(game, folder.File(QStringLiteral("Food.RXW")));
     } catch (const RuntimeError& e) {
       error = e;
     }
@@ -214,10 +197,9 @@ TEST_F(LoadQuestionTest, ASetThatLoadsNeedsNoHintAndAParsedTextNamesNoFile) {
 
 TEST_F(LoadQuestionTest, AMissingFileFailsWithTheOpensOwnNumber) {
   EXPECT_EQ(testing::ErrorOf([&] {
-              LoadQuestion(game, folder.File(QStringLiteral("none.RXW")), services, window);
+              LoadQuestion(game, folder.File(QStringLiteral("none.RXW")));
             }),
             ErrorNumber::kFileNotFound);
-  EXPECT_EQ(window.Caption(), kSelModeCaption);  // the caption changes only after the open
 }
 
 TEST_F(LoadQuestionTest, ReadsCountsAndNumberLinesLeniently) {
@@ -264,7 +246,7 @@ TEST_F(LoadQuestionTest, DecodesCodePage932WithBackslashAndTilde) {
       "\x8A\xBF\x8E\x9A\r\n"
       "2\r\n1\r\n\x8A\xBF\r\na\\~\r\n2\r\n\x8E\x9A\r\nb\r\n";
   folder.Write(QStringLiteral("cp.RXW"), bytes);
-  ASSERT_EQ(LoadQuestion(game, folder.File(QStringLiteral("cp.RXW")), services, window), 0);
+  ASSERT_EQ(LoadQuestion(game, folder.File(QStringLiteral("cp.RXW"))), 0);
   EXPECT_EQ(game.Set.QuestionTitle, QStringLiteral(u"ソ表\\~"));
   EXPECT_EQ(game.Set.QuestionComment, QStringLiteral(u"漢字"));
   EXPECT_EQ(game.Set.Questions[0].Word, QStringLiteral(u"漢"));
@@ -296,87 +278,26 @@ TEST_F(LoadQuestionTest, AFailedLoadLeavesThePreviousSetWhole) {
   EXPECT_EQ(game.Set.Questions[0].Keys, before.Set.Questions[0].Keys);
 }
 
-TEST_F(LoadQuestionTest, ShowsLoadingInCaptionAndCursorUntilTheRewriteIsDone) {
-  std::vector<QString> captionsDuringEvents;
-  std::vector<bool> busyDuringEvents;
-  services.OnProcessEvents([&] {
-    captionsDuringEvents.push_back(window.Caption());
-    busyDuringEvents.push_back(services.BusyCursor());
-  });
-  Load(Lines({u"t", u"c", u"5", u"1", u"a", u"a", u"2", u"b", u"b", u"3", u"c", u"c", u"4", u"d",
-              u"d", u"5", u"e", u"e"}));
-
-  EXPECT_EQ(services.ProcessEventsCalls(), 5);  // once per question
-  const QString loading = kSelModeCaption.toString() + kLoadingSuffix.toString();
-  EXPECT_EQ(captionsDuringEvents, std::vector<QString>(5, loading));
-  EXPECT_EQ(busyDuringEvents, std::vector<bool>(5, true));
-  EXPECT_EQ(window.history, (std::vector<QString>{loading, kSelModeCaption.toString()}));
-  EXPECT_EQ(services.BusyCursorChanges(), (std::vector<bool>{true, false}));
-}
-
-TEST_F(LoadQuestionTest, AFailedLoadTurnsTheBusyCursorOffForTheErrorReport) {
-  EXPECT_EQ(LoadError(Lines({u"t", u"c", u"1"})), 13);
-  EXPECT_EQ(services.BusyCursorChanges(), (std::vector<bool>{true, false}));
-}
-
-// A load asked for from an event run during another load's yields.
-TEST_F(LoadQuestionTest, ALoadRequestedDuringALoadRunsAfterIt) {
+// The loader knows no window: it tells its caller once the file is read, so
+// that the caller can show the load, and calls nothing while it parses.
+TEST_F(LoadQuestionTest, TellsTheCallerOnceTheFileIsReadAndNothingWhileItParses) {
+  Load(kExampleSet);
   folder.WriteCp932(QStringLiteral("b.RXW"),
                     Lines({u"second", u"two", u"2", u"1", u"x", u"si", u"2", u"y", u"so"}));
-  game.Prefs = AllPrefs(kTrue);
-  std::vector<QString> titlesDuringEvents;
-  services.OnProcessEvents([&] {
-    titlesDuringEvents.push_back(game.Set.QuestionTitle);
-    if (titlesDuringEvents.size() == 1) {
-      EXPECT_EQ(LoadQuestion(game, folder.File(QStringLiteral("b.RXW")), services, window), 0);
-      EXPECT_TRUE(game.Set.QuestionTitle.isEmpty());  // nothing ran in between
-    }
-  });
-  Load(Lines({u"t", u"c", u"3", u"1", u"a", u"a", u"2", u"b", u"b", u"3", u"c", u"c"}));
-
-  // Both loads ran in full, one after the other, each set put in place whole.
-  EXPECT_EQ(titlesDuringEvents,
-            (std::vector<QString>{{}, {}, {}, QStringLiteral("t"), QStringLiteral("t")}));
+  std::vector<QString> titlesWhenRead;
+  const auto load = [&](const QString& name) {
+    LoadQuestion(game, folder.File(name), [&] { titlesWhenRead.push_back(game.Set.QuestionTitle); });
+  };
+  load(QStringLiteral("b.RXW"));
+  EXPECT_EQ(titlesWhenRead, std::vector<QString>{QStringLiteral(u"食べ物")}) << "before the parse";
   EXPECT_EQ(game.Set.QuestionTitle, QStringLiteral("second"));
-  EXPECT_EQ(game.Set.QuestionUpper(), 1);
-  EXPECT_EQ(game.Set.Questions[0].Keys, QStringLiteral("shi"));
-  const QString loading = kSelModeCaption.toString() + kLoadingSuffix.toString();
-  EXPECT_EQ(window.history, (std::vector<QString>{loading, kSelModeCaption.toString(), loading,
-                                                  kSelModeCaption.toString()}));
-  EXPECT_EQ(services.BusyCursorChanges(), (std::vector<bool>{true, false, true, false}));
-}
 
-TEST_F(LoadQuestionTest, OfSeveralRequestsDuringALoadTheLatestWins) {
-  folder.WriteCp932(QStringLiteral("b.RXW"),
-                    Lines({u"b", u"", u"2", u"1", u"x", u"k", u"2", u"y", u"k"}));
-  folder.WriteCp932(QStringLiteral("c.RXW"),
-                    Lines({u"c", u"", u"2", u"1", u"x", u"k", u"2", u"y", u"k"}));
-  int calls = 0;
-  services.OnProcessEvents([&] {
-    ++calls;
-    if (calls == 1) LoadQuestion(game, folder.File(QStringLiteral("b.RXW")), services, window);
-    if (calls == 2) LoadQuestion(game, folder.File(QStringLiteral("c.RXW")), services, window);
-  });
-  Load(Lines({u"a", u"", u"2", u"1", u"x", u"k", u"2", u"y", u"k"}));
-  EXPECT_EQ(calls, 2 + 2);  // the first load and c; b was never read
-  EXPECT_EQ(game.Set.QuestionTitle, QStringLiteral("c"));
-
-  // The queue is clear again: a later load runs at once.
-  services.OnProcessEvents({});
-  Load(kExampleSet);
-  EXPECT_EQ(game.Set.QuestionTitle, QStringLiteral("食べ物"));
-}
-
-TEST_F(LoadQuestionTest, AFailedLoadDropsTheRequestsMadeDuringIt) {
-  folder.WriteCp932(QStringLiteral("b.RXW"), kExampleSet);
-  services.OnProcessEvents(
-      [&] { LoadQuestion(game, folder.File(QStringLiteral("b.RXW")), services, window); });
-  EXPECT_EQ(LoadError(Lines({u"t", u"c", u"2", u"1", u"w", u"k", u"5"})), 62);
-  EXPECT_TRUE(game.Set.QuestionTitle.isEmpty());
-
-  services.OnProcessEvents({});
-  Load(kExampleSet);
-  EXPECT_EQ(game.Set.QuestionUpper(), 1);
+  titlesWhenRead.clear();
+  EXPECT_EQ(testing::ErrorOf([&] { load(QStringLiteral("none.RXW")); }), ErrorNumber::kFileNotFound);
+  EXPECT_TRUE(titlesWhenRead.empty()) << "a file that cannot be read is never loading";
+  folder.WriteCp932(QStringLiteral("bad.RXW"), Lines({u"t", u"c", u"1"}));
+  EXPECT_EQ(testing::ErrorOf([&] { load(QStringLiteral("bad.RXW")); }), ErrorNumber::kTypeMismatch);
+  EXPECT_EQ(titlesWhenRead.size(), 1u);
 }
 
 TEST(ParseQuestionSet, ParsesTextWithoutAnyWindowOrServices) {
