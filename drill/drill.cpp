@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -98,7 +99,7 @@ DrillFile FindDrillFile(const QString& path, QString* failure) {
 
 }  // namespace
 
-std::vector<DrillWord> ShippedDrillWords(const QString& programFolder) {
+std::vector<DrillWord> ShippedDrillWords(const QString& programFolder, WordsKana* inWords) {
   std::vector<DrillWord> words;
   QStringList names;
   if (IsPlainFile(JoinPath(programFolder, QStringLiteral("Words")))) {
@@ -111,8 +112,16 @@ std::vector<DrillWord> ShippedDrillWords(const QString& programFolder) {
     QuestionSet set;
     if (!ReadShippedSet(JoinPath(programFolder, name), &set)) continue;
     for (const QuestionEntry& question : set.Questions) {
-      if (IsTrue(question.NoRewrite) || seen.contains(question.Word)) continue;
+      if (IsTrue(question.NoRewrite)) continue;
       const std::optional<std::vector<KanaUnit>> units = ReadKanaUnits(question.Keys);
+      if (inWords != nullptr && name == QStringLiteral("Words") && units) {
+        for (const KanaUnit& unit : *units) {
+          if (unit.Literal) continue;
+          ++inWords->Units[unit.Kana];
+          ++inWords->Total;
+        }
+      }
+      if (seen.contains(question.Word)) continue;
       if (!units || units->size() < 2 || IsSyllableDrill(question.Word, *units)) continue;
       DrillWord word{question, {}};
       bool literal = false;
@@ -142,52 +151,90 @@ QStringList DrillTargets(const KanaWeakness& weakness, const std::vector<DrillWo
   return targets;
 }
 
-QuestionSet MakeDrillSet(const std::vector<DrillWord>& words, const QStringList& targets,
-                         std::uint32_t seed) {
-  // mt19937's sequence is the same everywhere; the library's distributions
-  // and shuffle are not, so the picks below use its raw numbers.
-  std::mt19937 random(seed);
+double WordsKana::Share(const QString& kana) const {
+  const auto found = Units.find(kana);
+  if (Total == 0 || found == Units.end()) return 0.0;
+  return static_cast<double>(found->second) / static_cast<double>(Total);
+}
+
+namespace {
+
+// The words of a drill for targets, by index into words.
+std::vector<std::size_t> ChooseWords(const std::vector<DrillWord>& words, const WordsKana& inWords,
+                                     const QStringList& targets, std::mt19937& random) {
   const std::size_t count = words.size();
   std::vector<std::uint32_t> lot(count);
   for (std::uint32_t& l : lot) l = static_cast<std::uint32_t>(random());
 
-  const QSet<QString> targetSet(targets.begin(), targets.end());
+  const std::size_t targetCount = static_cast<std::size_t>(targets.size());
+  // How often each target stands in each word.
+  std::vector<std::vector<qsizetype>> held(targetCount, std::vector<qsizetype>(count, 0));
   std::vector<qsizetype> targetUnits(count, 0);
-  for (std::size_t i = 0; i < count; ++i) {
-    for (const QString& kana : words[i].Kana) targetUnits[i] += targetSet.contains(kana) ? 1 : 0;
-  }
-  // Words with a higher share of target units first (compared exactly, by
-  // cross products), then by lot.
-  auto denser = [&](std::size_t a, std::size_t b) {
-    const qsizetype left = targetUnits[a] * words[b].Kana.size();
-    const qsizetype right = targetUnits[b] * words[a].Kana.size();
-    if (left != right) return left > right;
-    return lot[a] < lot[b];
-  };
-  std::vector<std::vector<std::size_t>> holding(static_cast<std::size_t>(targets.size()));
-  for (std::size_t t = 0; t < holding.size(); ++t) {
+  for (std::size_t t = 0; t < targetCount; ++t) {
     for (std::size_t i = 0; i < count; ++i) {
-      if (words[i].Kana.contains(targets[static_cast<qsizetype>(t)])) holding[t].push_back(i);
+      held[t][i] = words[i].Kana.count(targets[static_cast<qsizetype>(t)]);
+      targetUnits[i] += held[t][i];
     }
+  }
+  // For each target its words, the highest share of that target first
+  // (compared exactly, by cross products), then of all targets, then by lot.
+  std::vector<std::vector<std::size_t>> holding(targetCount);
+  for (std::size_t t = 0; t < targetCount; ++t) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (held[t][i] > 0) holding[t].push_back(i);
+    }
+    const auto denser = [&](std::size_t a, std::size_t b) {
+      const qsizetype own = held[t][a] * words[b].Kana.size() - held[t][b] * words[a].Kana.size();
+      if (own != 0) return own > 0;
+      const qsizetype all =
+          targetUnits[a] * words[b].Kana.size() - targetUnits[b] * words[a].Kana.size();
+      if (all != 0) return all > 0;
+      return lot[a] < lot[b];
+    };
     std::sort(holding[t].begin(), holding[t].end(), denser);
   }
 
   std::vector<bool> taken(count, false);
   std::vector<std::size_t> chosen;
-  std::vector<std::size_t> next(holding.size(), 0);
-  // Each target in turn, so that no one kana fills the drill.
-  auto takeTargetWords = [&](std::size_t want) {
-    bool progress = true;
-    while (chosen.size() < want && progress) {
-      progress = false;
-      for (std::size_t t = 0; t < holding.size() && chosen.size() < want; ++t) {
-        while (next[t] < holding[t].size() && taken[holding[t][next[t]]]) ++next[t];
-        if (next[t] == holding[t].size()) continue;
-        const std::size_t i = holding[t][next[t]++];
-        taken[i] = true;
-        chosen.push_back(i);
-        progress = true;
+  std::vector<std::size_t> next(targetCount, 0);
+  std::vector<qsizetype> unitsOf(targetCount, 0);
+  qsizetype units = 0;
+  const auto take = [&](std::size_t i) {
+    taken[i] = true;
+    chosen.push_back(i);
+    units += words[i].Kana.size();
+    for (std::size_t t = 0; t < targetCount; ++t) unitsOf[t] += held[t][i];
+  };
+  const auto takeNextOf = [&](std::size_t t) {
+    while (next[t] < holding[t].size() && taken[holding[t][next[t]]]) ++next[t];
+    if (next[t] == holding[t].size()) return false;
+    take(holding[t][next[t]++]);
+    return true;
+  };
+  // Each target's best word first, weakest first; then always a word of the
+  // target furthest below its goal, its share in the drill over its share in
+  // Words, so that a kana common in Words gets the words it needs.
+  const auto takeTargetWords = [&](std::size_t want) {
+    for (std::size_t t = 0; t < targetCount && chosen.size() < want; ++t) {
+      if (unitsOf[t] == 0) takeNextOf(t);
+    }
+    std::vector<bool> spent(targetCount, false);
+    while (chosen.size() < want) {
+      std::size_t lowest = targetCount;
+      double lowestRatio = 0;
+      for (std::size_t t = 0; t < targetCount; ++t) {
+        if (spent[t]) continue;
+        const double share = inWords.Share(targets[static_cast<qsizetype>(t)]);
+        const double ratio = share > 0 && units > 0 ? static_cast<double>(unitsOf[t]) /
+                                                          static_cast<double>(units) / share
+                                                    : std::numeric_limits<double>::max();
+        if (lowest == targetCount || ratio < lowestRatio) {
+          lowest = t;
+          lowestRatio = ratio;
+        }
       }
+      if (lowest == targetCount) break;
+      if (!takeNextOf(lowest)) spent[lowest] = true;
     }
   };
   takeTargetWords(kDrillQuestions - kDrillOrdinaryWords);
@@ -204,18 +251,48 @@ QuestionSet MakeDrillSet(const std::vector<DrillWord>& words, const QStringList&
   });
   for (std::size_t i : ordinary) {
     if (chosen.size() >= static_cast<std::size_t>(kDrillQuestions)) break;
-    taken[i] = true;
-    chosen.push_back(i);
+    take(i);
   }
   // Too few ordinary words: more target words instead.
   takeTargetWords(kDrillQuestions);
+  return chosen;
+}
 
-  for (std::size_t i = chosen.size(); i > 1; --i) {
-    std::swap(chosen[i - 1], chosen[random() % i]);
+// Whether every target makes up at least kDrillShareFactor times its share
+// of the kana units of Words among the units of the chosen words.
+bool ReachesShares(const std::vector<DrillWord>& words, const std::vector<std::size_t>& chosen,
+                   const WordsKana& inWords, const QStringList& targets) {
+  qsizetype units = 0;
+  for (std::size_t i : chosen) units += words[i].Kana.size();
+  return std::all_of(targets.begin(), targets.end(), [&](const QString& target) {
+    qsizetype held = 0;
+    for (std::size_t i : chosen) held += words[i].Kana.count(target);
+    return held > 0 && static_cast<double>(held) >=
+                           kDrillShareFactor * inWords.Share(target) * static_cast<double>(units);
+  });
+}
+
+}  // namespace
+
+QuestionSet MakeDrillSet(const std::vector<DrillWord>& words, const WordsKana& inWords,
+                         QStringList* targets, std::uint32_t seed) {
+  // mt19937's sequence is the same everywhere; the library's distributions
+  // and shuffle are not, so the picks below use its raw numbers.
+  std::vector<std::size_t> chosen;
+  std::mt19937 random;
+  // The least weak target goes first while the others cannot reach their goal.
+  for (; !targets->isEmpty(); targets->removeLast()) {
+    random.seed(seed);
+    chosen = ChooseWords(words, inWords, *targets, random);
+    if (ReachesShares(words, chosen, inWords, *targets)) break;
   }
   QuestionSet set;
   set.QuestionTitle = kDrillTitle.toString();
-  set.QuestionComment = DrillComment(targets);
+  set.QuestionComment = DrillComment(*targets);
+  if (targets->isEmpty()) return set;
+  for (std::size_t i = chosen.size(); i > 1; --i) {
+    std::swap(chosen[i - 1], chosen[random() % i]);
+  }
   for (std::size_t i : chosen) set.Questions.push_back(words[i].Question);
   return set;
 }
@@ -255,7 +332,8 @@ DrillUpdate UpdateDrill(const HistoryReader& history, const QString& programFold
   }
   const KanaWeakness weakness = RankKana(*kana.Value);
   update.Counted = weakness.AnyCounted;
-  const std::vector<DrillWord> words = ShippedDrillWords(programFolder);
+  WordsKana inWords;
+  const std::vector<DrillWord> words = ShippedDrillWords(programFolder, &inWords);
   update.Targets = DrillTargets(weakness, words);
   if (update.Targets.isEmpty()) return update;
 
@@ -264,7 +342,8 @@ DrillUpdate UpdateDrill(const HistoryReader& history, const QString& programFold
   if (found != DrillFile::kNone && found != DrillFile::kGames) return update;
 
   const QuestionSet set =
-      MakeDrillSet(words, update.Targets, static_cast<std::uint32_t>(*newest.Value));
+      MakeDrillSet(words, inWords, &update.Targets, static_cast<std::uint32_t>(*newest.Value));
+  if (update.Targets.isEmpty()) return update;
   if (set.Questions.size() < 2) {
     update.Failure = QStringLiteral("%1 was not written: the shipped sets hold too few words")
                          .arg(kDrillFileName);

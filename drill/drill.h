@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -25,9 +26,10 @@ inline constexpr QStringView kDrillTitle = u"苦手練習";
 inline constexpr QStringView kDrillCommentEnd = u" を多めに";
 inline constexpr QStringView kDrillTargetSeparator = u"・";
 
-inline constexpr int kDrillTargets = 5;        // the weakest units drilled
-inline constexpr int kDrillQuestions = 40;     // no word twice
-inline constexpr int kDrillOrdinaryWords = 6;  // words without a target among them
+inline constexpr int kDrillTargets = 5;           // the weakest units drilled
+inline constexpr int kDrillQuestions = 40;        // no word twice
+inline constexpr int kDrillOrdinaryWords = 6;     // words without a target among them
+inline constexpr double kDrillShareFactor = 3.0;  // each target's share of Words, at least
 
 // A question of a shipped set and the kana units its keys read as.
 struct DrillWord {
@@ -41,20 +43,33 @@ struct DrillWord {
 // least two kana units, none of them literal, that are not marked "E" and
 // are no syllable drill of the course (IsSyllableDrill).
 // A set that is missing or fails to load is left out.
-std::vector<DrillWord> ShippedDrillWords(const QString& programFolder);
+// *inWords, when given, gets the kana units of every question of Words that
+// reads as romaji and is not marked "E", as the share rule below counts them.
+struct WordsKana {
+  std::map<QString, qsizetype> Units;  // by kana
+  qsizetype Total = 0;
+  // The kana's part of all units, 0 to 1.
+  double Share(const QString& kana) const;
+};
+std::vector<DrillWord> ShippedDrillWords(const QString& programFolder,
+                                         WordsKana* inWords = nullptr);
 
 // The targets among the weak kana of the rule, weakest first: the first
 // kDrillTargets that some word of words holds.
 QStringList DrillTargets(const KanaWeakness& weakness, const std::vector<DrillWord>& words);
 
-// The drill for targets (weakest first): kDrillQuestions questions, no word
+// The drill for *targets (weakest first): kDrillQuestions questions, no word
 // twice, of which all but kDrillOrdinaryWords hold a target where the words
-// allow it: for each target in turn, the word not yet taken with the highest
-// share of target units; then short words without a target. seed picks among
-// equally good words and orders the questions. Fewer questions only when
-// words holds fewer.
-QuestionSet MakeDrillSet(const std::vector<DrillWord>& words, const QStringList& targets,
-                         std::uint32_t seed);
+// allow it: each target's best word, then always the next word of the target
+// furthest below kDrillShareFactor times its share of the units of Words
+// (its words by their share of that target, then of all targets); then short
+// words without a target. Every target must end at least kDrillShareFactor
+// times its share of Words: while one does not, the least weak target is left
+// out and the drill made anew, so *targets may shrink, to none (then no
+// questions). seed picks among equally good words and orders the questions.
+// Fewer questions only when words holds fewer.
+QuestionSet MakeDrillSet(const std::vector<DrillWord>& words, const WordsKana& inWords,
+                         QStringList* targets, std::uint32_t seed);
 
 // "っ・ちゃ・ぢ・ふ・りゅ を多めに"
 QString DrillComment(const QStringList& targets);

@@ -2,8 +2,11 @@
 // over the shipped sets copied into a temporary program folder.
 #include "drill/drill.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <ostream>
+#include <random>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -180,7 +183,8 @@ TEST_P(DrillFromHistory, WritesFortyDistinctShippedWordsRichInTheTargets) {
   const DrillCase& c = GetParam();
   for (const Batch& batch : c.History) history.AddSpread(batch.Sessions, batch.Totals);
 
-  const DrillUpdate update = UpdateDrill(history.Reader(), ProgramFolder().Path(), dataFolder.Path());
+  const DrillUpdate update =
+      UpdateDrill(history.Reader(), ProgramFolder().Path(), dataFolder.Path());
   EXPECT_EQ(update.Failure, QString());
   ASSERT_TRUE(update.Written);
   EXPECT_EQ(update.Targets, c.Targets);
@@ -370,8 +374,8 @@ TEST_F(DrillFiles, AFailedWriteIsReportedAndKeepsTheOldFile) {
 
 TEST_F(DrillFiles, AMissingDataFolderOrAHistoryWithoutItsTablesIsAFailureLine) {
   AddWeakHistory();
-  DrillUpdate update =
-      UpdateDrill(history.Reader(), ProgramFolder().Path(), dataFolder.File(QStringLiteral("gone")));
+  DrillUpdate update = UpdateDrill(history.Reader(), ProgramFolder().Path(),
+                                   dataFolder.File(QStringLiteral("gone")));
   EXPECT_FALSE(update.Written);
   EXPECT_TRUE(update.Failure.contains(QStringLiteral("'76'"))) << update.Failure.toStdString();
 
@@ -415,14 +419,81 @@ TEST(DrillWords, TheyComeFromWordsAndTheCourseAsParsedAndSkipWhatCannotBeDrilled
   EXPECT_EQ(found, expected);
 }
 
+// Over many random histories: every target the drill keeps makes up at least
+// three times its share of the kana units of Words, the targets kept are the
+// weakest ones, and a target is left out only when the words cannot reach it.
+TEST(DrillShares, EveryTargetIsThreeTimesItsShareOfWordsInEveryHistory) {
+  WordsKana inWords;
+  const std::vector<DrillWord> words = ShippedDrillWords(ProgramFolder().Path(), &inWords);
+  ASSERT_GT(inWords.Total, 1000);
+  QStringList kana;
+  for (const DrillWord& word : words) {
+    for (const QString& unit : word.Kana) {
+      if (!kana.contains(unit)) kana.append(unit);
+    }
+  }
+  std::mt19937 random(2027);
+  const auto below = [&random](std::uint32_t n) { return static_cast<int>(random() % n); };
+  int shortened = 0;
+  int empty = 0;
+  for (int history = 0; history < 300; ++history) {
+    SCOPED_TRACE(history);
+    // 5 to 40 kana typed 15 to 80 times, a third of them missed, times of 100 to 700 ms.
+    std::vector<KanaSum> sums;
+    const int many = 5 + below(36);
+    for (int k = 0; k < many; ++k) {
+      const QString& unit = kana[below(static_cast<std::uint32_t>(kana.size()))];
+      const std::int64_t typed = 15 + below(66);
+      const std::int64_t missed = below(3) == 0 ? 1 + below(static_cast<std::uint32_t>(typed)) : 0;
+      sums.push_back({unit, typed, missed, typed * (100 + below(601)), typed});
+    }
+    std::sort(sums.begin(), sums.end(),
+              [](const KanaSum& a, const KanaSum& b) { return a.Kana < b.Kana; });
+    sums.erase(std::unique(sums.begin(), sums.end(),
+                           [](const KanaSum& a, const KanaSum& b) { return a.Kana == b.Kana; }),
+               sums.end());
+    const QStringList weakest = DrillTargets(RankKana(sums), words);
+    QStringList targets = weakest;
+    const auto seed = static_cast<std::uint32_t>(random());
+    const QuestionSet drill = MakeDrillSet(words, inWords, &targets, seed);
+    EXPECT_EQ(targets, weakest.mid(0, targets.size())) << "the weakest are kept";
+    shortened += targets.size() < weakest.size() ? 1 : 0;
+    if (targets.isEmpty()) {
+      empty += weakest.isEmpty() ? 0 : 1;
+      EXPECT_TRUE(drill.Questions.empty());
+      continue;
+    }
+    ASSERT_EQ(drill.Questions.size(), 40u);
+    const Share all = TargetShare(drill.Questions, {});
+    for (const QString& target : targets) {
+      const Share share = TargetShare(drill.Questions, {target});
+      EXPECT_GE(share.Value(), 3 * inWords.Share(target) - 1e-12)
+          << target.toStdString() << ": " << share.Targets << " of " << all.Units
+          << " units, in Words " << inWords.Units[target] << " of " << inWords.Total;
+    }
+    // A target left out could not have been kept beside the others.
+    if (targets.size() < weakest.size()) {
+      QStringList more = weakest.mid(0, targets.size() + 1);
+      const QStringList asked = more;
+      MakeDrillSet(words, inWords, &more, seed);
+      EXPECT_NE(more, asked);
+    }
+  }
+  std::printf("%d of 300 histories drill fewer targets than they have\n", shortened);
+  // Most histories keep all their targets; none loses every one.
+  EXPECT_LT(shortened, 150) << shortened << " of 300 histories drill fewer targets";
+  EXPECT_EQ(empty, 0);
+}
+
 // The course's syllable drills are no words: none of them enters the drill,
 // while words written in kana do.
 TEST(DrillWords, TheCoursesSyllableDrillsAreLeftOut) {
   std::set<QString> words;
-  for (const DrillWord& w : ShippedDrillWords(ProgramFolder().Path())) words.insert(w.Question.Word);
-  for (const char* drill : {"あいう", "うあ", "あいうえお", "えおあ", "おあい", "かきくけこ", "かけ",
-                            "さしすせそ", "なにぬねの", "はひふへほ", "まみむめも", "やゆよ",
-                            "らりるれろ", "わをん"}) {
+  for (const DrillWord& w : ShippedDrillWords(ProgramFolder().Path()))
+    words.insert(w.Question.Word);
+  for (const char* drill :
+       {"あいう", "うあ", "あいうえお", "えおあ", "おあい", "かきくけこ", "かけ", "さしすせそ",
+        "なにぬねの", "はひふへほ", "まみむめも", "やゆよ", "らりるれろ", "わをん"}) {
     EXPECT_EQ(words.count(QString::fromUtf8(drill)), 0u) << drill;
   }
   for (const char* word : {"いいえ", "おいおい", "ここ", "そこ", "きのこ", "愛"}) {
