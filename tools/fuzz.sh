@@ -34,6 +34,8 @@ extra_args() {
     key_rewrite) echo -max_len=128 ;;
     spelling_follower) echo -max_len=256 ;;
     set_source) echo -max_len=512 ;;
+    # A history of a few sessions in 512-byte pages, and its -wal.
+    history) echo -max_len=16384 ;;
   esac
 }
 # The slow targets run as several processes sharing one corpus (libFuzzer
@@ -42,9 +44,13 @@ extra_args() {
 # rewriter's in the plain rewrite it is compared with, the set maker's in
 # making and checking a whole set, the follower's in starting over on every
 # input. With these counts, every target passes 10 M runs in 20 minutes when
-# all run side by side on 15 cores.
+# all run side by side on 15 cores, but the history's: it opens SQLite
+# through Qt for every input, about 350 runs a second a process under the
+# sanitizers (malloc-bound), so its 10 M runs take an hour alone
+# (tools/fuzz.sh 3600 history).
 processes() {
   case $1 in
+    history) echo 8 ;;
     ranking_files | set_source) echo 4 ;;
     key_rewrite | spelling_follower) echo 2 ;;
     *) echo 1 ;;
@@ -53,6 +59,14 @@ processes() {
 
 mkdir -p "$build/artifacts" "$build/logs"
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1
+# SQLite and Qt allocate on every query: a shorter stack per allocation and
+# a smaller quarantine make the history's target about 1.5 times as fast.
+asan_options() {
+  case $1 in
+    history) echo "$ASAN_OPTIONS:malloc_context_size=2:quarantine_size_mb=16" ;;
+    *) echo "$ASAN_OPTIONS" ;;
+  esac
+}
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 pids=()
 logs=()
@@ -64,7 +78,7 @@ for t in "${targets[@]}"; do
     log="$build/logs/$t.log"
     ((n == 1)) || log="$build/logs/$t.$p.log"
     # shellcheck disable=SC2046
-    "$build/fuzz/${t}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    ASAN_OPTIONS=$(asan_options "$t") "$build/fuzz/${t}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$build/artifacts/$t-" $(extra_args "$t") \
       "$build/corpus/$t" "fuzz/corpus/$t" >"$log" 2>&1 &
     pids+=($!)

@@ -388,6 +388,21 @@ TEST_F(DrillFiles, AMissingDataFolderOrAHistoryWithoutItsTablesIsAFailureLine) {
   EXPECT_FALSE(dataFolder.Exists(kDrill));
 }
 
+// Targets from part of the rows would drill the wrong kana: the old drill stays.
+TEST_F(DrillFiles, AHistoryWithRowsThatCannotBeCountedLeavesTheOldDrill) {
+  AddWeakHistory();
+  ASSERT_TRUE(Update().Written);
+  const std::string old = dataFolder.Read(kDrill);
+  history.AddSessions(1, {{"ふ", 2, 1, 400}});
+  QSqlQuery(history.Db())
+      .exec(QStringLiteral("UPDATE kana_stats SET typed = 9223372036854775807"
+                           " WHERE session_id = (SELECT max(id) FROM sessions)"));
+  const DrillUpdate update = Update();
+  EXPECT_FALSE(update.Written);
+  EXPECT_TRUE(update.Failure.contains(QStringLiteral("cannot be read"))) << update.Failure.toStdString();
+  EXPECT_EQ(dataFolder.Read(kDrill), old);
+}
+
 TEST(DrillWords, TheyComeFromWordsAndTheCourseAsParsedAndSkipWhatCannotBeDrilled) {
   TempFolder program;
   auto set = [](std::initializer_list<const char*> lines) {
