@@ -103,7 +103,12 @@ void ReadFigures(const romaflux::HistoryReader& reader, std::uint8_t how) {
   }
   romaflux::ReadSetTitles(reader);
   if ((how & 8u) != 0) romaflux::SessionsCsv(reader);
-  // The drill's reading: the weakness rule over the newest sessions.
+  // The drill's own reading; with no shipped words in the folder it has no
+  // targets and writes nothing.
+  const romaflux::DrillUpdate drill =
+      romaflux::UpdateDrill(reader, romaflux::fuzz::FuzzFolder(), romaflux::fuzz::FuzzFolder());
+  Check(!drill.Written, "a drill was written without words");
+  // The weakness rule over the newest sessions, as the drill and the window use it.
   const romaflux::HistoryAnswer<std::vector<romaflux::KanaSum>> kana =
       reader.KanaSums(romaflux::WeaknessSessions(std::nullopt));
   if (kana.Readable()) {
