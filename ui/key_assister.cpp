@@ -24,22 +24,45 @@ namespace {
 // The bar of a home key, along its bottom edge as the bumps of F and J are
 // felt at the bottom of their keys.
 constexpr int kHomeBarPixels = 4;
+const QColor kKeyBorder(0x80, 0x80, 0x80);
+const QColor kHomeBar(0x30, 0x30, 0x30);
 
-QString ButtonStyle(std::uint32_t bgr, bool homeMark) {
-  // A style sheet with its own border: every style, Fusion and the
-  // offscreen one included, then paints the background colour.
-  QString style = QStringLiteral(
-                      "QPushButton { background-color: %1; color: black;"
-                      " border: 1px solid #808080; }"
-                      " QPushButton:focus { border: 1px dotted black; }")
-                      .arg(ColorFromBgr(bgr).name());
-  if (homeMark) {
-    style +=
-        QStringLiteral(" QPushButton, QPushButton:focus { border-bottom: %1px solid #303030; }")
-            .arg(kHomeBarPixels);
+// A key of the chart, drawn here: its face colour changes at every key, and
+// a style sheet per colour cost more than all the rest of a key's work, as
+// setting one polishes the button anew. Drawn alike in every style: the face
+// colour, a grey border (dotted black with the focus), a home key's bar, the
+// caption in black.
+class KeyFaceButton final : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+  void SetFace(const QColor& face, bool homeMark) {
+    if (face == face_ && homeMark == homeMark_) return;
+    face_ = face;
+    homeMark_ = homeMark;
+    update();
   }
-  return style;
-}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), face_);
+    QPen border(hasFocus() ? QColor(Qt::black) : kKeyBorder);
+    if (hasFocus()) border.setStyle(Qt::DotLine);
+    painter.setPen(border);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (homeMark_) {
+      painter.fillRect(QRect(0, height() - kHomeBarPixels, width(), kHomeBarPixels), kHomeBar);
+    }
+    painter.setPen(Qt::black);
+    // "&&" shows one "&", as on any button.
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
+  }
+
+ private:
+  QColor face_{Qt::white};
+  bool homeMark_ = false;
+};
 
 // The next key's finger, and the one that holds Shift for it: the little
 // finger of the other hand.
@@ -110,7 +133,7 @@ KeyAssister::KeyAssister()
 
   QWidget* previous = nullptr;
   for (int i = 0; i < kKeyButtonCount; ++i) {
-    auto* button = new QPushButton(KeyCaption(i), this);
+    auto* button = new KeyFaceButton(KeyCaption(i), this);
     button->setObjectName(QStringLiteral("KeyButton%1").arg(i));
     button->setFont(i == kSpaceBar ? MsGothic(15.75, true) : MsGothic(9.75));
     button->setAutoDefault(false);
@@ -154,11 +177,10 @@ QString KeyAssister::FingerText() const {
 
 void KeyAssister::SetButtonColor(int index, std::uint32_t bgr, bool homeMark) {
   const auto at = static_cast<std::size_t>(index);
-  // Style sheets are costly to apply; this runs after every key.
   if (colors_[at] == bgr && homeMarks_[at] == homeMark) return;
   colors_[at] = bgr;
   homeMarks_[at] = homeMark;
-  buttons_[at]->setStyleSheet(ButtonStyle(bgr, homeMark));
+  static_cast<KeyFaceButton*>(buttons_[at])->SetFace(ColorFromBgr(bgr), homeMark);
 }
 
 std::uint32_t KeyAssister::ButtonColor(int index) const {

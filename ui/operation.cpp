@@ -275,6 +275,7 @@ void Operation::DockChart(KeyAssister* chart) {
 }
 
 void Operation::ResetControls() {
+  shown_.reset();
   assignmentWord_->setText(QStringLiteral(u"お題は最大２０文字程度でお願い"));
   readingLine_->SetLine(QString());
   assignmentKey_->SetLine(QStringLiteral(u"入力せよ！！"));
@@ -329,6 +330,8 @@ void Operation::TakeCode(std::uint16_t code) {
 }
 
 void Operation::Show(const SessionDisplay& view) {
+  if (shown_ == view) return;
+  shown_ = view;
   // Qt skips a label text or progress value that did not change.
   assignmentWord_->setText(view.AssignmentWord);
   // Lines wider than their label are drawn just small enough to show them

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QWidget>
@@ -115,6 +116,10 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
   QPushButton* dummy_ = nullptr;
   QWidget* sBar_ = nullptr;
   QLabel* panels_[2] = {};
+  // The view the controls show, so that a view pushed again unchanged (a key
+  // going up, a tick that moves no bar) costs nothing; none after the
+  // controls were reset.
+  std::optional<SessionDisplay> shown_;
 };
 
 // The character codes a key press types: one per UTF-16 code unit of its

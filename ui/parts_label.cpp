@@ -25,10 +25,10 @@ void PartsLabel::SetIndentFor(const QFont& full) {
                 : QFontMetrics(full).horizontalAdvance(QLatin1Char('x')) / 2);
 }
 
-void PartsLabel::Fit() {
-  QString whole;
-  for (const Part& part : parts_) whole += part.Text;
-  setFont(FittingFont(scaledFull_, whole, TextRect().width()));
+void PartsLabel::Fit(const QString& whole) {
+  const QFont fitting = FittingFont(scaledFull_, whole, TextRect().width());
+  fullFontFits_ = fitting == scaledFull_;
+  setFont(fitting);
 }
 
 void PartsLabel::resizeEvent(QResizeEvent* event) {
@@ -38,7 +38,9 @@ void PartsLabel::resizeEvent(QResizeEvent* event) {
   if (full == scaledFull_) return;
   scaledFull_ = full;
   SetIndentFor(full);
-  Fit();
+  QString whole;
+  for (const Part& part : parts_) whole += part.Text;
+  Fit(whole);
 }
 
 QRect PartsLabel::TextRect() const {
@@ -52,7 +54,10 @@ void PartsLabel::SetParts(std::vector<Part> parts) {
   parts_ = std::move(parts);
   QString whole;
   for (const Part& part : parts_) whole += part.Text;
-  setFont(FittingFont(scaledFull_, whole, TextRect().width()));
+  // The keys left lose their first key at every right key: the end of a
+  // line that fitted in the full font fits too, and measuring the line
+  // again would cost as much as drawing it.
+  if (!fullFontFits_ || !text().endsWith(whole)) Fit(whole);
   // Also repaints; the same text still needs it when only a colour changed.
   if (text() == whole) update();
   setText(whole);

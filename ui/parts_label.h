@@ -43,11 +43,12 @@ class PartsLabel final : public QLabel {
 
  private:
   void SetIndentFor(const QFont& full);
-  // The font that fits the parts into TextRect().
-  void Fit();
+  // The font that fits whole, the parts' text, into TextRect().
+  void Fit(const QString& whole);
 
   QFont fullFont_;
   QFont scaledFull_;
+  bool fullFontFits_ = false;  // the line shown fits in scaledFull_
   std::vector<Part> parts_;
 };
 
