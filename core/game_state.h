@@ -71,8 +71,10 @@ struct GameSettings {
   // A typed key is correct when it begins any valid romaji spelling of the
   // question, not only the one shown.
   bool AnySpelling = false;
-  // キーボード表を表示する, kept from one run to the next.
-  bool KeyChart = false;
+  // キーボード表を表示する: the player asked for the keyboard chart during
+  // play. The one record of it, set by the mode selection window's box and
+  // kept from one run to the next (the file's KeyChart line).
+  bool KeyAssistOn = false;
   // After a game, the mode selection window opens again where the program
   // would have ended.
   bool ReturnToSelMode = false;
@@ -166,7 +168,6 @@ struct SessionCounters {
 };
 
 struct GameState {
-  Bool16 KeyAssistOn = kFalse;
   Bool16 CustomMode = kFalse;
   QuestionSet Set;
   QuestionEntry CurrentQuestion;

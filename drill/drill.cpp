@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 
 #include "core/cp932.h"
@@ -19,6 +18,7 @@
 #include "core/spelling_follower.h"
 #include "questions/question_loader.h"
 #include "questions/question_writer.h"
+#include "questions/set_list.h"
 #include "questions/syllable_drill.h"
 #include "stats/kana_weakness.h"
 
@@ -48,15 +48,11 @@ bool IsKanaText(QStringView text) {
 
 // The course's sets, in their order: 01- to 20-.
 QStringList CourseSetNames(const QString& programFolder) {
-  static const QRegularExpression kCourse(QStringLiteral("^(\\d\\d)-.*\\.RXW$"));
   QStringList names;
   const QStringList all =
       QDir(programFolder).entryList({QStringLiteral("*.RXW")}, QDir::Files, QDir::Name);
   for (const QString& name : all) {
-    const QRegularExpressionMatch match = kCourse.match(name);
-    if (!match.hasMatch()) continue;
-    const int place = match.captured(1).toInt();
-    if (place >= 1 && place <= 20) names.append(name);
+    if (CoursePlace(name)) names.append(name);
   }
   return names;
 }

@@ -27,7 +27,7 @@ struct LaterSetting {
   bool GameSettings::*field;
 };
 constexpr LaterSetting kFlagsBeforeName[] = {
-    {"KeyChart", &GameSettings::KeyChart},
+    {"KeyChart", &GameSettings::KeyAssistOn},
     {"ReturnToSelMode", &GameSettings::ReturnToSelMode},
 };
 constexpr LaterSetting kFlagsAfterName[] = {

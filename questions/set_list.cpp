@@ -3,6 +3,7 @@
 #include <map>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include "core/files.h"
@@ -28,6 +29,16 @@ std::vector<QuestionSetFile> ListQuestionSets(const QString& programFolder,
   sets.reserve(static_cast<std::size_t>(names.size()));
   for (const QString& name : names) sets.push_back({name, paths[name]});
   return sets;
+}
+
+std::optional<int> CoursePlace(QStringView name) {
+  static const QRegularExpression kCourse(QStringLiteral("^(\\d\\d)-.*\\.RXW$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch match = kCourse.match(name);
+  if (!match.hasMatch()) return std::nullopt;
+  const int place = match.capturedView(1).toInt();
+  if (place < 1 || place > 20) return std::nullopt;
+  return place;
 }
 
 }  // namespace romaflux

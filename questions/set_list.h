@@ -2,9 +2,11 @@
 // and, when the game writes elsewhere, of the player's own data folder.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QString>
+#include <QStringView>
 
 namespace romaflux {
 
@@ -22,5 +24,11 @@ struct QuestionSetFile {
 // given twice is listed once.
 std::vector<QuestionSetFile> ListQuestionSets(const QString& programFolder,
                                               const QString& dataFolder);
+
+// The place in the graded course (1 to 20) of a set named "NN-....RXW", the
+// extension without regard to case as the list matches it; nullopt for any
+// other name. The drill takes its shipped words from these sets, and the mode
+// selection window picks the next one after a game of one.
+std::optional<int> CoursePlace(QStringView name);
 
 }  // namespace romaflux

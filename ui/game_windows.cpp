@@ -142,7 +142,7 @@ void GameWindows::ShowKeySettings(QWidget& opener) {
 
 void GameWindows::StartPlay() {
   Play().Open();
-  if (IsTrue(game_.KeyAssistOn)) {
+  if (game_.Settings.KeyAssistOn) {
     Chart().ShowFingerColours(game_.Settings.FingerColours);
     Chart().Open(Play());
   }

@@ -9,7 +9,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -226,8 +225,7 @@ void SelMode::Open() {
   displayScale_->setCurrentIndex(displayScale_->findData(game_.Settings.DisplayScale));
   hideRomaji_->setChecked(game_.Settings.HideRomaji);
   showMistakes_->setChecked(game_.Settings.ShowMistakes);
-  useKeyAssist_->setChecked(game_.Settings.KeyChart);
-  game_.KeyAssistOn = ToBool16(game_.Settings.KeyChart);
+  useKeyAssist_->setChecked(game_.Settings.KeyAssistOn);
   returnToSelMode_->setChecked(game_.Settings.ReturnToSelMode);
   sessionLength_->setCurrentIndex(sessionLength_->findData(game_.Settings.SessionMinutes));
   // The status of the first load is not examined: a failing load throws.
@@ -264,16 +262,11 @@ void SelMode::PickAfterGame() {
     OnFilePicked();
     return;
   }
-  static const QRegularExpression course(QStringLiteral("^(\\d\\d)-.*\\.RXW$"),
-                                         QRegularExpression::CaseInsensitiveOption);
-  const QRegularExpressionMatch played = course.match(picked.front()->text());
-  if (!played.hasMatch()) return;
-  const int next = played.captured(1).toInt() + 1;
-  if (next < 2 || next > 20) return;
+  const std::optional<int> played = CoursePlace(picked.front()->text());
+  if (!played || *played == 20) return;
   for (int row = 0; row < fileList_->count(); ++row) {
     QListWidgetItem* item = fileList_->item(row);
-    const QRegularExpressionMatch candidate = course.match(item->text());
-    if (candidate.hasMatch() && candidate.captured(1).toInt() == next) {
+    if (CoursePlace(item->text()) == *played + 1) {
       fileList_->scrollToItem(item);
       fileList_->setCurrentItem(item);  // selects it, which loads it
       return;
@@ -346,8 +339,7 @@ void SelMode::OnOk() {
 }
 
 void SelMode::OnUseKeyAssist(bool ticked) {
-  game_.KeyAssistOn = ToBool16(ticked);
-  game_.Settings.KeyChart = ticked;
+  game_.Settings.KeyAssistOn = ticked;
   SaveSettingsForRun(game_, services_);
 }
 

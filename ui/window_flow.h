@@ -15,7 +15,7 @@ class WindowFlow {
   // The key settings window, modal over opener; returns once it has closed.
   virtual void ShowKeySettings(QWidget& opener) = 0;
 
-  // The play window, then the keyboard chart when KeyAssistOn is True.
+  // The play window, then the keyboard chart when Settings.KeyAssistOn holds.
   virtual void StartPlay() = 0;
 
   // The start options window, modeless.

@@ -136,7 +136,7 @@ TEST_F(PlayWindow, TimeThatRanOutDuringTheCloseQuestionEndsTheSessionOnTheFirstT
 
 TEST_F(PlayWindow, AReopenedChartShowsNoKeyUntilTheNewGamesFirstQuestion) {
   Load(QStringLiteral("aka"));
-  game.KeyAssistOn = kTrue;
+  game.Settings.KeyAssistOn = true;
   windows.StartPlay();
   ASSERT_TRUE(WaitUntil([&] { return Playing(); }));
   ASSERT_TRUE(WaitUntil([&] { return windows.Chart().ButtonColor(25) == kKeyLightRed; }))

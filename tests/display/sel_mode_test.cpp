@@ -97,7 +97,7 @@ TEST_F(ModeSelection, SpaceTicksTheChartOptionOnceTheFocusReachesIt) {
   }
   ASSERT_EQ(Focused(), box) << "Tab never reached the check box";
   x.Tap(XK_space);
-  EXPECT_TRUE(WaitUntil([&] { return IsTrue(game.KeyAssistOn); }));
+  EXPECT_TRUE(WaitUntil([&] { return game.Settings.KeyAssistOn; }));
   EXPECT_TRUE(box->isChecked());
 }
 

@@ -160,7 +160,7 @@ int Run() {
       });
   options.hide();
 
-  game.KeyAssistOn = kTrue;
+  game.Settings.KeyAssistOn = true;
   windows.StartPlay();
   Shoot(windows.Play(), QStringLiteral("5-play-countdown"));
   rt::WaitUntil([&] { return windows.Play().Engine().GameTimer().IsRunning(); });

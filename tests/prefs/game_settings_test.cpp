@@ -134,7 +134,7 @@ TEST(GameSettingsFile, LaterKeysAreWrittenOnlyWhenNotTheirDefault) {
     std::string bytes;
   };
   GameSettings all = On();
-  all.KeyChart = true;
+  all.KeyAssistOn = true;
   all.ReturnToSelMode = true;
   all.LastName = QStringLiteral(u"たろう");
   const Row rows[] = {
@@ -164,7 +164,7 @@ TEST(GameSettingsFile, ANameWithALineEndIsNotWritten) {
   for (const QString& name :
        {QStringLiteral("a\rb"), QStringLiteral("a\nb"), QStringLiteral("\r\nAnySpelling=1")}) {
     GameSettings settings;
-    settings.KeyChart = true;
+    settings.KeyAssistOn = true;
     settings.LastName = name;
     EXPECT_EQ(GameSettingsText(settings), "AnySpelling=0\r\nKeyChart=1\r\n");
   }

@@ -1,5 +1,6 @@
 #include "questions/set_list.h"
 
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -52,5 +53,22 @@ TEST(ListQuestionSets, AMissingFolderListsNothing) {
   EXPECT_TRUE(ListQuestionSets(missing, missing).empty());
 }
 
+// One rule for the drill and the mode selection window: the drill took only
+// "NN-*.RXW" while the window took "nn-*.rxw" as well.
+TEST(CoursePlace, IsTheNumberOfANameFrom01To20WhateverTheCaseOfItsExtension) {
+  const struct {
+    const char* name;
+    std::optional<int> place;
+  } cases[] = {
+      {"01-あいう.RXW", 1}, {"20-last.RXW", 20}, {"07-x.rxw", 7}, {"07-.Rxw", 7},
+      {"00-x.RXW", std::nullopt}, {"21-x.RXW", std::nullopt}, {"7-x.RXW", std::nullopt},
+      {"07x.RXW", std::nullopt}, {"07-x.RXW.bak", std::nullopt}, {"Food.RXW", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CoursePlace(QString::fromUtf8(c.name)), c.place) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace romaflux
+

@@ -88,7 +88,7 @@ TEST_F(AnySpellingBox, ADamagedSettingsFileOpensWithTheBoxOff) {
 TEST_F(AnySpellingBox, TheChartBoxStillSetsOnlyTheChart) {
   Run run(*this);
   testing::Find<QCheckBox>(run.window, QStringLiteral("UseKeyAssist"))->click();
-  EXPECT_TRUE(IsTrue(run.game.KeyAssistOn));
+  EXPECT_TRUE(run.game.Settings.KeyAssistOn);
   EXPECT_FALSE(run.game.Settings.AnySpelling);
   // The chart box is remembered on its own line; the any-spelling line says 0.
   EXPECT_EQ(folder.Read(kGameSettingsFileName.toString()), "AnySpelling=0\r\nKeyChart=1\r\n");

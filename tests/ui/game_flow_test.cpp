@@ -234,7 +234,7 @@ TEST_F(GameRun, APlacedResultClosedFromTheTitleBarWithNoKeepsTheFilesAndEndsTheR
 TEST_F(GameRun, ACustomGameSavesTheKeySettingsPlaysTheSummaryAndARetry) {
   Start();
   Click(Sel(), "UseKeyAssist");
-  EXPECT_EQ(game.KeyAssistOn, kTrue);
+  EXPECT_TRUE(game.Settings.KeyAssistOn);
   Click(Sel(), "ModeC");
   EXPECT_TRUE(In<QListWidget>(Sel(), "QFileList")->isEnabled());
   EXPECT_EQ(In<QLabel>(Sel(), "LQTitle")->text(), QStringLiteral(u"(ファイルを選択してください)"));
@@ -649,7 +649,7 @@ TEST_F(GameRun, TheChartBoxAndTheLastRankingNameAreRememberedForTheNextRun) {
   GameWindows nextWindows(next, services);
   Main(services, nextWindows.Startup());
   EXPECT_TRUE(In<QCheckBox>(nextWindows.ModeSelection(), "UseKeyAssist")->isChecked());
-  EXPECT_EQ(next.KeyAssistOn, kTrue);
+  EXPECT_TRUE(next.Settings.KeyAssistOn);
   Click(nextWindows.ModeSelection(), "OKButton");
   EXPECT_EQ(In<QLineEdit>(nextWindows.StartOptions(), "NameIn")->text(), QStringLiteral(u"田中 "));
   EXPECT_EQ(next.PlayerName, QStringLiteral(u"田中 "));

@@ -79,7 +79,7 @@ TEST_F(FullDisk, EveryBoxOfTheModeSelectionIsKeptForTheRunAndSaidOnce) {
     const char* box;
     bool GameSettings::*field;
   } boxes[] = {
-      {"UseKeyAssist", &GameSettings::KeyChart},
+      {"UseKeyAssist", &GameSettings::KeyAssistOn},
       {"UseAnySpelling", &GameSettings::AnySpelling},
       {"ReturnToSelMode", &GameSettings::ReturnToSelMode},
       {"ShowReading", &GameSettings::ShowReading},
