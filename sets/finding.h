@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "sets/messages.h"
+
 namespace romaflux {
 
 struct Finding {
@@ -23,14 +25,16 @@ inline bool HasError(const std::vector<Finding>& findings) {
 }
 
 // "NAME:LINE: error 62: message", "NAME:LINE: warning: message", or
-// "NAME: ..." when no line applies.
+// "NAME: ..." when no line applies; control characters escaped.
 inline QString FormatFinding(const QString& name, const Finding& f) {
-  QString text = name;
+  QString text = Escaped(name);
   if (f.line > 0) text += QLatin1Char(':') + QString::number(f.line);
-  if (f.kind == Finding::Kind::Warning) return text + QStringLiteral(": warning: ") + f.message;
+  if (f.kind == Finding::Kind::Warning) {
+    return text + QStringLiteral(": warning: ") + Escaped(f.message);
+  }
   text += QStringLiteral(": error");
   if (f.number > 0) text += QLatin1Char(' ') + QString::number(f.number);
-  return text + QStringLiteral(": ") + f.message;
+  return text + QStringLiteral(": ") + Escaped(f.message);
 }
 
 }  // namespace romaflux

@@ -4,13 +4,27 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringView>
 
 #include "romaji/kana_romaji.h"
 
 namespace romaflux {
 
-// A character as messages name it: "x", or a blank said to be one.
+// Text as the tool prints it: every control character escaped, NUL as
+// "\0", tab, CR and LF as "\t", "\r", "\n", the others as "\x01", so that a
+// message is one line and never cut.
+QString Escaped(QStringView text);
+
+// The first control character of text (C0, DEL or C1), or -1.
+qsizetype FirstControl(QStringView text);
+
+// A character as messages name it: "x", a blank said to be one, or a
+// control character escaped with its code ("\0" (U+0000)).
 QString NamedCharacter(QChar c);
+
+// That what ("the keys", plural, or "the word") holds a control character
+// at text's at, and where.
+QString HoldsControlText(const QString& what, bool plural, QStringView text, qsizetype at);
 
 // Why a reading has no keys, as make reports it.
 QString SpellingFailureText(const SpellingFailure& failure);

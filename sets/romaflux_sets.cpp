@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "core/files.h"
 #include "sets/finding.h"
+#include "sets/messages.h"
 #include "sets/set_check.h"
 #include "sets/set_source.h"
 #include "sets/spelling_coverage.h"
@@ -42,8 +43,9 @@ const char* const kCheckHelp =
     "Reads each question-set file (Words or a *.RXW file) exactly as the game does\n"
     "and prints one line per problem, FILE:LINE: followed by the message:\n"
     "  error NN   the numbered error the game ends with when it loads the file;\n"
-    "  error      keys holding a character that no key types (kana, kanji), so\n"
-    "             that the question can never be typed;\n"
+    "  error      keys holding a character that no key types (kana, kanji, a\n"
+    "             control character), so that the question can never be typed,\n"
+    "             and a word holding a control character, with its place;\n"
     "  warning    what loads but plays badly: lines ending in LF alone or in a lone\n"
     "             CR, text that looks like UTF-8, keys that are not marked E and\n"
     "             that the game cannot follow as romaji (or that hold capitals),\n"
@@ -95,8 +97,11 @@ const char* const kStatsHelp =
     "Exit status: 1 when the source has an error, 0 otherwise, 2 for a wrong\n"
     "command line.\n";
 
+// Escaped, so that a NUL or a line end in a file's text neither cuts the
+// line nor starts another.
 void Print(std::FILE* to, const QString& line) {
-  std::fprintf(to, "%s\n", line.toUtf8().constData());
+  const QByteArray bytes = (Escaped(line) + QLatin1Char('\n')).toUtf8();
+  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), to);
 }
 
 bool IsHelp(const char* arg) {

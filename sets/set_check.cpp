@@ -168,6 +168,10 @@ void CheckQuestions(const QuestionSet& set, const std::vector<QString>& lines,
                                                   .arg(at->second)
                                                   .arg(OneLine(q.Word))));
     }
+    if (const qsizetype control = FirstControl(q.Word); control >= 0) {
+      findings->push_back({numberLine + 1, Finding::Kind::Error,
+                           HoldsControlText(QStringLiteral("the word"), false, q.Word, control)});
+    }
     if (q.Keys.isEmpty()) {
       findings->push_back(Warning(keysLine, QStringLiteral("the keys line is empty, so the "
                                                            "question cannot be typed")));
@@ -181,6 +185,9 @@ void CheckQuestions(const QuestionSet& set, const std::vector<QString>& lines,
         message += QStringLiteral("; write them in romaji: %1").arg(Quoted(*romaji));
       }
       findings->push_back({keysLine, Finding::Kind::Error, message});
+    } else if (const qsizetype control = FirstControl(q.Keys); control >= 0) {
+      findings->push_back({keysLine, Finding::Kind::Error,
+                           HoldsControlText(QStringLiteral("the keys"), true, q.Keys, control)});
     } else if (!IsTrue(q.NoRewrite)) {
       if (const qsizetype stop = NotFollowedFrom(q.Keys); stop >= 0) {
         findings->push_back(Warning(

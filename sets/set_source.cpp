@@ -265,11 +265,20 @@ SetSource ParseSetSource(std::string_view utf8, std::vector<Finding>* findings) 
     if (q.word.isEmpty()) {
       parser.Error(lineNo, QStringLiteral("the word before the tab is empty"));
       good = false;
+    } else if (const qsizetype control = FirstControl(q.word); control >= 0) {
+      parser.Error(lineNo, HoldsControlText(QStringLiteral("the word"), false, q.word, control));
+      good = false;
     } else if (const QString bad = OutsideCodePage(q.word); !bad.isEmpty()) {
       parser.Error(lineNo, CannotBeWritten(bad));
       good = false;
     }
-    good = parser.Spell(lineNo, q) && good;
+    if (const qsizetype control = FirstControl(q.reading); control >= 0) {
+      parser.Error(lineNo,
+                   HoldsControlText(QStringLiteral("the reading"), false, q.reading, control));
+      good = false;
+    } else {
+      good = parser.Spell(lineNo, q) && good;
+    }
     if (good) parser.CheckSyllableDrill(q);
     if (good) source.questions.push_back(q);
   }

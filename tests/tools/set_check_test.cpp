@@ -12,6 +12,8 @@
 namespace romaflux {
 namespace {
 
+using namespace std::string_literals;
+
 std::string Describe(const std::vector<Finding>& findings) {
   std::string text;
   for (const Finding& f : findings) text += FormatFinding(QStringLiteral("F.RXW"), f).toStdString() + "\n";
@@ -84,8 +86,19 @@ TEST(CheckSetFile, ReportsEachProblemAtItsLine) {
       {"SomeLfAlone", Cp932(u"t\r\nc\r\n2\r\n1\r\na\r\na\n\r\n2\r\ni\r\ni\r\n"),
        "F.RXW:6: warning: an LF without a CR before it does not end a line in the game but "
        "becomes part of this line (1 in the file, the first here); end every line with CR LF\n"
-       "F.RXW:6: warning: the keys \"a\\n\" do not read as romaji from \"\\n\" on; if they are "
-       "to be typed as written, put \"E\" after the number on line 4\n"},
+       "F.RXW:6: error: the keys \"a\\n\" hold the control character \"\\n\" (U+000A) at "
+       "character 2; take it out\n"},
+      // Control characters are errors, named escaped with their place; a NUL
+      // ends nothing.
+      {"NulInTheKeys", "t\r\nc\r\n2\r\n1\r\na\r\na\0b\r\n2\r\ni\r\ni\r\n"s,
+       "F.RXW:6: error: the keys \"a\\0b\" hold the control character \"\\0\" (U+0000) at "
+       "character 2; take it out\n"},
+      {"ControlInExactKeys", "t\r\nc\r\n2\r\n1E\r\na\r\nAB\x01\r\n2\r\ni\r\ni\r\n"s,
+       "F.RXW:6: error: the keys \"AB\\x01\" hold the control character \"\\x01\" (U+0001) at "
+       "character 3; take it out\n"},
+      {"NulInAWord", "t\r\nc\r\n2\r\n1\r\n\0a\r\na\r\n2\r\ni\r\ni\r\n"s,
+       "F.RXW:5: error: the word \"\\0a\" holds the control character \"\\0\" (U+0000) at "
+       "character 1; take it out\n"},
       {"NotCodePage932", std::string("t\r\nc\r\n2\r\n1\r\na\xFF\r\na\r\n2\r\ni\r\ni\r\n"),
        "F.RXW:5: warning: the line holds bytes that are not code page 932 text; the game shows "
        "them as \"\xEF\xBF\xBD\"\n"},
@@ -133,6 +146,16 @@ TEST(CheckSetFile, CountsTheLongestSpellingOfEachKeyString) {
   EXPECT_EQ(findings[0].line, 9);
   EXPECT_TRUE(findings[0].message.startsWith(QStringLiteral("the keys take 23 characters")))
       << findings[0].message.toStdString();
+}
+
+// Printed lines hold no control character, so none is cut at a NUL or split
+// by a line end; other text, backslashes included, stays as it is.
+TEST(FormatFinding, EscapesEveryControlCharacterAndNothingElse) {
+  const QString text = QStringLiteral(u"a") + QChar(0) + QStringLiteral(u"b\x01\t\r\n") + QChar(0x7f) +
+                       QChar(0x85) + QStringLiteral(u"é\\苺");
+  EXPECT_EQ(Escaped(text), QStringLiteral(u"a\\0b\\x01\\t\\r\\n\\x7f\\x85é\\苺"));
+  EXPECT_EQ(FormatFinding(QStringLiteral("F") + QChar(1), {2, Finding::Kind::Warning, text}),
+            QStringLiteral(u"F\\x01:2: warning: a\\0b\\x01\\t\\r\\n\\x7f\\x85é\\苺"));
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 namespace romaflux {
 namespace {
 
+using namespace std::string_literals;
+
 
 std::string Describe(const std::vector<Finding>& findings) {
   std::string text;
@@ -136,6 +138,15 @@ TEST(SetSource, ReportsEveryErrorAtItsLine) {
       {"LoneCr", "t\nc\na\tあ\ri\tい\n", 3, "a carriage return in the middle of the line"},
       {"NoMarkAfterASecondTab", "t\nc\nあい\tあい\tおと\ni\tい\n", 3, "more than one tab"},
       {"ThreeTabs", "t\nc\nあい\tあい\t音\t\ni\tい\n", 3, "more than one tab"},
+      // Control characters, named escaped, with their place.
+      {"NulInAWord", "t\nc\na\0b\tあ\ni\tい\n"s, 3,
+       "the word \"a\\0b\" holds the control character \"\\0\" (U+0000) at character 2"},
+      {"ControlInAWord", "t\nc\na\tあ\ni\x01\tい\n", 4,
+       "the word \"i\\x01\" holds the control character \"\\x01\" (U+0001) at character 2"},
+      {"NulInAReading", "t\nc\na\tあ\0\ni\tい\n"s, 3,
+       "the reading \"あ\\0\" holds the control character \"\\0\" (U+0000) at character 2"},
+      {"NulInExactKeys", "t\nc\na\tE:ab\0\ni\tい\n"s, 3,
+       "the reading \"E:ab\\0\" holds the control character \"\\0\" (U+0000) at character 5"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -155,6 +155,28 @@ TEST_F(SetsToolFiles, MakeWritesNothingAfterAnError) {
   EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files).size(), 2);
 }
 
+// A NUL or another control character in the keys or a word is an error, and
+// the line saying so is printed whole, the character escaped.
+TEST_F(SetsToolFiles, ControlCharactersAreErrorsPrintedEscapedAndWhole) {
+  using namespace std::string_literals;
+  const QString set =
+      Write(QStringLiteral("Nul.RXW"), "t\r\nc\r\n2\r\n1\r\na\r\na\0b\r\n2\r\ni\r\ni\r\n"s);
+  ToolRun run = Tool({QStringLiteral("check"), set});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, set + QStringLiteral(":6: error: the keys \"a\\0b\" hold the control "
+                                          "character \"\\0\" (U+0000) at character 2; take it "
+                                          "out\n"));
+
+  const QString source = Write(QStringLiteral("nul.txt"), "t\nc\n苺\x01\tいちご\n林檎\tりんご\n"s);
+  const QString output = folder.File(QStringLiteral("Nul2.RXW"));
+  run = Tool({QStringLiteral("make"), source, QStringLiteral("-o"), output});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, source + QStringLiteral(":3: error: the word \"苺\\x01\" holds the control "
+                                             "character \"\\x01\" (U+0001) at character 2; take "
+                                             "it out\n"));
+  EXPECT_FALSE(folder.Exists(QStringLiteral("Nul2.RXW")));
+}
+
 TEST_F(SetsToolFiles, MakeFromASourceThatCannotBeReadWritesNothing) {
   const QString source = folder.File(QStringLiteral("none.txt"));
   const QString output = folder.File(QStringLiteral("None.RXW"));
