@@ -14,7 +14,7 @@ TEST(SessionCounters, ResetClearsEveryCounterAndTheGiveUpButKeepsTheClock) {
   SessionCounters counters;
   counters.Combo = 5;
   counters.Score = -40.0f;
-  counters.TicksLeft = 0;
+  counters.TicksLeft = 1777;  // mid-session: no default value
   counters.MaxCombo = 12;
   counters.TypedKeys = 300;
   counters.CorrectKeys = 250;
@@ -29,7 +29,7 @@ TEST(SessionCounters, ResetClearsEveryCounterAndTheGiveUpButKeepsTheClock) {
   EXPECT_EQ(counters.TicksAtGiveUp, 0);
   EXPECT_EQ(counters.GaveUp, kFalse);
   // The session clock is set when a countdown starts, not here.
-  EXPECT_EQ(counters.TicksLeft, 0);
+  EXPECT_EQ(counters.TicksLeft, 1777);
   counters.TicksLeft = 2400;
   counters.Reset();
   EXPECT_EQ(counters.TicksLeft, 2400);

@@ -192,17 +192,19 @@ TEST_F(WholeGame, RankingModeWithTheReturnOptionPlaysTwoGamesAndEndsFromTheModeS
     // the second time the box already holds the name
     x.Tap(XK_Return);
     Play();
-    ASSERT_NE(Window("RX"), 0u);  // the score
+    const XWindowId score = Window("RX");
+    ASSERT_NE(score, 0u);
     x.Tap(XK_Return);
-    QTest::qWait(200);
-    ASSERT_NE(Window("RX"), 0u);  // the verdict
+    ASSERT_NE(Window("RX", score), 0u);  // the verdict, in the score's place
     x.Tap(XK_Return);
     ASSERT_NE(Window("Romaflux - ランキング"), 0u);
     x.Tap(XK_q, {XK_Alt_L});      // 終了(&Q)
     ASSERT_NE(Window("RX"), 0u);  // save the ranking? (first, then second place)
     x.Tap(XK_Return);
-    QTest::qWait(200);
-    EXPECT_EQ(game.state(), QProcess::Running) << "the return option ended the program";
+    // The game goes on: the mode selection window is back in front, and the
+    // program that shows it is still running.
+    ASSERT_NE(Window("Romaflux - モード選択"), 0u) << "the return option ended the program";
+    ASSERT_EQ(game.state(), QProcess::Running);
   }
   const XWindowId sel = Window("Romaflux - モード選択");
   ASSERT_NE(sel, 0u);
@@ -220,14 +222,14 @@ TEST_F(WholeGame, TheReturnOptionTickedInTheWindowLeadsBackAfterACustomGameAndIt
   ASSERT_TRUE(game.waitForStarted());
   const XWindowId sel = Window("Romaflux - モード選択");
   ASSERT_NE(sel, 0u);
+  ASSERT_TRUE(WaitForInk(sel, kSetTitle));            // Words is loaded
   ClickTwips(sel, 240 + 120, 960 + 1320, 2295, 255);  // the box, inside its frame
-  QTest::qWait(200);
   ASSERT_TRUE(WaitUntil([&] { return folder.Exists("Romaflux.ini"); }));
   EXPECT_EQ(folder.Read("Romaflux.ini"), "AnySpelling=0\r\nReturnToSelMode=1\r\n");
   ClickTwips(sel, 120, 480, 1695, 255);  // カスタムモード
-  QTest::qWait(200);
+  ASSERT_TRUE(WaitForInk(sel, kPickAFile));
   ClickTwips(sel, 2040, 0, 3855, 270);  // the first file of the list
-  QTest::qWait(200);
+  ASSERT_TRUE(WaitForInk(sel, kSetTitle));  // loaded: OK finds a set
   ClickTwips(sel, 4440, 1440, 1215, 375);  // OK
   ASSERT_NE(Window("キー設定"), 0u);
   x.Tap(XK_Return);
