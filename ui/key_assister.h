@@ -44,15 +44,12 @@ class KeyAssister final : public QWidget {
  public:
   KeyAssister();
 
-  // Colours the key that types nextChar; every other key white. Never shows
-  // the chart.
+  // Colours the key that types nextChar; every other key white, or its
+  // finger's colour with the finger colours on. Never shows the chart.
   void RecieveKey(const QString& nextChar);
   void RecieveShift(Bool16 shiftOn);  // does nothing
   // The finger colours on or off (off when built); takes effect at once.
   void ShowFingerColours(bool on);
-  bool ShowsFingerColours() const { return fingerColours_; }
-  // What the finger line says: the next key's finger, empty when there is
-  // no next key or the finger colours are off.
   // Colours the key that types typed as a wrong key, over the next key's
   // colour; empty ends it.
   void FlashMistake(const QString& typed);
@@ -69,6 +66,8 @@ class KeyAssister final : public QWidget {
   // framed.
   const FramePlacement& Placement() const { return placement_; }
 
+  // What the finger line says: the next key's finger, empty when there is
+  // no next key or the finger colours are off.
   QString FingerText() const;
 
   // The background of KeyButton(index), as 0x00BBGGRR.
