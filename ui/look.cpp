@@ -55,7 +55,10 @@ QFont Named(const QString& family, double points, bool bold) {
 }
 
 int ScaledPixels(int twips, double dpi, int percent) {
-  return static_cast<int>(std::lround(twips * dpi * percent / (kTwipsPerInch * kFullScale)));
+  // At 100 exactly the pixels of every earlier version.
+  const double pixels = twips * dpi / kTwipsPerInch;
+  return static_cast<int>(
+      std::lround(percent == kFullScale ? pixels : pixels * percent / kFullScale));
 }
 
 QRect ScaledTwipsRect(const QRect& twips, int percent) {
