@@ -280,17 +280,13 @@ void KeyAssister::focusInEvent(QFocusEvent* event) {
 }
 
 bool KeyAssister::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    // Only characters go on; Shift typed here does not reach the play
-    // window's Shift state.
-    if (play_ != nullptr) {
-      for (const std::uint16_t code : TypedCodes(static_cast<QKeyEvent*>(event)->text())) {
-        play_->RemoteInput(code);
-      }
-    }
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+    // Every key goes on, not the characters alone: Shift held while the
+    // chart is active doubles the score as on the play window, and Escape
+    // pauses.
+    if (play_ != nullptr) play_->RemoteKey(static_cast<QKeyEvent*>(event));
     return true;
   }
-  if (event->type() == QEvent::KeyRelease) return true;
   return QWidget::eventFilter(watched, event);
 }
 

@@ -2,8 +2,8 @@
 // key of the next character is light red, light blue when it needs Shift.
 // With the finger colours on, every other key has the pale colour of the
 // finger that types it, the home keys F and J a bar along their bottom edge,
-// and a line beside the space bar names the next key's finger. Characters
-// typed on the chart go on to the play window.
+// and a line beside the space bar names the next key's finger. Keys typed on
+// the chart go on to the play window: characters, Shift and Escape alike.
 #pragma once
 
 #include <array>
@@ -54,8 +54,8 @@ class KeyAssister final : public QWidget {
   // colour; empty ends it.
   void FlashMistake(const QString& typed);
 
-  // Shows the chart below the play window, centred under it; characters
-  // typed on the chart go to play.RemoteInput. Where the window system does
+  // Shows the chart below the play window, centred under it; keys typed on
+  // the chart go to play.RemoteKey. Where the window system does
   // not let the game place its windows (a Wayland compositor), the chart
   // cannot be kept off the play window as a window of its own: it is drawn
   // inside the play window instead, below its controls, with no focus.

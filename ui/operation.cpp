@@ -382,9 +382,13 @@ void Operation::ReturnToModeSelection() {
   close();
 }
 
+void Operation::RemoteKey(QKeyEvent* event) {
+  RunHandler(services_, [&] { HandleKey(event); });
+}
+
 bool Operation::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-    RunHandler(services_, [&] { HandleKey(static_cast<QKeyEvent*>(event)); });
+    RemoteKey(static_cast<QKeyEvent*>(event));
     // Handled once here; a control that ignored the key would pass it up to
     // this window's filter a second time.
     return true;

@@ -44,6 +44,9 @@ class Operation final : public QWidget, public SessionHost, public FinishHost {
   // Judges a character code exactly like a key press on this window: Escape
   // (code 27) pauses or resumes the session.
   void RemoteInput(std::uint16_t charCode);
+  // Takes a key-down or key-up of another window (the chart) exactly as this
+  // window's own: Shift held, characters, Escape, and the key going up.
+  void RemoteKey(QKeyEvent* event);
 
   // What the ranking finish opens: the result window.
   void SetEndDialogOpener(std::function<void()> open) { openEndDialog_ = std::move(open); }

@@ -106,5 +106,21 @@ TEST_F(PlayWithChart, KeysTypedWhileTheChartIsActiveAreScoredByThePlayWindow) {
   EXPECT_EQ(game.CurrentQuestion.Keys, QStringLiteral("ka"));
 }
 
+TEST_F(PlayWithChart, ShiftAndEscapeTypedWhileTheChartIsActiveReachThePlayWindow) {
+  game.Set.Questions = {{QStringLiteral(u"赤"), QStringLiteral("Aka"), kFalse}};
+  OpenBoth();
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == IdOf(chart); }))
+      << "the chart opens active";
+  ASSERT_TRUE(WaitUntil([&] { return play.Engine().GameTimer().IsRunning(); }))
+      << "the countdown ends";
+  x.Tap(XK_a, {XK_Shift_L});
+  ASSERT_TRUE(WaitUntil([&] { return game.Counters.TypedKeys == 1; }));
+  EXPECT_EQ(game.Counters.Score, 2.0f) << "Shift held doubles the first key's point";
+  x.Tap(XK_Escape);
+  EXPECT_TRUE(WaitUntil([&] { return play.Engine().Paused(); }));
+  x.Tap(XK_Escape);
+  EXPECT_TRUE(WaitUntil([&] { return !play.Engine().Paused(); }));
+}
+
 }  // namespace
 }  // namespace romaflux

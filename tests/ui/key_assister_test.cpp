@@ -256,12 +256,25 @@ TEST_F(KeyChartWithPlayTest, ACharacterTypedOnTheChartIsScoredLikeOneTypedOnTheP
   EXPECT_EQ(services.Beeps(), 1);
 }
 
-TEST_F(KeyChartWithPlayTest, ShiftPressedOnTheChartDoesNotReachThePlayWindow) {
+TEST_F(KeyChartWithPlayTest, ShiftAndEscapeTypedOnTheChartReachTheEngineAsOnThePlayWindow) {
   OpenBoth();
-  QTest::keyPress(KeyButton(chart, 0), Qt::Key_Shift);
-  QTest::keyClick(KeyButton(chart, 0), 'a');
-  EXPECT_EQ(game.Counters.Score, 1.0f);
+  QWidget* key = KeyButton(chart, 0);
+  QTest::keyPress(key, Qt::Key_Shift);
+  EXPECT_TRUE(IsTrue(play.Engine().Vars().ShiftDown));
+  QTest::keyClick(key, 'a');  // its key-up ends ShiftDown, as any key-up does
+  EXPECT_EQ(game.Counters.Score, 2.0f) << "the doubled score of the first key";
   EXPECT_FALSE(IsTrue(play.Engine().Vars().ShiftDown));
+  QTest::keyClick(key, 'k');
+  EXPECT_EQ(game.Counters.Score, 4.0f) << "combo 2, not doubled";
+
+  QTest::keyClick(&chart, Qt::Key_Escape);
+  EXPECT_TRUE(play.Engine().Paused());
+  QTest::keyClick(key, 'a');
+  EXPECT_EQ(game.Counters.TypedKeys, 2) << "a paused session judges no key";
+  QTest::keyClick(key, Qt::Key_Escape);
+  EXPECT_FALSE(play.Engine().Paused());
+  QTest::keyClick(key, 'a');
+  EXPECT_EQ(game.Counters.CorrectKeys, 3);
 }
 
 TEST_F(KeyChartWithPlayTest, FocusOnTheChartItselfGoesToThePlayWindow) {
