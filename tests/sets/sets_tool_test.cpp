@@ -10,7 +10,7 @@
 
 #include "core/cp932.h"
 #include "tests/support/temp_folder.h"
-#include "tests/tools/load_set.h"
+#include "tests/sets/load_set.h"
 #include "romaji/kana_romaji.h"
 
 namespace romaflux {

@@ -15,8 +15,8 @@
 #include "romaji/kana_romaji.h"
 #include "sets/set_source.h"
 #include "sets/spelling_coverage.h"
-#include "tests/tools/load_set.h"
-#include "tests/tools/shipped_sets.h"
+#include "tests/sets/load_set.h"
+#include "tests/sets/shipped_sets.h"
 
 namespace romaflux {
 namespace {

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/cp932.h"
-#include "tests/tools/load_set.h"
+#include "tests/sets/load_set.h"
 #include "romaji/kana_romaji.h"
 
 namespace romaflux {

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   QTextStream text(&out);
-  text << "// Made by tools/icon_pixels from data/icons; not to be edited.\n"
+  text << "// Made by ui/icon_pixels from data/icons; not to be edited.\n"
           "#include \"ui/app_icon_pixels.h\"\n\nnamespace romaflux {\n\nnamespace {\n\n";
   QString table;
   for (int i = 2; i < argc; ++i) {
