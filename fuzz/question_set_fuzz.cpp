@@ -47,18 +47,15 @@ void CheckRoundTrip(const romaflux::QuestionSet& set) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  int yields = 0;
   romaflux::QuestionSet set;
   try {
-    set = romaflux::ParseQuestionFile(romaflux::fuzz::AsBytes(data, size), u"F.RXW",
-                                      [&] { ++yields; });
+    set = romaflux::ParseQuestionFile(romaflux::fuzz::AsBytes(data, size), u"F.RXW");
   } catch (const romaflux::RuntimeError& error) {
     romaflux::fuzz::ExpectNumber(
         error, {romaflux::ErrorNumber::kOverflow, romaflux::ErrorNumber::kTypeMismatch, romaflux::ErrorNumber::kInputPastEnd});
     return 0;
   }
   Check(set.QuestionUpper() >= 1, "a set of fewer than two questions loaded");
-  Check(yields == set.QuestionUpper() + 1, "not one yield per question");
   for (const romaflux::QuestionEntry& entry : set.Questions) {
     Check(entry.NoRewrite == romaflux::kTrue || entry.NoRewrite == romaflux::kFalse,
           "a marker that is neither True nor False");

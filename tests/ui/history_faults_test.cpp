@@ -280,6 +280,22 @@ const Fault kFaults[] = {
      .onDisk = [](const Folder& folder, const Hashes& before) {
        EXPECT_EQ(folder.Hashes(), before);
      }},
+    {.name = "a read-only folder whose history has a -wal and no -shm",
+     .scratch = true,
+     .prepare =
+         [](Folder& folder) {
+           SessionsInTheWal(folder);
+           // As a copy onto a read-only medium may leave it: SQLite cannot read
+           // the -wal in place, so the game reads a private copy.
+           QFile::remove(folder.File(kHistory + QStringLiteral("-shm")));
+         },
+     .readOnly = true,
+     .sees = {.sessions = QStringLiteral(u"57回"),
+              .note = QStringLiteral(u"この記録は読み取り専用です"),
+              .stderrLines = 1},
+     .onDisk = [](const Folder& folder, const Hashes& before) {
+       EXPECT_EQ(folder.Hashes(), before);
+     }},
     {.name = "a newer version's history, four sessions played",
      .prepare = Newer,
      .played = 4,

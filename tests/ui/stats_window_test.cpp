@@ -283,6 +283,15 @@ TEST_F(StatsWindowTest, NotesAHistoryThatIsReadOnlyOrCouldNotRecord) {
   EXPECT_EQ(Text("HistoryNote"),
             QStringLiteral(u"この回の成績は記録されませんでした: History.sqlite に書き込めません: "
                            u"database or disk is full"));
+  window.close();
+
+  // A -wal that could not be read: the window never passes what it shows for all.
+  history.SetFailure({});
+  history.SetMissesSessions(true);
+  window.Open(opener);
+  EXPECT_TRUE(Shown("HistoryNote"));
+  EXPECT_TRUE(Text("HistoryNote").contains(QStringLiteral(u"表示していません")))
+      << Text("HistoryNote").toStdString();
   EXPECT_TRUE(In<QPushButton>("ClearHistory")->isEnabled());
 }
 
