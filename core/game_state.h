@@ -103,6 +103,8 @@ struct GameSettings {
   // 表示の大きさ of the play window and the chart, in percent of their
   // layout: one of kDisplayScales.
   int DisplayScale = 100;
+  // The statistics window's progress plot by day rather than by session.
+  bool ProgressByDay = false;
 
   friend bool operator==(const GameSettings&, const GameSettings&) = default;
 };

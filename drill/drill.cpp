@@ -328,6 +328,7 @@ DrillUpdate UpdateDrill(const HistoryReader& history, const QString& programFold
   }
   const KanaWeakness weakness = RankKana(*kana.Value);
   update.Counted = weakness.AnyCounted;
+  update.AnyWeak = !weakness.Weak.empty();
   WordsKana inWords;
   const std::vector<DrillWord> words = ShippedDrillWords(programFolder, &inWords);
   update.Targets = DrillTargets(weakness, words);

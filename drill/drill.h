@@ -81,6 +81,7 @@ bool IsGameDrill(std::string_view bytes);
 struct DrillUpdate {
   QStringList Targets;   // weakest first; empty with too little history or no weak kana
   bool Counted = false;  // some kana was typed often enough for the rule to count it
+  bool AnyWeak = false;  // some of them weak, drillable or not
   bool Written = false;
   QString Failure;  // one line on why an attempted write or read failed; else empty
 };

@@ -45,6 +45,10 @@ constexpr LaterSetting kFlagsAfterMinutes[] = {
 // 表示の大きさ, after those: a percent of kDisplayScales, written only when it
 // is not 100.
 constexpr std::string_view kDisplayScale = "DisplayScale";
+// After DisplayScale.
+constexpr LaterSetting kFlagsAfterScale[] = {
+    {"ProgressByDay", &GameSettings::ProgressByDay},
+};
 // A settings file is a few lines; anything far larger is not one.
 constexpr qint64 kMostBytes = 64 * 1024;
 
@@ -144,6 +148,7 @@ std::string GameSettingsText(const GameSettings& settings) {
     text += std::to_string(settings.DisplayScale);
     text += "\r\n";
   }
+  WriteFlagsIfOn(text, settings, kFlagsAfterScale);
   return text;
 }
 
@@ -169,6 +174,9 @@ GameSettings ParseGameSettings(std::string_view bytes) {
     if (key == Latin1(kSessionMinutes)) settings.SessionMinutes = ReadMinutes(value);
     if (key == Latin1(kDisplayScale)) settings.DisplayScale = ReadScale(value);
     for (const LaterSetting& later : kFlagsAfterMinutes) {
+      if (key == Latin1(later.key)) ReadFlag(value, settings.*later.field);
+    }
+    for (const LaterSetting& later : kFlagsAfterScale) {
       if (key == Latin1(later.key)) ReadFlag(value, settings.*later.field);
     }
     // A name keeps its blanks: a name of blanks only is a name.

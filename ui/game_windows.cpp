@@ -114,6 +114,7 @@ StatsWindow& GameWindows::Stats() {
     historyAccess_ = std::make_unique<GameHistoryAccess>(SessionHistory());
     stats_ = std::make_unique<StatsWindow>(services_, *historyAccess_,
                                            ChartsModulePath(services_.ProgramFolder()));
+    stats_->RememberPlotViewIn(game_);
   }
   return *stats_;
 }
@@ -160,7 +161,7 @@ void GameWindows::ShowStats(QWidget& opener) {
     const DrillUpdate drill =
         UpdateDrill(reader, services_.ProgramFolder(), services_.DataFolder());
     PrintDrillFailure(drill);
-    window.SetDrillTargets(drill.Targets, drill.Counted);
+    window.SetDrillTargets(drill);
   }
   SetParentWindow(window, &opener);
   window.Open(opener);

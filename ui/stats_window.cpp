@@ -24,16 +24,18 @@
 #include <QVBoxLayout>
 
 #include "core/files.h"
+#include "core/game_state.h"
 #include "core/services.h"
 #include "drill/drill.h"
 #include "stats/history_access.h"
-#include "ui/history_texts.h"
 #include "stats/sessions_csv.h"
 #include "ui/app_icon.h"
-#include "ui/key_miss_map.h"
 #include "ui/handler.h"
+#include "ui/history_texts.h"
+#include "ui/key_miss_map.h"
 #include "ui/look.h"
 #include "ui/progress_plot.h"
+#include "ui/run_saves.h"
 
 namespace romaflux {
 
@@ -167,6 +169,16 @@ void StatsWindow::BuildNotes(QVBoxLayout& layout) {
 QWidget* StatsWindow::BuildProgress(const QString& chartsModule) {
   auto* progress = new QGroupBox(QStringLiteral(u"上達の記録"), figures_);
   auto* progressLayout = new QVBoxLayout(progress);
+  auto* viewRow = new QHBoxLayout;
+  auto* viewLabel = new QLabel(QStringLiteral(u"表示(&V):"), progress);
+  plotView_ = new QComboBox(progress);
+  plotView_->setObjectName(QStringLiteral("PlotView"));
+  plotView_->addItems({QStringLiteral(u"1回ごと"), QStringLiteral(u"1日ごと")});
+  viewLabel->setBuddy(plotView_);
+  viewRow->addWidget(viewLabel);
+  viewRow->addWidget(plotView_);
+  viewRow->addStretch();
+  progressLayout->addLayout(viewRow);
   QString loadError;
   plot_ = LoadProgressPlot(chartsModule, progress, loadError);
   if (plot_ != nullptr) {
@@ -180,6 +192,7 @@ QWidget* StatsWindow::BuildProgress(const QString& chartsModule) {
     plotMissing_->setWordWrap(true);
     plotMissing_->setMinimumSize(TwipsToPixelsX(7200), TwipsToPixelsY(3300));
     progressLayout->addWidget(plotMissing_);
+    plotView_->setEnabled(false);
   }
   return progress;
 }
@@ -266,7 +279,8 @@ void StatsWindow::BuildButtons(QVBoxLayout& layout) {
 }
 
 void StatsWindow::ConnectControls() {
-  setTabOrder(setChoice_, weakest_);
+  setTabOrder(setChoice_, plotView_);
+  setTabOrder(plotView_, weakest_);
   setTabOrder(weakest_, slowest_);
   setTabOrder(slowest_, keyMap_);
   setTabOrder(keyMap_, bestScores_);
@@ -276,6 +290,8 @@ void StatsWindow::ConnectControls() {
 
   connect(setChoice_, &QComboBox::currentIndexChanged, this,
           Guarded(services_, [this] { OnSetChosen(); }));
+  connect(plotView_, &QComboBox::currentIndexChanged, this,
+          Guarded(services_, [this] { OnPlotViewChosen(); }));
   connect(export_, &QPushButton::clicked, this, Guarded(services_, [this] { OnExport(); }));
   connect(clear_, &QPushButton::clicked, this, Guarded(services_, [this] { OnClear(); }));
   connect(close_, &QPushButton::clicked, this, &QDialog::close);
@@ -284,7 +300,15 @@ void StatsWindow::ConnectControls() {
 
 StatsWindow::~StatsWindow() = default;
 
+void StatsWindow::RememberPlotViewIn(GameState& game) {
+  game_ = &game;
+}
+
 void StatsWindow::Open(QWidget& opener) {
+  if (game_ != nullptr) {
+    const QSignalBlocker quiet(plotView_);
+    plotView_->setCurrentIndex(game_->Settings.ProgressByDay ? 1 : 0);
+  }
   Refresh();
   setWindowModality(Qt::ApplicationModal);
   if (leftAt_) {
@@ -325,12 +349,15 @@ void StatsWindow::Open(QWidget& opener) {
   QTimer::singleShot(500, this, Guarded(services_, [this] { ScheduleRows(); }));
 }
 
-void StatsWindow::SetDrillTargets(const QStringList& targets, bool counted) {
-  if (!targets.isEmpty()) {
+void StatsWindow::SetDrillTargets(const DrillUpdate& drill) {
+  if (!drill.Targets.isEmpty()) {
     drillTargets_->setText(
         QStringLiteral(u"いまの苦手練習の対象: %1 (カスタムモードの苦手練習で練習できます)")
-            .arg(targets.join(QStringLiteral(u"、"))));
-  } else if (counted) {
+            .arg(drill.Targets.join(QStringLiteral(u"、"))));
+  } else if (drill.AnyWeak) {
+    drillTargets_->setText(
+        QStringLiteral(u"苦手なかなを多く含む言葉が足りないので、苦手練習は作られませんでした。"));
+  } else if (drill.Counted) {
     drillTargets_->setText(QStringLiteral(u"いまは苦手なかながないので、苦手練習はありません。"));
   } else {
     drillTargets_->setText(
@@ -383,8 +410,8 @@ void StatsWindow::ShowSessionFigures() {
   SessionFigures figures;
   if (hasSessions_) {
     const SessionFilter filter{setInView_};
-    figures = ReadSessionFigures(history_.Reader(), filter,
-                                 QDateTime::currentDateTime().offsetFromUtc());
+    figures =
+        ReadSessionFigures(history_.Reader(), filter, QDateTime::currentDateTime().offsetFromUtc());
     readable_ = figures.Readable;
   }
   sessionsLeftOut_ = figures.LeftOut;
@@ -401,17 +428,8 @@ void StatsWindow::ShowSessionFigures() {
   export_->setEnabled(showFigures);
   clear_->setEnabled(hasSessions_ && history_.Writable());
 
-  QList<QPointF> speed;
-  QList<QPointF> accuracy;
-  speed.reserve(static_cast<qsizetype>(figures.Progress.size()));
-  accuracy.reserve(static_cast<qsizetype>(figures.Progress.size()));
-  double x = 0;
-  for (const ProgressPoint& point : figures.Progress) {
-    x += 1;
-    speed.append(QPointF(x, point.KeysPerMinute));
-    accuracy.append(QPointF(x, point.Accuracy));
-  }
-  if (plot_ != nullptr) plot_->Show(speed, accuracy);
+  progress_ = std::move(figures.Progress);
+  ShowPlot();
 
   const StatsTotals& totals = figures.Totals;
   totalSessions_->setText(QStringLiteral(u"%1回").arg(totals.Sessions));
@@ -443,6 +461,22 @@ void StatsWindow::ShowSessionFigures() {
   }
 }
 
+void StatsWindow::ShowPlot() {
+  if (plot_ == nullptr) return;
+  plot_->Show(plotView_->currentIndex() == 1
+                  ? PlotByDay(progress_, QDateTime::currentDateTime().offsetFromUtc())
+                  : PlotBySession(progress_));
+}
+
+void StatsWindow::OnPlotViewChosen() {
+  ShowPlot();
+  if (game_ == nullptr) return;
+  const bool byDay = plotView_->currentIndex() == 1;
+  if (game_->Settings.ProgressByDay == byDay) return;
+  game_->Settings.ProgressByDay = byDay;
+  SaveSettingsForRun(*game_, services_);
+}
+
 void StatsWindow::ScheduleRows() {
   if (!rowsPending_ || rowsScheduled_) return;
   rowsScheduled_ = true;
@@ -453,15 +487,16 @@ void StatsWindow::StepRowsLater(int generation) {
   // A slice per pass of the event loop, so the window paints and takes keys
   // meanwhile; a chain started for another set stops.
   QTimer::singleShot(0, this, Guarded(services_, [this, generation] {
-    if (generation != rowsGeneration_ || !rowsPending_) return;
-    if (!rowReader_) rowReader_.emplace(history_.Reader(), SessionFilter{setInView_});
-    rowReader_->Step();
-    if (rowReader_->Done()) {
-      FinishRows();
-    } else {
-      StepRowsLater(generation);
-    }
-  }));
+                       if (generation != rowsGeneration_ || !rowsPending_) return;
+                       if (!rowReader_)
+                         rowReader_.emplace(history_.Reader(), SessionFilter{setInView_});
+                       rowReader_->Step();
+                       if (rowReader_->Done()) {
+                         FinishRows();
+                       } else {
+                         StepRowsLater(generation);
+                       }
+                     }));
 }
 
 void StatsWindow::ReadPendingRows() {
@@ -497,8 +532,8 @@ void StatsWindow::ShowRowFigures(const RowFigures& rows) {
                            .arg(kWeaknessSessions)
                            .arg(kWeaknessLeastTyped));
   } else if (rows.Weakest.empty()) {
-    rowsNote_->setText(
-        QStringLiteral(u"苦手なかなはありません: どのかなもミスがなく、平均より遅くもありません。"));
+    rowsNote_->setText(QStringLiteral(
+        u"苦手なかなはありません: どのかなもミスがなく、平均より遅くもありません。"));
   }
   rowsNote_->setVisible(!rows.Complete() || !rows.AnyKanaCounted || rows.Weakest.empty());
   ShowKeyDetail();
@@ -577,7 +612,7 @@ void StatsWindow::OnClear() {
   } else {
     // The drill and its targets came from the history just emptied; a
     // player's own file of the drill's name stays.
-    SetDrillTargets({}, false);
+    SetDrillTargets(DrillUpdate{});
     QString failure;
     if (!RemoveGameDrill(services_.DataFolder(), &failure)) {
       std::fprintf(stderr, "%s\n", failure.toLocal8Bit().constData());

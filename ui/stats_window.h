@@ -29,6 +29,8 @@ class QVBoxLayout;
 
 namespace romaflux {
 
+struct DrillUpdate;
+struct GameState;
 class HistoryAccess;
 class KeyMissMap;
 class ProgressPlot;
@@ -47,12 +49,17 @@ class StatsWindow final : public QDialog {
   // the focus it had.
   void Open(QWidget& opener);
 
-  // The kana that custom mode's 苦手練習 drills now, on a line of their own;
-  // with none, why there is no drill: no kana weak (counted), or too little
-  // history. No line without a history; emptying the history clears it.
-  void SetDrillTargets(const QStringList& targets, bool counted);
+  // The kana that custom mode's 苦手練習 drills now (drill.Targets), on a
+  // line of their own; with none, why there is no drill: too little history,
+  // no kana weak, or no words for them. No line without a history; emptying
+  // the history clears it.
+  void SetDrillTargets(const DrillUpdate& drill);
 
   void SetSavePathAsker(SavePathAsker asker) { askPath_ = std::move(asker); }
+
+  // The plot's view (by session or by day) is then game's setting, shown
+  // at each opening and saved when the player changes it.
+  void RememberPlotViewIn(GameState& game);
 
   // The set in view: none for all sets.
   std::optional<QString> SetInView() const { return setInView_; }
@@ -87,6 +94,8 @@ class StatsWindow final : public QDialog {
   void StepRowsLater(int generation);
   void FinishRows();
   void OnSetChosen();
+  void ShowPlot();
+  void OnPlotViewChosen();
   void OnExport();
   void OnClear();
 
@@ -94,13 +103,13 @@ class StatsWindow final : public QDialog {
   HistoryAccess& history_;
   SavePathAsker askPath_;
   FramePlacement placement_{this};
-  std::optional<QRect> leftAt_;  // where the player left the window's client area
+  std::optional<QRect> leftAt_;     // where the player left the window's client area
   std::optional<QRect> restoring_;  // where it goes back to, just after reopening
   QPointer<QWidget> lastFocus_;
   std::optional<QString> setInView_;
   bool hasSessions_ = false;
   bool readable_ = true;
-  QString titlesFailure_;  // why the set titles could not be read
+  QString titlesFailure_;             // why the set titles could not be read
   std::int64_t sessionsLeftOut_ = 0;  // sessions in view whose figures cannot be counted
   bool rowsPending_ = false;
   bool rowsScheduled_ = false;
@@ -116,6 +125,9 @@ class StatsWindow final : public QDialog {
   QLabel* note_ = nullptr;
   QLabel* empty_ = nullptr;
   QWidget* figures_ = nullptr;
+  GameState* game_ = nullptr;
+  std::vector<ProgressPoint> progress_;  // the sessions in view
+  QComboBox* plotView_ = nullptr;
   ProgressPlot* plot_ = nullptr;
   QLabel* plotMissing_ = nullptr;
   KeyMissMap* keyMap_ = nullptr;

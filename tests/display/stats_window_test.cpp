@@ -4,6 +4,7 @@
 #include <X11/keysym.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -61,6 +62,10 @@ struct StatsOnTheDisplay : testing::DisplayTest {
 };
 
 TEST_F(StatsOnTheDisplay, AltSOpensItWithTheFiguresTheHistoryHolds) {
+  // The shipped words, which the drill draws from: two words drill nothing.
+  QFile::remove(services.Folder().File(QStringLiteral("Words")));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ROMAFLUX_DATA_DIR "/Words"),
+                          services.Folder().File(QStringLiteral("Words"))));
   ASSERT_TRUE(OpenByAltS());
   EXPECT_EQ(Stats().windowTitle(), QStringLiteral(u"Romaflux - 成績"));
   EXPECT_TRUE(Sel().isVisible());  // under it, blocked while it is open

@@ -346,5 +346,19 @@ TEST(GameSettingsFile, TheFingerColoursAndTheScaleComeLastAndOnlyWhenNotTheDefau
   EXPECT_EQ(GameSettingsText(odd), "AnySpelling=0\r\n");
 }
 
+// The progress plot by day: its line only when on, after the last earlier key.
+TEST(GameSettingsFile, TheProgressByDayComesAfterTheScaleAndOnlyWhenOn) {
+  GameSettings settings;
+  testing::TempFolder folder;
+  SaveGameSettings(settings, folder.Path());
+  EXPECT_EQ(folder.Read(kFile), "AnySpelling=0\r\n");
+  settings.ProgressByDay = true;
+  settings.DisplayScale = 150;
+  SaveGameSettings(settings, folder.Path());
+  EXPECT_EQ(folder.Read(kFile), "AnySpelling=0\r\nDisplayScale=150\r\nProgressByDay=1\r\n");
+  EXPECT_EQ(LoadGameSettings(folder.Path()), settings);
+  EXPECT_FALSE(ParseGameSettings("ProgressByDay=0\r\n").ProgressByDay);
+}
+
 }  // namespace
 }  // namespace romaflux

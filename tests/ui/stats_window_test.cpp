@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "core/game_state.h"
+#include "drill/drill.h"
 #include "stats/sessions_csv.h"
 #include "tests/support/history_file.h"
 #include "tests/support/scripted_services.h"
@@ -353,19 +354,119 @@ TEST_F(StatsWindowTest, WithoutItsChartsModuleTheWindowStillShowsEverythingElse)
   bare.hide();
 }
 
+// The plot from the first session: dots and a line, the session axis in whole
+// numbers each once, read back from the plot's axis.
+TEST_F(StatsWindowTest, ThePlotShowsEverySessionAndLabelsWholeSessionsOnce) {
+  const struct {
+    int sessions;
+    QStringList labels;
+  } kCases[] = {
+      {0, {}},
+      {1, {"1"}},
+      {2, {"1", "2"}},
+      {3, {"1", "2", "3"}},
+      {30, {"5", "10", "15", "20", "25", "30"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.sessions);
+    testing::TempFolder place;
+    testing::HistoryFile sessions(place.Path());
+    // A session without keys typed has no figures, so none is no point.
+    testing::SessionRow row;
+    row.Typed = 0;
+    sessions.AddSession(row);
+    for (int i = 0; i < c.sessions; ++i) {
+      row.Started = QStringLiteral("2026-12-%1T03:00:00Z").arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+      row.Typed = 100;
+      row.Correct = 90;
+      row.Seconds = 120;
+      sessions.AddSession(row);
+    }
+    testing::WritableHistory access(sessions);
+    StatsWindow plotted(services, access, kModule);
+    plotted.Open(opener);
+    ASSERT_NE(plotted.Plot(), nullptr);
+    EXPECT_EQ(plotted.Plot()->Points(), c.sessions);
+    EXPECT_EQ(plotted.Plot()->AxisLabels(), c.labels);
+    plotted.hide();
+  }
+}
+
+// By day: one point a day with a session, at its place in the calendar, its
+// mean speed and accuracy; the choice is the game's setting, saved only when
+// changed, and the set box still narrows the plot.
+TEST_F(StatsWindowTest, ThePlotByDayIsOnePointADayAndIsRemembered) {
+  testing::SessionRow row;
+  row.SetTitle = "A";
+  row.Typed = 100;
+  row.Seconds = 60;
+  for (const auto& [started, correct] : std::initializer_list<std::pair<const char*, int>>{
+           {"2026-12-20T11:00:00Z", 60}, {"2026-12-20T12:00:00Z", 80},
+           {"2026-12-22T11:00:00Z", 90}, {"2026-12-23T11:00:00Z", 100}}) {
+    row.Started = started;
+    row.Correct = correct;
+    file.AddSession(row);
+  }
+  row.SetTitle = "B";
+  row.Started = "2026-12-24T11:00:00Z";  // midday in UTC: the same day wherever the test runs
+  file.AddSession(row);
+  GameState game;
+  testing::TempFolder data;
+  services.SetDataFolder(data.Path());
+  window.RememberPlotViewIn(game);
+  window.Open(opener);
+  auto* view = In<QComboBox>("PlotView");
+  EXPECT_EQ(view->currentIndex(), 0);
+  EXPECT_EQ(window.Plot()->Points(), 5);
+  EXPECT_FALSE(data.Exists(QStringLiteral("Romaflux.ini")));
+
+  view->setCurrentIndex(1);
+  EXPECT_TRUE(game.Settings.ProgressByDay);
+  EXPECT_EQ(data.Read(QStringLiteral("Romaflux.ini")), "AnySpelling=0\r\nProgressByDay=1\r\n");
+  EXPECT_EQ(window.Plot()->Points(), 4);  // the 20th, 22nd, 23rd and 24th
+  EXPECT_EQ(window.Plot()->AxisLabels(),
+            QStringList({"12/20", "12/21", "12/22", "12/23", "12/24"}));
+  const PlotView days = PlotByDay(
+      {{1, "2026-12-20T01:00:00Z", 60, 60}, {2, "2026-12-20T02:00:00Z", 80, 80},
+       {3, "2026-12-22T01:00:00Z", 90, 90}},
+      0);
+  ASSERT_EQ(days.Points.size(), 2u);
+  EXPECT_EQ(days.Points[0].X, 1);
+  EXPECT_EQ(days.Points[0].KeysPerMinute, 70);
+  EXPECT_EQ(days.Points[0].Accuracy, 70);
+  EXPECT_EQ(days.Points[1].X, 3);  // the 21st had none
+
+  QTest::keyClick(In<QComboBox>("SetChoice"), Qt::Key_Down);  // A
+  EXPECT_EQ(window.Plot()->Points(), 3);
+  window.hide();
+  window.Open(opener);
+  EXPECT_EQ(view->currentIndex(), 1);
+  view->setCurrentIndex(0);
+  EXPECT_FALSE(game.Settings.ProgressByDay);
+  EXPECT_EQ(data.Read(QStringLiteral("Romaflux.ini")), "AnySpelling=0\r\n");
+}
+
 TEST_F(StatsWindowTest, TheDrillTargetsLineNamesTheTargetsOrWhyThereAreNone) {
   AddSessions();
-  window.SetDrillTargets({QStringLiteral(u"っ"), QStringLiteral(u"しゃ")}, true);
+  DrillUpdate drill;
+  drill.Targets = {QStringLiteral(u"っ"), QStringLiteral(u"しゃ")};
+  drill.Counted = drill.AnyWeak = true;
+  window.SetDrillTargets(drill);
   window.Open(opener);
   EXPECT_TRUE(Shown("DrillTargets"));
   EXPECT_EQ(
       Text("DrillTargets"),
       QStringLiteral(u"いまの苦手練習の対象: っ、しゃ (カスタムモードの苦手練習で練習できます)"));
-  window.SetDrillTargets({}, true);
+  drill.Targets.clear();  // the words could not drill them
+  window.SetDrillTargets(drill);
+  EXPECT_EQ(Text("DrillTargets"),
+            QStringLiteral(u"苦手なかなを多く含む言葉が足りないので、苦手練習は作られませんでした。"));
+  drill.AnyWeak = false;
+  window.SetDrillTargets(drill);
   EXPECT_TRUE(Shown("DrillTargets"));
   EXPECT_EQ(Text("DrillTargets"),
             QStringLiteral(u"いまは苦手なかながないので、苦手練習はありません。"));
-  window.SetDrillTargets({}, false);
+  window.SetDrillTargets(DrillUpdate{});
   EXPECT_EQ(Text("DrillTargets"),
             QStringLiteral(u"苦手練習は、最近20回の練習でどれかのかなを15回以上打つと作られます。"));
 }
@@ -386,7 +487,9 @@ TEST_F(StatsWindowTest, ClearingTakesTheTargetsLineAndTheGamesOwnDrill) {
     services.SetDataFolder(data.Path());
     data.WriteCp932(QStringLiteral(u"苦手練習.RXW"), QString::fromUtf16(f.text));
     AddSessions();
-    window.SetDrillTargets({QStringLiteral(u"っ")}, true);
+    DrillUpdate drill;
+    drill.Targets = {QStringLiteral(u"っ")};
+    window.SetDrillTargets(drill);
     OpenAndReadRows();
     ASSERT_TRUE(Shown("DrillTargets"));
     services.Answer(MsgAnswer::Yes);

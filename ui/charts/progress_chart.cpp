@@ -1,9 +1,11 @@
-// The progress plot drawn with Qt Charts: two lines over the sessions, keys
-// per minute on the left axis and accuracy on the right. Built as the module
+// The progress plot drawn with Qt Charts: two lines of dots over the sessions
+// or days, keys per minute on the left axis and accuracy on the right, the
+// bottom axis labelled where the view says. Built as the module
 // romaflux_charts, which the game loads only when the statistics window is
 // first built.
 #include <algorithm>
 
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
@@ -20,51 +22,74 @@ class ProgressChart final : public QChartView, public ProgressPlot {
     setObjectName(QStringLiteral("ProgressPlot"));
     setRenderHint(QPainter::Antialiasing);
     setFocusPolicy(Qt::NoFocus);
+    // Redrawn whole: dots of the last view were left at the plot's edges
+    // after a change of view.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     auto* chart = new QChart;
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->legend()->setAlignment(Qt::AlignBottom);
     speed_->setName(QStringLiteral(u"正しい打鍵/分"));
     accuracy_->setName(QStringLiteral(u"正確さ (%)"));
-    chart->addSeries(speed_);
-    chart->addSeries(accuracy_);
-    sessions_->setTitleText(QStringLiteral(u"回"));
-    sessions_->setLabelFormat(QStringLiteral("%d"));
+    // Dots as well as the line: a single session is a dot alone.
+    for (QLineSeries* series : {speed_, accuracy_}) {
+      series->setPointsVisible(true);
+      series->setMarkerSize(6);
+      chart->addSeries(series);
+    }
+    // Labels only where the view puts them: whole numbers or days, each once.
+    bottom_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    bottom_->setLabelFormat(QStringLiteral("%d"));
     speedAxis_->setTitleText(QStringLiteral(u"打鍵/分"));
     speedAxis_->setLabelFormat(QStringLiteral("%d"));
     accuracyAxis_->setTitleText(QStringLiteral("%"));
     accuracyAxis_->setRange(0, 100);
     accuracyAxis_->setLabelFormat(QStringLiteral("%d"));
-    chart->addAxis(sessions_, Qt::AlignBottom);
+    chart->addAxis(bottom_, Qt::AlignBottom);
     chart->addAxis(speedAxis_, Qt::AlignLeft);
     chart->addAxis(accuracyAxis_, Qt::AlignRight);
-    speed_->attachAxis(sessions_);
+    speed_->attachAxis(bottom_);
     speed_->attachAxis(speedAxis_);
-    accuracy_->attachAxis(sessions_);
+    accuracy_->attachAxis(bottom_);
     accuracy_->attachAxis(accuracyAxis_);
     setChart(chart);
   }
 
   QWidget* Widget() override { return this; }
 
-  void Show(const QList<QPointF>& keysPerMinute, const QList<QPointF>& accuracy) override {
-    // One replace per line: appending point by point redraws each time.
-    speed_->replace(keysPerMinute);
-    accuracy_->replace(accuracy);
-    const qsizetype count = std::max(keysPerMinute.size(), accuracy.size());
-    sessions_->setRange(1, std::max<double>(2, static_cast<double>(count)));
+  void Show(const PlotView& view) override {
+    QList<QPointF> speed;
+    QList<QPointF> accuracy;
+    speed.reserve(static_cast<qsizetype>(view.Points.size()));
+    accuracy.reserve(static_cast<qsizetype>(view.Points.size()));
     double fastest = 0;
-    for (const QPointF& point : keysPerMinute) fastest = std::max(fastest, point.y());
+    for (const PlotPoint& point : view.Points) {
+      speed.append(QPointF(point.X, point.KeysPerMinute));
+      accuracy.append(QPointF(point.X, point.Accuracy));
+      fastest = std::max(fastest, point.KeysPerMinute);
+    }
+    // The axes first, then the points: points replaced under the old range
+    // left dots of the last view at the plot's edges.
+    for (const QString& label : bottom_->categoriesLabels()) bottom_->remove(label);
+    bottom_->setTitleText(view.AxisTitle);
+    bottom_->setStartValue(view.From);
+    for (const PlotTick& tick : view.Ticks) bottom_->append(tick.Label, tick.X);
+    bottom_->setRange(view.From, view.To);
     speedAxis_->setRange(0, std::max(10.0, fastest * 1.1));
     speedAxis_->applyNiceNumbers();
+    // One replace per line: appending point by point redraws each time.
+    speed_->replace(speed);
+    accuracy_->replace(accuracy);
   }
 
   qsizetype Points() const override { return speed_->count(); }
+
+  QStringList AxisLabels() const override { return bottom_->categoriesLabels(); }
 
  private:
   // The chart takes them over in addSeries and addAxis.
   QLineSeries* speed_ = new QLineSeries;
   QLineSeries* accuracy_ = new QLineSeries;
-  QValueAxis* sessions_ = new QValueAxis;
+  QCategoryAxis* bottom_ = new QCategoryAxis;
   QValueAxis* speedAxis_ = new QValueAxis;
   QValueAxis* accuracyAxis_ = new QValueAxis;
 };
