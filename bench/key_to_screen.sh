@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Key to screen: how long a key takes from XTEST to new pixels of the play
-# window, without and with the keyboard chart (which then holds the focus), beside
+# window, without and with the keyboard chart (which then holds the focus), and
+# with the chart's finger colours, beside
 # the floor, a bare Qt window that drops one letter of a label per key, all on
 # one private X display (Xvfb + openbox), in alternating rounds. Prints the
 # medians and p95 of the three and their ratios to the floor.
@@ -42,4 +43,5 @@ window="$build/bench/romaflux_key_to_screen_window"
 /usr/bin/python3 bench/key_to_screen.py "$rounds" "$per_round" \
   "floor=floor=$work/floor" \
   "play=Romaflux=$window $KEYS" \
-  "play+chart=Romaflux=$window $KEYS --chart"
+  "play+chart=Romaflux=$window $KEYS --chart" \
+  "play+fingers=Romaflux=$window $KEYS --chart --fingers"

@@ -1,9 +1,10 @@
 // The play window of the key-to-screen benchmark (bench/key_to_screen.sh):
 // the game's own Operation, with the game's services and, given --chart, the
 // keyboard chart open beside it as a game opens it (the chart takes the
-// focus). One question whose keys are the first argument, played from the
-// first key: the countdown is run through at once.
-//   romaflux_key_to_screen_window KEYS [--chart]
+// focus), given --fingers too with its finger colours. One question whose
+// keys are the first argument, played from the first key: the countdown is
+// run through at once.
+//   romaflux_key_to_screen_window KEYS [--chart [--fingers]]
 #include <QApplication>
 #include <QString>
 #include <QTimer>
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   romaflux::KeyAssister chart;
   romaflux::Operation play(game, services, chart);
   play.Open();
+  chart.ShowFingerColours(arguments.contains(QStringLiteral("--fingers")));
   if (withChart) chart.Open(play);
   for (int step = 0; step < 4; ++step) play.Engine().OnCountDown();
   return app.exec();
