@@ -64,61 +64,84 @@ bool SpellingFollower::Start(const QString& keys, bool smallWithL) {
   static thread_local std::vector<ReadUnit> read;
   if (!romaji::ReadUnits(keys, read)) return false;
 
-  const std::vector<romaji::Entry>& entries = Entries();
   keys_ = keys;
-  const std::u16string_view all = View(keys_);
   for (std::size_t i = 0; i < read.size(); ++i) {
-    const ReadUnit& r = read[i];
-    const std::u16string_view written =
-        all.substr(static_cast<std::size_t>(r.Start), static_cast<std::size_t>(r.Length));
-    Unit unit;
-    unit.FirstSpelling = static_cast<std::uint32_t>(spellings_.size());
-    unit.Start = r.Start;
-    if (r.Entry < 0) {
-      AddSpelling(unit, written, {}, NextRule::Any);
-    } else if (r.Entry == romaji::SyllabicN()) {
-      // The keys as written always count, a lone "n" at their end included.
-      const bool lone = written.size() == 1;
-      AddSpelling(unit, written, {},
-                  lone && i + 1 < read.size() ? NextRule::NotVowelYN : NextRule::Any);
-      for (std::u16string_view s : entries[static_cast<std::size_t>(r.Entry)].Spellings) {
-        AddSpelling(unit, s, {}, NextRule::Any);
-      }
-      AddSpelling(unit, u"n", {}, NextRule::NotVowelYN);
-    } else if (r.Entry == romaji::SmallTsu()) {
-      // Written as "t" before "ch" (matcha), that "t" is the spelling shown.
-      const bool beforeCh = written == u"t" && r.Start + 1 < keys_.size() &&
-                            keys_.at(r.Start + 1) == QLatin1Char('c');
-      const bool doubled = written.size() == 1 && !beforeCh;
-      const Spelling doubling{{}, {}, NextRule::Same, true};
-      if (beforeCh) AddSpelling(unit, u"t", {}, NextRule::Ch);
-      if (doubled) {
-        spellings_.push_back(doubling);
-        ++unit.SpellingCount;
-      }
-      InPreferredOrder(entries[static_cast<std::size_t>(r.Entry)], smallWithL,
-                       [&](std::u16string_view s) { AddSpelling(unit, s, {}, NextRule::Any); });
-      if (!doubled) {
-        spellings_.push_back(doubling);
-        ++unit.SpellingCount;
-      }
-      // Input methods take "t" for っ before a "ch" spelling ("matcha").
-      AddSpelling(unit, u"t", {}, NextRule::Ch);
-    } else {
-      const romaji::Entry& entry = entries[static_cast<std::size_t>(r.Entry)];
-      AddSpelling(unit, written, {}, NextRule::Any);
-      InPreferredOrder(entry, smallWithL,
-                       [&](std::u16string_view s) { AddSpelling(unit, s, {}, NextRule::Any); });
-      if (entry.Base >= 0) {
-        for (std::u16string_view b : entries[static_cast<std::size_t>(entry.Base)].Spellings) {
-          InPreferredOrder(entries[static_cast<std::size_t>(entry.Small)], smallWithL,
-                           [&](std::u16string_view t) { AddSpelling(unit, b, t, NextRule::Any); });
-        }
-      }
-    }
-    units_.push_back(unit);
+    units_.push_back(UnitOf(read[i], i + 1 < read.size(), smallWithL));
   }
+  FindFirstKeys();
+  threads_.push_back(Thread{});
+  following_ = true;
+  return true;
+}
 
+SpellingFollower::Unit SpellingFollower::UnitOf(const ReadUnit& read, bool hasNext,
+                                                bool smallWithL) {
+  const std::u16string_view written = View(keys_).substr(static_cast<std::size_t>(read.Start),
+                                                         static_cast<std::size_t>(read.Length));
+  Unit unit;
+  unit.FirstSpelling = static_cast<std::uint32_t>(spellings_.size());
+  unit.Start = read.Start;
+  if (read.Entry < 0) {
+    AddSpelling(unit, written, {}, NextRule::Any);
+  } else if (read.Entry == romaji::SyllabicN()) {
+    AddSyllabicNSpellings(unit, written, hasNext);
+  } else if (read.Entry == romaji::SmallTsu()) {
+    AddSmallTsuSpellings(unit, written, smallWithL);
+  } else {
+    AddKanaSpellings(unit, written, read.Entry, smallWithL);
+  }
+  return unit;
+}
+
+void SpellingFollower::AddSyllabicNSpellings(Unit& unit, std::u16string_view written,
+                                             bool hasNext) {
+  // The keys as written always count, a lone "n" at their end included.
+  const bool lone = written.size() == 1;
+  AddSpelling(unit, written, {}, lone && hasNext ? NextRule::NotVowelYN : NextRule::Any);
+  for (std::u16string_view s : Entries()[static_cast<std::size_t>(romaji::SyllabicN())].Spellings) {
+    AddSpelling(unit, s, {}, NextRule::Any);
+  }
+  AddSpelling(unit, u"n", {}, NextRule::NotVowelYN);
+}
+
+void SpellingFollower::AddSmallTsuSpellings(Unit& unit, std::u16string_view written,
+                                            bool smallWithL) {
+  // Written as "t" before "ch" (matcha), that "t" is the spelling shown.
+  const bool beforeCh = written == u"t" && unit.Start + 1 < keys_.size() &&
+                        keys_.at(unit.Start + 1) == QLatin1Char('c');
+  const bool doubled = written.size() == 1 && !beforeCh;
+  const Spelling doubling{{}, {}, NextRule::Same, true};
+  if (beforeCh) AddSpelling(unit, u"t", {}, NextRule::Ch);
+  if (doubled) {
+    spellings_.push_back(doubling);
+    ++unit.SpellingCount;
+  }
+  InPreferredOrder(Entries()[static_cast<std::size_t>(romaji::SmallTsu())], smallWithL,
+                   [&](std::u16string_view s) { AddSpelling(unit, s, {}, NextRule::Any); });
+  if (!doubled) {
+    spellings_.push_back(doubling);
+    ++unit.SpellingCount;
+  }
+  // Input methods take "t" for っ before a "ch" spelling ("matcha").
+  AddSpelling(unit, u"t", {}, NextRule::Ch);
+}
+
+void SpellingFollower::AddKanaSpellings(Unit& unit, std::u16string_view written, int entryIndex,
+                                        bool smallWithL) {
+  const std::vector<romaji::Entry>& entries = Entries();
+  const romaji::Entry& entry = entries[static_cast<std::size_t>(entryIndex)];
+  AddSpelling(unit, written, {}, NextRule::Any);
+  InPreferredOrder(entry, smallWithL,
+                   [&](std::u16string_view s) { AddSpelling(unit, s, {}, NextRule::Any); });
+  if (entry.Base < 0) return;
+  // A composed kana typed apart: its kana, then its small kana.
+  for (std::u16string_view b : entries[static_cast<std::size_t>(entry.Base)].Spellings) {
+    InPreferredOrder(entries[static_cast<std::size_t>(entry.Small)], smallWithL,
+                     [&](std::u16string_view t) { AddSpelling(unit, b, t, NextRule::Any); });
+  }
+}
+
+void SpellingFollower::FindFirstKeys() {
   // Which first keys each unit can take, from the last unit back, so that a
   // key is only accepted when the rest of the question can still be typed.
   static const std::bitset<128> loneNFollowers = [] {
@@ -155,10 +178,6 @@ bool SpellingFollower::Start(const QString& keys, bool smallWithL) {
       }
     }
   }
-
-  threads_.push_back(Thread{});
-  following_ = true;
-  return true;
 }
 
 void SpellingFollower::Stop() {

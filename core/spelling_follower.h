@@ -102,7 +102,14 @@ class SpellingFollower {
   const Spelling& SpellingOf(const Unit& unit, std::size_t index) const {
     return spellings_[unit.FirstSpelling + index];
   }
+  // A read unit with every spelling that types it, the written one first.
+  Unit UnitOf(const romaji::ReadUnit& read, bool hasNext, bool smallWithL);
+  void AddSyllabicNSpellings(Unit& unit, std::u16string_view written, bool hasNext);
+  void AddSmallTsuSpellings(Unit& unit, std::u16string_view written, bool smallWithL);
+  void AddKanaSpellings(Unit& unit, std::u16string_view written, int entry, bool smallWithL);
   void AddSpelling(Unit& unit, std::u16string_view head, std::u16string_view tail, NextRule next);
+  // Fills each unit's First, Plain, TakesLoneN and TakesCh.
+  void FindFirstKeys();
   static bool Allows(NextRule rule, char16_t need, char16_t first);
   // Allows, for a whole spelling whose first key is first: NextRule::Ch asks
   // for more than the first key.

@@ -1,5 +1,6 @@
 #include "sets/set_source.h"
 
+#include <optional>
 #include <utility>
 
 #include <QStringDecoder>
@@ -124,6 +125,106 @@ class Parser {
     return true;
   }
 
+  // A line of the source as text, or nullopt after an error.
+  std::optional<QString> Decode(int line, std::string_view bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(QByteArrayView(bytes.data(), bytes.size()));
+    if (decoder.hasError()) {
+      Error(line, QStringLiteral("the line is not UTF-8 text; save the source as UTF-8"));
+      return std::nullopt;
+    }
+    if (text.contains(u'\r')) {
+      Error(line, QStringLiteral("a carriage return in the middle of the line"));
+      return std::nullopt;
+    }
+    return text;
+  }
+
+  // The title (line 1) or the comment (line 2).
+  void HeadLine(int line, const QString& text) {
+    const bool title = line == 1;
+    if (title && text.isEmpty()) {
+      Error(line, QStringLiteral("the title is empty; the game takes a set with an empty title "
+                                 "for no set chosen (line 1 is the title, line 2 the comment, "
+                                 "then the questions)"));
+    }
+    if (text.contains(u'\t')) {
+      Warn(line, QStringLiteral("line %1 holds a tab, yet it is the set's %2: the first two "
+                                "lines are the title and the comment, and the questions begin "
+                                "on line 3")
+                     .arg(line)
+                     .arg(title ? QStringLiteral("title") : QStringLiteral("comment")));
+    }
+    if (const QString bad = OutsideCodePage(text); !bad.isEmpty()) {
+      Error(line, CannotBeWritten(bad));
+    }
+  }
+
+  // A question line, word<TAB>reading and maybe <TAB>音, with its keys
+  // worked out; nullopt after an error.
+  std::optional<SourceQuestion> Question(int line, const QString& text) {
+    const QStringList fields = text.split(u'\t');
+    const bool marked = fields.size() == 3 && fields[2] == kSyllableDrillMark;
+    if (fields.size() < 2 || (fields.size() > 2 && !marked)) {
+      Error(line, fields.size() < 2 ? QStringLiteral("no tab between the word and its reading")
+                                    : QStringLiteral("more than one tab; write the word, one "
+                                                     "tab and the reading, then only for a "
+                                                     "syllable drill a tab and %1")
+                                          .arg(kSyllableDrillMark));
+      return std::nullopt;
+    }
+    SourceQuestion q;
+    q.line = line;
+    q.word = fields[0];
+    q.reading = fields[1];
+    q.syllableDrill = marked;
+    bool good = CheckWord(line, q.word);
+    if (const qsizetype control = FirstControl(q.reading); control >= 0) {
+      Error(line, HoldsControlText(QStringLiteral("the reading"), false, q.reading, control));
+      good = false;
+    } else {
+      good = Spell(line, q) && good;
+    }
+    if (!good) return std::nullopt;
+    CheckSyllableDrill(q);
+    return q;
+  }
+
+  // Whether the word can stand in a set; false after an error.
+  bool CheckWord(int line, const QString& word) {
+    if (word.isEmpty()) {
+      Error(line, QStringLiteral("the word before the tab is empty"));
+      return false;
+    }
+    if (const qsizetype control = FirstControl(word); control >= 0) {
+      Error(line, HoldsControlText(QStringLiteral("the word"), false, word, control));
+      return false;
+    }
+    if (const QString bad = OutsideCodePage(word); !bad.isEmpty()) {
+      Error(line, CannotBeWritten(bad));
+      return false;
+    }
+    return true;
+  }
+
+  // The number of questions, after the last of lineCount lines.
+  void CheckCount(std::size_t lineCount, int questionLines) {
+    const int last = static_cast<int>(lineCount);
+    if (lineCount < 2) {
+      Error(last + 1, lineCount == 0 ? QStringLiteral("the source is empty; line 1 is the title, "
+                                                      "line 2 the comment, then one question a "
+                                                      "line")
+                                     : QStringLiteral("the comment line is missing"));
+    } else if (questionLines < 2) {
+      Error(last, QStringLiteral("a set needs at least 2 questions, this source has %1")
+                      .arg(questionLines));
+    } else if (questionLines > kMaxQuestions) {
+      Error(last, QStringLiteral("a set holds at most %1 questions, this source has %2")
+                      .arg(kMaxQuestions)
+                      .arg(questionLines));
+    }
+  }
+
   // The mark of a syllable drill against the rule the game reads the set
   // file by, which holds no mark: the two must agree.
   void CheckSyllableDrill(const SourceQuestion& q) {
@@ -206,97 +307,25 @@ SetSource ParseSetSource(std::string_view utf8, std::vector<Finding>* findings) 
   Parser parser(findings);
   SetSource source;
   if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
-
   const std::vector<std::string_view> lines = SplitLines(utf8, LineEnds::kLf);
 
   int questionLines = 0;
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const int lineNo = static_cast<int>(n + 1);
-    const std::string_view bytes = lines[n];
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString line = decoder.decode(QByteArrayView(bytes.data(), bytes.size()));
-    if (decoder.hasError()) {
-      parser.Error(lineNo, QStringLiteral("the line is not UTF-8 text; save the source as UTF-8"));
-      continue;
-    }
-    if (line.contains(u'\r')) {
-      parser.Error(lineNo, QStringLiteral("a carriage return in the middle of the line"));
-      continue;
-    }
+    const std::optional<QString> line = parser.Decode(lineNo, lines[n]);
+    if (!line) continue;
     if (n < 2) {
-      const bool title = n == 0;
-      if (title && line.isEmpty()) {
-        parser.Error(lineNo, QStringLiteral("the title is empty; the game takes a set with an "
-                                            "empty title for no set chosen (line 1 is the "
-                                            "title, line 2 the comment, then the questions)"));
-      }
-      if (line.contains(u'\t')) {
-        parser.Warn(lineNo, QStringLiteral("line %1 holds a tab, yet it is the set's %2: the "
-                                           "first two lines are the title and the comment, and "
-                                           "the questions begin on line 3")
-                                .arg(lineNo)
-                                .arg(title ? QStringLiteral("title") : QStringLiteral("comment")));
-      }
-      if (const QString bad = OutsideCodePage(line); !bad.isEmpty()) {
-        parser.Error(lineNo, CannotBeWritten(bad));
-      }
-      (title ? source.title : source.comment) = line;
+      parser.HeadLine(lineNo, *line);
+      (n == 0 ? source.title : source.comment) = *line;
       continue;
     }
-    if (line.isEmpty() || line.startsWith(u'#')) continue;
+    if (line->isEmpty() || line->startsWith(u'#')) continue;
     ++questionLines;
-    const QStringList fields = line.split(u'\t');
-    const bool marked = fields.size() == 3 && fields[2] == kSyllableDrillMark;
-    if (fields.size() < 2 || (fields.size() > 2 && !marked)) {
-      parser.Error(lineNo, fields.size() < 2
-                               ? QStringLiteral("no tab between the word and its reading")
-                               : QStringLiteral("more than one tab; write the word, one tab "
-                                                "and the reading, then only for a syllable "
-                                                "drill a tab and %1")
-                                     .arg(kSyllableDrillMark));
-      continue;
+    if (std::optional<SourceQuestion> q = parser.Question(lineNo, *line)) {
+      source.questions.push_back(std::move(*q));
     }
-    SourceQuestion q;
-    q.line = lineNo;
-    q.word = fields[0];
-    q.reading = fields[1];
-    q.syllableDrill = marked;
-    bool good = true;
-    if (q.word.isEmpty()) {
-      parser.Error(lineNo, QStringLiteral("the word before the tab is empty"));
-      good = false;
-    } else if (const qsizetype control = FirstControl(q.word); control >= 0) {
-      parser.Error(lineNo, HoldsControlText(QStringLiteral("the word"), false, q.word, control));
-      good = false;
-    } else if (const QString bad = OutsideCodePage(q.word); !bad.isEmpty()) {
-      parser.Error(lineNo, CannotBeWritten(bad));
-      good = false;
-    }
-    if (const qsizetype control = FirstControl(q.reading); control >= 0) {
-      parser.Error(lineNo,
-                   HoldsControlText(QStringLiteral("the reading"), false, q.reading, control));
-      good = false;
-    } else {
-      good = parser.Spell(lineNo, q) && good;
-    }
-    if (good) parser.CheckSyllableDrill(q);
-    if (good) source.questions.push_back(q);
   }
-  if (lines.size() < 2) {
-    parser.Error(static_cast<int>(lines.size()) + 1,
-                 lines.empty() ? QStringLiteral("the source is empty; line 1 is the title, line 2 "
-                                                "the comment, then one question a line")
-                               : QStringLiteral("the comment line is missing"));
-  } else if (questionLines < 2) {
-    parser.Error(
-        static_cast<int>(lines.size()),
-        QStringLiteral("a set needs at least 2 questions, this source has %1").arg(questionLines));
-  } else if (questionLines > kMaxQuestions) {
-    parser.Error(static_cast<int>(lines.size()),
-                 QStringLiteral("a set holds at most %1 questions, this source has %2")
-                     .arg(kMaxQuestions)
-                     .arg(questionLines));
-  }
+  parser.CheckCount(lines.size(), questionLines);
   return source;
 }
 
