@@ -247,8 +247,10 @@ void History::Fail(HistoryProblem problem, const QString& detail, bool toStderr)
 
 bool History::FailRecording(HistoryProblem problem, const QString& detail) {
   // The reason once, whatever failed before it: a note or a line never
-  // repeats what the last one said.
-  failure_ = {problem, true, detail};
+  // repeats what the last one said. An opening that found nothing to write
+  // into (an empty file where nothing can be written) is that.
+  failure_ = {problem == HistoryProblem::kNone ? HistoryProblem::kUnwritable : problem, true,
+              detail};
   std::fprintf(stderr, "Romaflux: %s\n", failure_.Line().toLocal8Bit().constData());
   std::fflush(stderr);
   return false;
@@ -277,6 +279,8 @@ bool History::OpenAs(Opening opening) {
   }
   const bool writable = !exists || MayWrite();
   missesSessions_ = false;
+  // A copy read while the folder could not be written gives way to the file.
+  if (writable) copy_.reset();
   const bool connected = !exists ? Connect("rwc") : writable ? Connect("rw") : ConnectReadOnly();
   if (!connected) return false;
   Examined examined;

@@ -45,9 +45,11 @@ extra_args() {
 # making and checking a whole set, the follower's in starting over on every
 # input. With these counts, every target passes 10 M runs in 20 minutes when
 # all run side by side on 15 cores, but the history's: it opens SQLite
-# through Qt for every input, about 350 runs a second a process under the
-# sanitizers (malloc-bound), so its 10 M runs take an hour alone
-# (tools/fuzz.sh 3600 history).
+# through Qt and asks some twenty queries for every input, malloc-bound under
+# the sanitizers: about 350 runs a second for one process alone, and 100,460
+# runs in 60 s by its 8 processes on a machine loaded with 22 others (about
+# 1,700 a second), so its 10 M runs take one to two hours
+# (tools/fuzz.sh 5400 history).
 processes() {
   case $1 in
     history) echo 8 ;;

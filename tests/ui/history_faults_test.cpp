@@ -245,6 +245,16 @@ void KeptAsideByteForByte(const Folder& folder, const Hashes& before) {
   EXPECT_EQ(Sessions(folder.File(kHistory)), 1);
 }
 
+void NothingChanged(const Folder& folder, const Hashes& before) {
+  EXPECT_EQ(folder.Hashes(), before);
+}
+
+// Every session of the file and its -wal, read only; the drill cannot be
+// written there, and its line says so.
+const Sees kAllOfTheWalReadOnly = {.sessions = QStringLiteral(u"57回"),
+                                   .note = QStringLiteral(u"この記録は読み取り専用です"),
+                                   .stderrLines = 1};
+
 void HostileTitles(Folder& folder) {
   testing::HistoryFile file(folder.Path());
   testing::SessionRow row;
@@ -273,13 +283,8 @@ const Fault kFaults[] = {
      .scratch = true,
      .prepare = SessionsInTheWal,
      .readOnly = true,
-     .sees = {.sessions = QStringLiteral(u"57回"),
-              .note = QStringLiteral(u"この記録は読み取り専用です"),
-              // The drill cannot be written there; its line says so.
-              .stderrLines = 1},
-     .onDisk = [](const Folder& folder, const Hashes& before) {
-       EXPECT_EQ(folder.Hashes(), before);
-     }},
+     .sees = kAllOfTheWalReadOnly,
+     .onDisk = NothingChanged},
     {.name = "a read-only folder whose history has a -wal and no -shm",
      .scratch = true,
      .prepare =
@@ -290,12 +295,8 @@ const Fault kFaults[] = {
            QFile::remove(folder.File(kHistory + QStringLiteral("-shm")));
          },
      .readOnly = true,
-     .sees = {.sessions = QStringLiteral(u"57回"),
-              .note = QStringLiteral(u"この記録は読み取り専用です"),
-              .stderrLines = 1},
-     .onDisk = [](const Folder& folder, const Hashes& before) {
-       EXPECT_EQ(folder.Hashes(), before);
-     }},
+     .sees = kAllOfTheWalReadOnly,
+     .onDisk = NothingChanged},
     {.name = "a newer version's history, four sessions played",
      .prepare = Newer,
      .played = 4,
