@@ -6,6 +6,11 @@
 // bytes or a whole new file, and the session history passes integrity_check
 // with every session whole. A watchdog pings the game's windows through the
 // window manager's protocol and calls a run hung when they stop answering.
+// Every third run plays on a second copy of the folder on a small tmpfs that
+// the monkey fills before the run, leaving a random few pages free (where
+// mounting is not permitted those runs are left out, and the report says
+// so): there a run may also end with error 61, the numbered report of a
+// ranking or key file that found no room, and the same checks follow.
 //
 //   romaflux_monkey --program DIR/romaflux [--minutes N] [--seed S]
 //                   [--lsan-suppressions FILE] [--keep] [--verbose]
@@ -33,6 +38,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,6 +55,7 @@
 #include "tests/support/game_folder_checks.h"
 #include "tests/support/history_checks.h"
 #include "tests/support/history_file.h"
+#include "tests/support/scratch_mount.h"
 #include "tests/support/x_display.h"
 
 namespace fs = std::filesystem;
@@ -136,10 +143,13 @@ bool IsHistoryFile(const std::string& name) {
 
 using Snapshot = std::map<std::string, std::string>;  // name -> bytes, present files only
 
+// The monkey's own file on the small disk, which takes up the room.
+const char kFiller[] = ".monkey-filler";
+
 Snapshot TakeSnapshot(const fs::path& folder) {
   Snapshot files;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    if (!entry.is_regular_file()) continue;
+    if (!entry.is_regular_file() || entry.path().filename() == kFiller) continue;
     if (auto bytes = ReadFile(entry.path())) files[entry.path().filename().string()] = *bytes;
   }
   return files;
@@ -306,6 +316,16 @@ struct Stats {
   long runs = 0;
   long longWaits = 0;
   long statsVisits = 0;  // openings of the statistics window
+  long fullDiskRuns = 0;
+  long diskFullEnds = 0;  // full-disk runs that ended with error 61
+};
+
+// A copy of the program folder where the game plays and writes; the one on
+// the small disk comes with the disk.
+struct Place {
+  fs::path folder;
+  std::vector<std::string> programFiles;
+  romaflux::testing::ScratchMount* disk = nullptr;
 };
 
 // What one run met, for the report of a failure.
@@ -327,11 +347,25 @@ class Monkey {
   }
 
   // Plays until the deadline or the first failure; returns the failure.
-  std::optional<std::string> Play(const fs::path& folder, const fs::path& work,
-                                  const std::vector<std::string>& programFiles) {
+  std::optional<std::string> Play(const Place& own, const Place& small, const fs::path& work) {
     while (Clock::now() < deadline_) {
+      const bool onDisk = small.disk != nullptr && stats_.runs % 3 == 2;
+      const Place& place = onDisk ? small : own;
+      const fs::path& folder = place.folder;
+      const std::vector<std::string>& programFiles = place.programFiles;
+      int freePages = 0;
+      if (onDisk) {
+        freePages = static_cast<int>(Draw() % 12);
+        try {
+          place.disk->Fill(QString::fromLatin1(kFiller), freePages);
+        } catch (const std::runtime_error&) {
+          freePages = 0;  // less room than that was left: the filler took it all
+        }
+        ++stats_.fullDiskRuns;
+      }
       const Snapshot before = TakeSnapshot(folder);
       RunLog log;
+      if (onDisk) log.Add("on the small disk, " + std::to_string(freePages) + " pages free");
       const Game game = StartGame(folder, work, options_, static_cast<int>(stats_.runs));
       ++stats_.runs;
       const RunEnd end = Drive(game, log);
@@ -345,6 +379,8 @@ class Monkey {
       if (failure.empty() && !end.killed) {
         if (!WIFEXITED(end.status)) {
           failure = "the game ended by signal " + std::to_string(WTERMSIG(end.status));
+        } else if (onDisk && WEXITSTATUS(end.status) == 1 && ReportsDiskFull(game)) {
+          ++stats_.diskFullEnds;  // the numbered report of a file that found no room
         } else if (WEXITSTATUS(end.status) != 0) {
           failure = "the game ended with status " + std::to_string(WEXITSTATUS(end.status));
         }
@@ -600,6 +636,16 @@ class Monkey {
     }
   }
 
+  // Whether the run's stderr holds the report of error 61 and of no other.
+  static bool ReportsDiskFull(const Game& game) {
+    const std::optional<std::string> text = ReadFile(game.errorLog);
+    if (!text) return false;
+    const std::string numbered = "実行時エラー '";
+    const std::size_t at = text->find(numbered);
+    return at != std::string::npos && text->compare(at + numbered.size(), 3, "61'") == 0 &&
+           text->find(numbered, at + 1) == std::string::npos;
+  }
+
   std::string CheckSanitizers(const fs::path& work) {
     std::string found;
     for (const auto& entry : fs::directory_iterator(work / "san")) {
@@ -635,27 +681,14 @@ class Monkey {
   Stats stats_;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const Options options = ReadOptions(argc, argv);
-  // Windows come and go between listing them and asking about them.
-  XSession::IgnoreErrors();
-
-  // A copy of the program folder (the program and its sets) in a folder of
-  // its own, so the game writes there and never into the build.
-  char pattern[] = "/tmp/romaflux-monkey-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) {
-    std::perror("mkdtemp");
-    return 3;
-  }
-  const fs::path work = pattern;
-  const fs::path folder = work / "game";
+// A copy of the program folder (the program and its sets) in a folder of its
+// own, so the game writes there and never into the build, with a history of
+// some months, so that the statistics window has figures to show.
+std::optional<Place> MakePlace(const fs::path& folder, const Options& options) {
+  Place place;
+  place.folder = folder;
   fs::create_directories(folder);
-  fs::create_directories(work / "san");
-  fs::create_directories(work / "home");
   const fs::path source = options.program.parent_path();
-  std::vector<std::string> programFiles;
   for (const auto& entry : fs::directory_iterator(source)) {
     const std::string name = entry.path().filename().string();
     const bool set = name == "Words" || entry.path().extension() == ".RXW";
@@ -666,29 +699,63 @@ int main(int argc, char** argv) {
     }
     if (!entry.is_regular_file() || !(set || entry.path() == options.program)) continue;
     fs::copy_file(entry.path(), folder / name);
-    programFiles.push_back(name);
+    place.programFiles.push_back(name);
   }
-
-  // A history of some months, so that the statistics window has figures to
-  // show when the monkey opens it.
   try {
     romaflux::testing::HistoryFile history(QString::fromStdString(folder.string()));
     romaflux::testing::AddPracticeSessions(history, 200);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "monkey: no history: %s\n", error.what());
+    return std::nullopt;
+  }
+  return place;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = ReadOptions(argc, argv);
+  // Windows come and go between listing them and asking about them.
+  XSession::IgnoreErrors();
+
+  char pattern[] = "/tmp/romaflux-monkey-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) {
+    std::perror("mkdtemp");
     return 3;
+  }
+  const fs::path work = pattern;
+  fs::create_directories(work / "san");
+  fs::create_directories(work / "home");
+  const std::optional<Place> own = MakePlace(work / "game", options);
+  if (!own) return 3;
+
+  // The same on a small disk that fills up, where this machine lets the
+  // monkey mount one: the copy, its history and a little room to spare.
+  std::uintmax_t needed = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(own->folder)) {
+    if (entry.is_regular_file()) needed += entry.file_size();
+  }
+  romaflux::testing::ScratchMount disk(static_cast<long>(needed + 4 * 1024 * 1024));
+  std::optional<Place> small;
+  if (disk.Available()) {
+    small = MakePlace(fs::path(disk.Path().toStdString()) / "game", options);
+    if (!small) return 3;
+    small->disk = &disk;
+  } else {
+    std::printf("monkey: no runs on a full disk: %s\n", disk.Reason().c_str());
   }
 
   XSession x;
   Monkey monkey(options, x);
-  const auto failure = monkey.Play(folder, work, programFiles);
+  const auto failure = monkey.Play(*own, small ? *small : Place{}, work);
   const Stats& totals = monkey.Totals();
   std::printf(
       "monkey: seed %llu, %.1f minutes: %ld events, %ld games, %ld kills, %ld runs, "
-      "%ld waits past a session, %ld visits to the statistics%s\n",
+      "%ld waits past a session, %ld visits to the statistics, %ld runs on a full disk (%ld "
+      "ended with error 61)%s\n",
       static_cast<unsigned long long>(options.seed), options.minutes, totals.events, totals.games,
-      totals.kills, totals.runs, totals.longWaits, totals.statsVisits,
-      failure ? "" : ", no failure");
+      totals.kills, totals.runs, totals.longWaits, totals.statsVisits, totals.fullDiskRuns,
+      totals.diskFullEnds, failure ? "" : ", no failure");
   if (options.keep || failure) {
     std::printf("monkey: the folder is kept: %s\n", work.c_str());
   } else {
