@@ -13,20 +13,34 @@
 #include "ui/qt_services.h"
 #include "ui/rx_application.h"
 
+namespace {
+
+// Prints a command-line answer; the status to exit with.
+int Answer(const romaflux::CommandLineAnswer& answer) {
+  std::fputs(answer.out.c_str(), stdout);
+  std::fputs(answer.error.c_str(), stderr);
+  return std::fflush(stdout) == 0 ? answer.status : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  // Answered before the application object exists, so no display is needed
-  // and Qt's own options are refused like any other.
+  // Answered before the application object exists, so --help, --version and
+  // an unknown argument need no display; Qt's own options are passed over.
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const romaflux::CommandLineAnswer answer =
       romaflux::ReadCommandLine(arguments, ROMAFLUX_VERSION);
-  if (answer.action != romaflux::CommandLineAction::Play) {
-    std::fputs(answer.out.c_str(), stdout);
-    std::fputs(answer.error.c_str(), stderr);
-    return std::fflush(stdout) == 0 ? answer.status : 1;
-  }
+  if (answer.action != romaflux::CommandLineAction::Play) return Answer(answer);
 
   romaflux::QtServices services;
+  // QApplication takes its options (-platform, -style, -reverse...) out of
+  // argc and argv.
   romaflux::RxApplication app(argc, argv, services);
+  // What Qt left is unexpected: an X11 option, say, on another platform.
+  const std::vector<std::string_view> leftOver(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const romaflux::CommandLineAnswer afterQt = romaflux::ReadCommandLine(
+      leftOver, ROMAFLUX_VERSION, romaflux::QtOptions::kTakenByQt);
+  if (afterQt.action != romaflux::CommandLineAction::Play) return Answer(afterQt);
   // The run ends when its last window closes, or when a window ends it at once.
   romaflux::RxApplication::setQuitOnLastWindowClosed(true);
   romaflux::GameState game;

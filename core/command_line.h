@@ -1,6 +1,7 @@
-// The command line: the game takes no arguments to play; --help (or -h) and
-// --version answer on stdout without opening a window, and anything else is
-// refused with the usage line.
+// The command line: the game takes no arguments of its own to play; --help
+// (or -h) and --version answer on stdout without opening a window, Qt's
+// standard options (-platform, -style, -reverse...) are left to
+// QApplication, and anything else is refused with the usage line.
 #pragma once
 
 #include <string>
@@ -18,8 +19,17 @@ struct CommandLineAnswer {
   std::string error;  // text for stderr
 };
 
-// arguments excludes the program name.
+// Whether Qt's standard options are still among the arguments (read before
+// the application object exists) or Qt has taken out what it knows.
+enum class QtOptions { kStillThere, kTakenByQt };
+
+// arguments excludes the program name. Before the application object exists
+// (kStillThere) Qt's options are passed over, each with its value, and one
+// whose value is missing is refused. Once Qt has taken its own (kTakenByQt),
+// whatever is left is refused: an X11 option such as -geometry, which Qt
+// takes only on X11, is then unexpected on Wayland.
 CommandLineAnswer ReadCommandLine(const std::vector<std::string_view>& arguments,
-                                  std::string_view version);
+                                  std::string_view version,
+                                  QtOptions qtOptions = QtOptions::kStillThere);
 
 }  // namespace romaflux

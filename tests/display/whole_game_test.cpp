@@ -152,6 +152,21 @@ TEST_F(WholeGame, RankingModeFromStartToASavedFirstPlace) {
   EXPECT_NE(folder.Read("RX1.LK").find("taro"), std::string::npos) << folder.Read("RX1.LK");
 }
 
+TEST_F(WholeGame, QtsOwnOptionsAreTakenAndTheGameOpensWithThem) {
+  // The platform named on the command line wins over the environment's, and
+  // the X11 options are Qt's too on X11.
+  QProcessEnvironment environment = game.processEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  game.setProcessEnvironment(environment);
+  game.setArguments({QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("-style"),
+                     QStringLiteral("Windows"), QStringLiteral("--reverse"),
+                     QStringLiteral("-geometry"), QStringLiteral("+0+0")});
+  game.start();
+  ASSERT_TRUE(game.waitForStarted());
+  ASSERT_NE(Window("Romaflux - モード選択"), 0u);
+  EXPECT_EQ(game.state(), QProcess::Running);
+}
+
 TEST_F(WholeGame, CustomModeFromPickingASetToNoMoreGames) {
   game.start();
   ASSERT_TRUE(game.waitForStarted());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 namespace romaflux {
 namespace {
@@ -18,6 +19,9 @@ GameRun RunGame(const QStringList& arguments) {
   env.remove(QStringLiteral("DISPLAY"));
   env.remove(QStringLiteral("WAYLAND_DISPLAY"));
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  // Qt, once it runs, would warn of a missing runtime folder.
+  static const QTemporaryDir runtime;
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
   QProcess game;
   game.setProcessEnvironment(env);
   game.start(QStringLiteral(ROMAFLUX_BINARY_DIR "/bin/romaflux"), arguments);
@@ -31,7 +35,7 @@ GameRun RunGame(const QStringList& arguments) {
           QString::fromUtf8(game.readAllStandardError())};
 }
 
-const QString kUsage = QStringLiteral("usage: romaflux [--help | --version]\n");
+const QString kUsage = QStringLiteral("usage: romaflux [QT-OPTION...] [--help | --version]\n");
 
 TEST(CommandLineRun, EachArgumentListEndsWithoutAWindow) {
   struct Case {
@@ -46,8 +50,17 @@ TEST(CommandLineRun, EachArgumentListEndsWithoutAWindow) {
       {{QStringLiteral("-h")}, 0, kUsage, {}},
       {{QStringLiteral("--play")}, 2, {},
        QStringLiteral("romaflux: unexpected argument '--play'\n") + kUsage},
-      {{QStringLiteral("-platform"), QStringLiteral("offscreen")}, 2, {},
-       QStringLiteral("romaflux: unexpected argument '-platform'\n") + kUsage},
+      {{QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("--help")}, 0, kUsage,
+       {}},
+      {{QStringLiteral("-platform")}, 2, {},
+       QStringLiteral("romaflux: option '-platform' needs a value\n") + kUsage},
+      // Qt takes the platform (on xcb without a display it would fail) and
+      // leaves an X11 option, which is then unexpected.
+      {{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-geometry"),
+        QStringLiteral("1x1")},
+       2,
+       {},
+       QStringLiteral("romaflux: unexpected argument '-geometry'\n") + kUsage},
       {{QStringLiteral("--version"), QStringLiteral("--help")}, 2, {},
        QStringLiteral("romaflux: unexpected argument '--help'\n") + kUsage},
   };
