@@ -179,15 +179,28 @@ TEST(SessionFinalN, TheSecondNKeepsTheComboWindowOpen) {
   }
 }
 
+// nihon, then nanbon twice, from the first question on.
+struct NihonThenNanbon : testing::PlayingSession {
+  NihonThenNanbon() {
+    game.Set.Questions = {{QStringLiteral(u"日本"), QStringLiteral("nihon"), kFalse},
+                          {QStringLiteral(u"何本"), QStringLiteral("nanbon"), kFalse}};
+    services.ScriptRandom({0.0, 0.9, 0.9});
+    Play();
+  }
+  // Each key msBefore after the one before it.
+  void Type(QStringView keys, std::uint32_t msBefore = 0) {
+    for (const QChar key : keys) {
+      services.Advance(msBefore);
+      session.OnKeyPress(key.unicode());
+    }
+  }
+};
+
 // An n still held when the time runs out is neither typed nor scored, and
 // the next session does not inherit it.
 TEST(SessionFinalN, AnNHeldWhenTheClockRunsOutCountsForNothing) {
-  testing::PlayingSession play;
-  play.game.Set.Questions = {{QStringLiteral(u"日本"), QStringLiteral("nihon"), kFalse},
-                             {QStringLiteral(u"何本"), QStringLiteral("nanbon"), kFalse}};
-  play.services.ScriptRandom({0.0, 0.9, 0.9});
-  play.Play();
-  for (const QChar key : QStringLiteral("nihonn")) play.session.OnKeyPress(key.unicode());
+  NihonThenNanbon play;
+  play.Type(u"nihonn");
   play.timers.GameTimer().Fire();  // anchors
   play.game.Counters.TicksLeft = 1;
   play.services.Advance(kMsPerTick + 1);
@@ -203,7 +216,7 @@ TEST(SessionFinalN, AnNHeldWhenTheClockRunsOutCountsForNothing) {
   play.session.RestartCountdown();
   for (int step = 0; step < 4; ++step) play.timers.CountDown().Fire();
   ASSERT_EQ(play.host.Key(), QStringLiteral("nanbon"));
-  play.session.OnKeyPress(u'a');
+  play.Type(u"a");
   EXPECT_EQ(play.services.Beeps(), 1);
   EXPECT_EQ(play.game.Counters.CorrectKeys, 0);
 }
@@ -211,22 +224,12 @@ TEST(SessionFinalN, AnNHeldWhenTheClockRunsOutCountsForNothing) {
 // Judged when the next key comes, the held n keeps the time it was typed at:
 // a pause in between is no time of its key's.
 TEST(SessionFinalN, AHeldNKeepsItsOwnTimeAcrossAPause) {
-  testing::PlayingSession play;
-  play.game.Set.Questions = {{QStringLiteral(u"日本"), QStringLiteral("nihon"), kFalse},
-                             {QStringLiteral(u"何本"), QStringLiteral("nanbon"), kFalse}};
-  play.services.ScriptRandom({0.0, 0.9, 0.9});
-  play.Play();
-  for (const QChar key : QStringLiteral("nihon")) {
-    play.services.Advance(100);
-    play.session.OnKeyPress(key.unicode());
-  }
-  play.services.Advance(100);
-  play.session.OnKeyPress(u'n');
+  NihonThenNanbon play;
+  play.Type(u"nihonn", 100);
   play.session.OnEscape();
   play.services.Advance(5000);
   play.session.OnEscape();
-  play.services.Advance(100);
-  play.session.OnKeyPress(u'a');
+  play.Type(u"a", 100);
   EXPECT_EQ(play.game.Counters.CorrectKeys, 7);
   std::int64_t nMs = -1;
   for (const KeyStat& stat : play.session.Log().KeyStats()) {
