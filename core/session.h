@@ -140,7 +140,10 @@ class Session {
   // GameSettings::AnySpelling or HideRomaji a key is correct when it goes on
   // any valid spelling of the question, and CurrentQuestion.Keys becomes the
   // keys still to type for the spelling followed. With ShowMistakes a wrong
-  // key shows until MistakeTimer fires or a right key comes.
+  // key shows until MistakeTimer fires or a right key comes. Right after a
+  // question that ended on a lone n, an n is the second n of its ん and
+  // costs nothing; when this question may begin with n too, that n waits for
+  // the next key to tell which it was.
   void OnKeyPress(std::uint16_t code);
   void OnKeyDown(int shiftState);  // bit 0 set: Shift is held
   void OnKeyUp();
