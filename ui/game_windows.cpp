@@ -3,14 +3,20 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
 
+#include "core/files.h"
 #include "core/game_state.h"
 #include "core/services.h"
 #include "drill/drill.h"
 #include "history/history.h"
+#include "prefs/game_settings.h"
 #include "prefs/key_prefs_file.h"
 #include "stats/history_access.h"
 #include "ui/end_dialog.h"
+#include "ui/help_window.h"
 #include "ui/history_texts.h"
 #include "ui/key_assister.h"
 #include "ui/operation.h"
@@ -35,7 +41,33 @@ void PrintDrillFailure(const DrillUpdate& drill) {
 
 }  // namespace
 
-GameWindows::GameWindows(GameState& game, Services& services) : game_(game), services_(services) {}
+// F1 on any window of the game: the key event is taken before the window
+// sees it (it types no character, so no window wanted it).
+class GameWindows::HelpKey final : public QObject {
+ public:
+  explicit HelpKey(GameWindows& windows) : windows_(windows) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) return false;
+    // The window system's window passes the key on to the widget with the
+    // focus; taken there, where it is known which window it was pressed in.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr) return false;
+    windows_.ShowHelp(widget->window());
+    return true;
+  }
+
+ private:
+  GameWindows& windows_;
+};
+
+GameWindows::GameWindows(GameState& game, Services& services)
+    : game_(game), services_(services), helpKey_(std::make_unique<HelpKey>(*this)) {
+  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(helpKey_.get());
+}
 
 GameWindows::~GameWindows() = default;
 
@@ -45,7 +77,12 @@ StartupSteps GameWindows::Startup() {
     FindWhatTheRunSaves(game_, services_);
     LoadKeyPrefs(game_, services_.DataFolder());
   };
-  steps.ShowModeSelection = [this] { ShowModeSelection(); };
+  steps.ShowModeSelection = [this] {
+    // Asked before the window opens: nothing has been written yet.
+    const bool firstRun = IsFirstRun();
+    ShowModeSelection();
+    if (firstRun) ShowWelcomeOnFirstRun();
+  };
   return steps;
 }
 
@@ -122,6 +159,45 @@ StatsWindow& GameWindows::Stats() {
 void GameWindows::ShowModeSelection() {
   ModeSelection().Open();
   SayWhatTheRunSaves(game_, services_);
+}
+
+HelpWindow& GameWindows::Help() {
+  // Built on first use: start-up builds the mode selection window alone.
+  if (!help_) help_ = std::make_unique<HelpWindow>(services_.DataFolder(), services_.PlayerFolder());
+  return *help_;
+}
+
+WelcomeWindow& GameWindows::Welcome() {
+  if (!welcome_) {
+    welcome_ = std::make_unique<WelcomeWindow>();
+    QObject::connect(welcome_.get(), &QDialog::finished, welcome_.get(), [this] {
+      if (game_.Settings.WelcomeShown) return;
+      game_.Settings.WelcomeShown = true;
+      SaveGameSettings(game_.Settings, services_.DataFolder());
+    });
+  }
+  return *welcome_;
+}
+
+bool GameWindows::IsFirstRun() const {
+  const QString folder = services_.DataFolder();
+  return !QFileInfo::exists(JoinPath(folder, kGameSettingsFileName.toString())) &&
+         !QFileInfo::exists(JoinPath(folder, QString::fromLatin1(kHistoryFileName)));
+}
+
+void GameWindows::ShowWelcomeOnFirstRun() {
+  if (game_.Settings.WelcomeShown) return;
+  SetParentWindow(Welcome(), &ModeSelection());
+  Welcome().OpenOver(ModeSelection());
+}
+
+void GameWindows::ShowHelp(QWidget* over) {
+  HelpWindow& help = Help();
+  if (over == &help) return;
+  // The clock must not run while the player reads.
+  if (play_ && over == play_.get() && !play_->Engine().Paused()) play_->Engine().OnEscape();
+  if (!help.isVisible()) SetParentWindow(help, over);
+  help.OpenOver(over);
 }
 
 QWidget* GameWindows::WindowInFront() const {

@@ -14,6 +14,8 @@ class QWidget;
 namespace romaflux {
 
 class EndDialog;
+class HelpWindow;
+class WelcomeWindow;
 class History;
 class HistoryAccess;
 class KeyAssister;
@@ -62,8 +64,22 @@ class GameWindows final : public WindowFlow {
   // session is recorded or the history is read.
   History& SessionHistory();
   StatsWindow& Stats();
+  // The help (F1 in any window of the game) and a first run's welcome.
+  HelpWindow& Help();
+  WelcomeWindow& Welcome();
+
+  // Opens the help over the window it was asked from; a game being played
+  // there pauses first.
+  void ShowHelp(QWidget* over);
+  // A first run (no settings file, no history in the data folder): the
+  // welcome over the mode selection window, once; its closing is remembered
+  // in the settings file.
+  void ShowWelcomeOnFirstRun();
 
  private:
+  class HelpKey;
+  bool IsFirstRun() const;
+
   GameState& game_;
   Services& services_;
   std::unique_ptr<History> history_;
@@ -77,6 +93,10 @@ class GameWindows final : public WindowFlow {
   std::unique_ptr<OptionSet> optionSet_;
   std::unique_ptr<EndDialog> endDialog_;
   std::unique_ptr<SelMode> selMode_;
+  std::unique_ptr<HelpWindow> help_;
+  std::unique_ptr<WelcomeWindow> welcome_;
+  // F1, seen before any window of the game gets it.
+  std::unique_ptr<HelpKey> helpKey_;
 };
 
 }  // namespace romaflux

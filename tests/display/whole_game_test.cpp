@@ -48,6 +48,9 @@ constexpr Ink kMouiiEnabled{3180, 1260, 495, 435, 10, 1000};
 // second panel (its sunken frame left out) the set's comment.
 constexpr Ink kWordQuestion{60, 45, 3615, 165, 1, 150};
 constexpr Ink kCommentPanel{1530, 1890, 1980, 165, 40, 1000};
+// The word line of a paused game: "一時停止中 (Escape で再開)" (about 150
+// pixels here).
+constexpr Ink kPausedWord{60, 45, 3615, 165, 100, 1000};
 
 struct WholeGame : testing::DisplayTest {
   WholeGame() {
@@ -88,6 +91,9 @@ struct WholeGame : testing::DisplayTest {
     EXPECT_NE(found, 0u) << "no active window \"" << title << "\"";
     return found;
   }
+  // A folder the game has been run on before: a settings file as the
+  // defaults write it, so that no first run's welcome stands in the way.
+  void NotAFirstRun() { folder.Write("Romaflux.ini", "AnySpelling=0\r\n"); }
   // Waits until the text drawn in a label of the window is as wide as ink says.
   bool WaitForInk(XWindowId window, const Ink& ink) {
     const testing::XRect area{ink.left / kPixelsPerTwip, ink.top / kPixelsPerTwip,
@@ -129,6 +135,7 @@ struct WholeGame : testing::DisplayTest {
 };
 
 TEST_F(WholeGame, RankingModeFromStartToASavedFirstPlace) {
+  NotAFirstRun();
   game.start();
   ASSERT_TRUE(game.waitForStarted());
   ASSERT_NE(Window("Romaflux - モード選択"), 0u);
@@ -168,6 +175,7 @@ TEST_F(WholeGame, QtsOwnOptionsAreTakenAndTheGameOpensWithThem) {
 }
 
 TEST_F(WholeGame, CustomModeFromPickingASetToNoMoreGames) {
+  NotAFirstRun();
   game.start();
   ASSERT_TRUE(game.waitForStarted());
   const XWindowId sel = Window("Romaflux - モード選択");
@@ -233,14 +241,16 @@ TEST_F(WholeGame, RankingModeWithTheReturnOptionPlaysTwoGamesAndEndsFromTheModeS
 }
 
 TEST_F(WholeGame, TheReturnOptionTickedInTheWindowLeadsBackAfterACustomGameAndItsCloseBoxEnds) {
+  NotAFirstRun();
   game.start();
   ASSERT_TRUE(game.waitForStarted());
   const XWindowId sel = Window("Romaflux - モード選択");
   ASSERT_NE(sel, 0u);
   ASSERT_TRUE(WaitForInk(sel, kSetTitle));            // Words is loaded
   ClickTwips(sel, 240 + 120, 960 + 1320, 2295, 255);  // the box, inside its frame
-  ASSERT_TRUE(WaitUntil([&] { return folder.Exists("Romaflux.ini"); }));
-  EXPECT_EQ(folder.Read("Romaflux.ini"), "AnySpelling=0\r\nReturnToSelMode=1\r\n");
+  EXPECT_TRUE(WaitUntil(
+      [&] { return folder.Read("Romaflux.ini") == "AnySpelling=0\r\nReturnToSelMode=1\r\n"; }))
+      << folder.Read("Romaflux.ini");
   ClickTwips(sel, 120, 480, 1695, 255);  // カスタムモード
   ASSERT_TRUE(WaitForInk(sel, kPickAFile));
   ClickTwips(sel, 2040, 0, 3855, 270);  // the first file of the list
@@ -350,6 +360,51 @@ TEST_F(WholeGame, AKanaMissedInACustomGameComesBackAsTheDrillInTheListAndAfterAR
   sel = giveUpAndReturn(play);
   ASSERT_NE(sel, 0u);
   ASSERT_TRUE(quit(sel));
+}
+
+// A first run, keyboard only: the welcome over the mode selection window,
+// closed with Enter and never shown again; F1 in each window opens the help
+// over it and Escape closes it; in the play window the game pauses.
+TEST_F(WholeGame, AFirstRunIsWelcomedOnceAndF1OpensTheHelpFromEachWindow) {
+  game.start();
+  ASSERT_TRUE(game.waitForStarted());
+  ASSERT_NE(Window("Romaflux - ようこそ"), 0u);
+  x.Tap(XK_Return);  // 閉じる
+  const XWindowId sel = Window("Romaflux - モード選択");
+  ASSERT_NE(sel, 0u);
+  EXPECT_TRUE(WaitUntil([&] { return folder.Read("Romaflux.ini") == "AnySpelling=0\r\nWelcomeShown=1\r\n"; }))
+      << folder.Read("Romaflux.ini");
+  // F1, then Escape, and the window it was pressed in has the keyboard again.
+  const auto helpOver = [&](const char* title) {
+    const XWindowId under = Window(title);
+    if (under == 0) return false;
+    x.Tap(XK_F1);
+    const XWindowId help = Window("Romaflux - ヘルプ");
+    if (help == 0) return false;
+    x.Tap(XK_Escape);
+    return Window(title) == under && x.ClientsTitled("Romaflux - ヘルプ").empty();
+  };
+  EXPECT_TRUE(helpOver("Romaflux - モード選択"));
+  x.Tap(XK_Return);  // OK: ranking mode
+  EXPECT_TRUE(helpOver("Romaflux - スタートオプション"));
+  x.Type("taro");
+  x.Tap(XK_Return);
+  const XWindowId play = Window("Romaflux");
+  ASSERT_NE(play, 0u);
+  ASSERT_TRUE(WaitForInk(play, kOneCharacterQuestion));
+  EXPECT_TRUE(helpOver("Romaflux"));
+  // Paused by the help: the word line says so, far wider than 赤; Escape
+  // brings the question back.
+  EXPECT_TRUE(WaitForInk(play, kPausedWord));
+  x.Tap(XK_Escape);
+  EXPECT_TRUE(WaitForInk(play, kOneCharacterQuestion));
+  game.kill();
+  game.waitForFinished();
+
+  game.start();
+  ASSERT_TRUE(game.waitForStarted());
+  ASSERT_NE(Window("Romaflux - モード選択"), 0u);
+  EXPECT_TRUE(x.ClientsTitled("Romaflux - ようこそ").empty());
 }
 
 }  // namespace

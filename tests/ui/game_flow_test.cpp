@@ -29,6 +29,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/end_dialog.h"
+#include "ui/help_window.h"
 #include "ui/key_assister.h"
 #include "ui/look.h"
 #include "ui/operation.h"
@@ -70,6 +71,10 @@ struct GameRun : testing::WindowTest {
   void Start() {
     windows = std::make_unique<GameWindows>(game, services);
     Main(services, windows->Startup());
+    // A first run greets the player over the mode selection window; these
+    // runs are about what follows (the welcome is tested on its own), and
+    // hidden unanswered it leaves the settings file as it was.
+    windows->Welcome().hide();
   }
   SelMode& Sel() { return windows->ModeSelection(); }
   template <typename Control>
