@@ -173,7 +173,7 @@ WelcomeWindow& GameWindows::Welcome() {
     QObject::connect(welcome_.get(), &QDialog::finished, welcome_.get(), [this] {
       if (game_.Settings.WelcomeShown) return;
       game_.Settings.WelcomeShown = true;
-      SaveGameSettings(game_.Settings, services_.DataFolder());
+      SaveSettingsForRun(game_, services_);
     });
   }
   return *welcome_;

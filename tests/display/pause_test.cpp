@@ -64,7 +64,7 @@ struct DailyLoop : testing::DisplayTest {
 TEST_F(DailyLoop, EscapeHoldsTheClockIgnoresKeysAndResumesTheSameQuestionAndCombo) {
   windows.ShowModeSelection();
   windows.ModeSelection().hide();
-  game.KeyAssistOn = kTrue;
+  game.Settings.KeyAssistOn = true;
   windows.StartPlay();
   ASSERT_TRUE(WaitUntil([&] { return Engine().GameTimer().IsRunning() && Engine().Vars().Clock.Anchored; }));
   ASSERT_TRUE(WaitActive(Play()));
