@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -119,6 +120,9 @@ struct Fault {
   std::function<void(const Folder&, const Hashes& before)> onDisk{};
   // A further act in the open statistics window, with its own checks.
   std::function<void(StatsWindow&, const Folder&)> inWindow{};
+  // An act in the mode selection window once the game has started, before
+  // the sessions are played.
+  std::function<void(SelMode&)> beforePlay{};
 };
 
 // A row is named by its name in test output.
@@ -264,6 +268,23 @@ void HostileTitles(Folder& folder) {
   file.AddSession(row);
 }
 
+// The files an earlier run leaves: key settings, ranking, settings with the
+// return option on.
+void EarlierRunsFiles(Folder& folder) {
+  const std::map<QString, QByteArray> files = {
+      {QStringLiteral("Keys.RXC"), QByteArray(2, '\xFF') + QByteArray(42, '\0')},
+      {QStringLiteral("RX1.LK"), QByteArray("old\r\n 10 \r\n 2 \r\n")},
+      {QStringLiteral("RX2.LK"), QByteArray("No Entry\r\n 0 \r\n 0 \r\n")},
+      {QStringLiteral("RX3.LK"), QByteArray("No Entry\r\n 0 \r\n 0 \r\n")},
+      {QStringLiteral("Romaflux.ini"), QByteArray("AnySpelling=0\r\nReturnToSelMode=1\r\n")},
+  };
+  for (const auto& [name, bytes] : files) {
+    QFile file(folder.File(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+}
+
 const Fault kFaults[] = {
     {.name = "a foreign database with its -wal, as a kill leaves it",
      .prepare = ForeignWithWal,
@@ -345,6 +366,42 @@ const Fault kFaults[] = {
            });
            testing::Find<QPushButton>(window, QStringLiteral("ExportCsv"))->click();
          }},
+    // The game's own files, as an earlier run leaves them, in a folder that
+    // cannot be written: the game starts, plays, reads them and writes none.
+    {.name = "a read-only data folder holding an earlier run's files",
+     .scratch = true,
+     .prepare = EarlierRunsFiles,
+     .played = 1,
+     .readOnly = true,
+     .sees = {.boxes = {QStringLiteral(u"データフォルダ ")},
+              .stderrLines = 1,
+              .eachStderrLine = QStringLiteral("cannot be written: this run saves no")},
+     .onDisk = NothingChanged},
+    // A full disk under a ticked box: said once, the game goes on.
+    {.name = "a full disk while a box of the mode selection window is ticked",
+     .scratch = true,
+     .prepare =
+         [](Folder& folder) {
+           EarlierRunsFiles(folder);
+           folder.mount->Fill(QStringLiteral("filler"));
+         },
+     .played = 1,
+     // One line for the settings however many boxes, one for the session.
+     .sees = {.boxes = {QStringLiteral(u"設定を保存できませんでした。")}, .stderrLines = 2},
+     .onDisk =
+         [](const Folder& folder, const Hashes& before) {
+           for (const char* name : {"Romaflux.ini", "RX1.LK", "Keys.RXC"}) {
+             EXPECT_EQ(folder.Hashes().at(QString::fromLatin1(name)),
+                       before.at(QString::fromLatin1(name)))
+                 << name;
+           }
+         },
+     .beforePlay =
+         [](SelMode& window) {
+           for (const char* box : {"ShowReading", "ShowMistakes"}) {
+             testing::Find<QCheckBox>(window, QString::fromLatin1(box))->click();
+           }
+         }},
 };
 
 // The game over one data folder: its windows, services and program folder.
@@ -418,8 +475,14 @@ TEST_P(HistoryFaultRun, ShowsWhatItShouldAndKeepsWhatTheFolderHolds) {
 
     ::testing::internal::CaptureStderr();
     if (fault.played > 0) {
-      folder.temp.Write("Romaflux.ini", "AnySpelling=0\r\nReturnToSelMode=1\r\n");
+      // A row that cannot take it writes it in prepare.
+      if (!QFile::exists(folder.File(QStringLiteral("Romaflux.ini")))) {
+        QFile ini(folder.File(QStringLiteral("Romaflux.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("AnySpelling=0\r\nReturnToSelMode=1\r\n");
+      }
       Main(run->services, run->windows->Startup());
+      if (fault.beforePlay) fault.beforePlay(run->Sel());
       for (int i = 0; i < fault.played; ++i) run->PlayOne();
     }
     run->windows->ShowStats(run->Sel());
