@@ -59,12 +59,15 @@ void SyntheticHistory::AddSessions(const std::vector<std::vector<KanaRow>>& sess
   if (!db_.transaction()) throw std::runtime_error("no transaction");
   QSqlQuery session(db_);
   QSqlQuery kana(db_);
-  session.prepare(
-      QStringLiteral("INSERT INTO sessions(started, mode, set_title)"
-                     " VALUES ('2026-12-20T10:00:00Z', 'custom', 't')"));
-  kana.prepare(QStringLiteral(
-      "INSERT INTO kana_stats(session_id, kana, typed, missed, ms) VALUES (?, ?, ?, ?, ?)"));
+  // The statements follow from the schema's one table of columns.
+  session.prepare(InsertStatement(SessionsTable(), {QStringLiteral("started"),
+                                                    QStringLiteral("mode"),
+                                                    QStringLiteral("set_title")}));
+  kana.prepare(InsertStatement(KanaStatsTable(), ColumnNames(KanaStatsTable())));
   for (const std::vector<KanaRow>& rows : sessions) {
+    session.addBindValue(QStringLiteral("2026-12-20T10:00:00Z"));
+    session.addBindValue(QStringLiteral("custom"));
+    session.addBindValue(QStringLiteral("t"));
     Exec(session);
     const QVariant id = session.lastInsertId();
     for (const KanaRow& row : rows) {
