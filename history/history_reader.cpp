@@ -216,7 +216,8 @@ HistoryAnswer<std::vector<KanaSum>> HistoryReader::KanaSums(const SessionChoice&
               QStringLiteral("SELECT kana, sum(CASE WHEN %1 THEN typed END),"
                              " sum(CASE WHEN %1 THEN missed END), sum(CASE WHEN %1 THEN ms END),"
                              " count(*) - count(CASE WHEN %1 THEN 1 END),"
-                             " sum(CASE WHEN %1 AND ms > 0 THEN typed ELSE 0 END)"
+                             // Rows of no time are few: ms = 0 is asked first.
+                             " sum(CASE WHEN ms = 0 AND %1 THEN typed END)"
                              " FROM kana_stats WHERE session_id IN (%2)"
                              " GROUP BY kana ORDER BY kana")
                   .arg(sound, chosen.Ids),
@@ -230,7 +231,7 @@ HistoryAnswer<std::vector<KanaSum>> HistoryReader::KanaSums(const SessionChoice&
     // 0 when no unit had a time (core/session_log.h): the units of rows with
     // a time are the timed ones.
     answer.Value->push_back(
-        {query.Text(0), query.Int(1), query.Int(2), query.Int(3), query.Int(5)});
+        {query.Text(0), query.Int(1), query.Int(2), query.Int(3), query.Int(1) - query.Int(5)});
   }
   if (!query.Finished()) return Failed<std::vector<KanaSum>>(query);
   return answer;

@@ -156,6 +156,26 @@ TEST_F(Figures, WeakAndSlowKanaAreTenAtMostOfTheNewestTwentySessions) {
   EXPECT_DOUBLE_EQ(figures.Slowest[0].MissRate, 0.0);
 }
 
+// A row of ms 0 is a session where the kana had no time (every unit of it a
+// word's first, or after a rest): its units count for misses, not for time.
+TEST_F(Figures, AKanaRowWithoutATimeCountsForMissesOnly) {
+  const auto s = history.AddSession(Session("A", "2026-12-20T09:00:00Z", 1, 1, 1));
+  const auto t = history.AddSession(Session("A", "2026-12-21T09:00:00Z", 1, 1, 1));
+  history.AddKana(s, "か", 10, 0, 3000);
+  history.AddKana(t, "か", 6, 3, 0);
+  history.AddKana(s, "さ", 16, 0, 1600);
+  const HistoryAnswer<std::vector<KanaSum>> sums = history.Reader().KanaSums({});
+  ASSERT_TRUE(sums.Complete());
+  ASSERT_EQ(sums.Value->size(), 2u);
+  EXPECT_EQ((*sums.Value)[0].Typed, 16);
+  EXPECT_EQ((*sums.Value)[0].Timed, 10);
+  const RowFigures figures = Rows();
+  ASSERT_EQ(figures.Weakest.size(), 1u);
+  EXPECT_EQ(figures.Weakest[0].Kana, "か");
+  EXPECT_DOUBLE_EQ(figures.Weakest[0].MeanMs, 300.0);  // not 3000 / 16
+  EXPECT_DOUBLE_EQ(figures.Weakest[0].MissRate, 3.0 / 16);
+}
+
 TEST_F(Figures, RowsReadASliceAtATimeAddUpToTheSameFigures) {
   // Sparse ids, as a player's own tool may leave them, in two sets.
   for (const qint64 id : std::initializer_list<qint64>{1, 5, 6, 40, 1'000'000'000'000}) {
