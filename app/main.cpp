@@ -6,8 +6,8 @@
 #include <QTimer>
 
 #include "core/command_line.h"
-#include "core/services.h"
 #include "core/game_state.h"
+#include "core/services.h"
 #include "core/startup.h"
 #include "ui/game_windows.h"
 #include "ui/qt_services.h"

@@ -68,6 +68,11 @@ wayland_start() {
   export QT_QPA_PLATFORM=wayland
   # Qt's own title bars, as on a compositor without server-side decorations.
   unset DISPLAY
+  # The headless backend has no seat, and Qt 6.4's Wayland text-input context
+  # crashes on a key in a text box when there is none (a desktop always has
+  # one). Without a named input method module Qt makes that context; with
+  # one that does not exist it makes none.
+  export QT_IM_MODULE=${QT_IM_MODULE:-none}
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then

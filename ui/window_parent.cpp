@@ -13,7 +13,8 @@ namespace {
 // longer belongs to it.
 class ParentWatch final : public QObject {
  public:
-  ParentWatch(QWidget& window, QWidget& parent) : QObject(&window), window_(&window), parent_(&parent) {
+  ParentWatch(QWidget& window, QWidget& parent)
+      : QObject(&window), window_(&window), parent_(&parent) {
     setObjectName(QStringLiteral("romafluxParentWatch"));
     parent.installEventFilter(this);
   }

@@ -64,6 +64,8 @@ class DisplayServices final : public Services {
   const TempFolder& Folder() const { return folder_; }
   int Beeps() const { return beeps_; }
 
+  // The window the message boxes belong to, as the program gives it.
+  void SetBoxParent(std::function<QWidget*()> parent) { real_.SetBoxParent(std::move(parent)); }
   // The countdown's steps come this often (ms) in play windows made after;
   // only the wait before play is shortened, nothing the player times.
   void ShortenCountDown(int ms) { countDownMs_ = ms; }
@@ -87,7 +89,8 @@ class DisplayServices final : public Services {
 inline bool CopyChartsModule(const TempFolder& folder) {
   const QString module = QStringLiteral(ROMAFLUX_CHARTS_MODULE_FILE);
   return QDir(folder.Path()).mkpath(QStringLiteral("modules")) &&
-         QFile::copy(module, folder.File(QStringLiteral("modules/") + QFileInfo(module).fileName()));
+         QFile::copy(module,
+                     folder.File(QStringLiteral("modules/") + QFileInfo(module).fileName()));
 }
 #endif
 
