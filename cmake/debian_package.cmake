@@ -23,6 +23,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Japanese translations, which the game loads for Qt's own dialogs and buttons.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, libqt6sql6-sqlite, qt6-translations-l10n")
+# Qt's Wayland platform: with it a Wayland session runs the game natively
+# (scaled crisply, the chart drawn inside the play window); without it Qt
+# falls back to X through XWayland. Nothing forces either platform.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -17,7 +17,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libbenchmar
           fonts-ipafont-gothic clang libclang-rt-14-dev strace
           dpkg-dev file desktop-file-utils appstream lintian man-db xvfb x11-utils openbox
           libx11-dev libxtst-dev ibus ibus-anthy libglib2.0-bin dbus-daemon dbus-bin
-          libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev python3-xlib xdotool)
+          libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev python3-xlib xdotool
+          weston qt6-wayland)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

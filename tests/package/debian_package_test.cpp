@@ -164,11 +164,13 @@ class DebianPackage : public ::testing::Test {
   void SetUp() override {
     deb = PackagePath();
     ASSERT_FALSE(deb.isEmpty()) << "no single package in " ROMAFLUX_PACKAGE_DIR;
-    const Ran unpack = RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, root.Path()});
+    const Ran unpack =
+        RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, root.Path()});
     ASSERT_EQ(unpack.status, 0) << unpack.out.toStdString();
   }
   QString Field(const char* name) {
-    return RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QString::fromLatin1(name)})
+    return RunTool(QStringLiteral("dpkg-deb"),
+                   {QStringLiteral("-f"), deb, QString::fromLatin1(name)})
         .out.trimmed();
   }
   QString In(const char* path) const { return root.File(QString::fromLatin1(path)); }
@@ -191,7 +193,8 @@ TEST_F(DebianPackage, ControlFieldsNameTheGameAndItsComputedDependencies) {
   const QStringList depends = Field("Depends").split(QStringLiteral(", "));
   // Named by hand: the font, Qt's SQLite driver, a plugin dpkg-shlibdeps cannot see, and
   // Qt's Japanese translations.
-  for (const char* package : {"fonts-ipafont-gothic", "libqt6sql6-sqlite", "qt6-translations-l10n"}) {
+  for (const char* package :
+       {"fonts-ipafont-gothic", "libqt6sql6-sqlite", "qt6-translations-l10n"}) {
     EXPECT_TRUE(depends.contains(QString::fromLatin1(package)))
         << package << " in " << Field("Depends").toStdString();
   }
@@ -202,6 +205,10 @@ TEST_F(DebianPackage, ControlFieldsNameTheGameAndItsComputedDependencies) {
   }
   EXPECT_TRUE(depends.filter(QStringLiteral("libgtest")).isEmpty());
   EXPECT_TRUE(depends.filter(QStringLiteral("libqt6test")).isEmpty());
+  // Qt's Wayland platform is recommended, not required: without it the game
+  // runs through XWayland.
+  EXPECT_EQ(Field("Recommends"), QStringLiteral("qt6-wayland"));
+  EXPECT_TRUE(depends.filter(QStringLiteral("wayland")).isEmpty());
 }
 
 TEST_F(DebianPackage, FilesGoWhereASystemLooksForThem) {
@@ -212,20 +219,19 @@ TEST_F(DebianPackage, FilesGoWhereASystemLooksForThem) {
   EXPECT_TRUE(QFileInfo(In("usr/lib/romaflux/romaflux")).isExecutable());
   EXPECT_EQ(QDir(In("usr/games")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
             QStringList{QStringLiteral("romaflux")});
-  for (const char* path : {"usr/lib/romaflux/Words", "usr/lib/romaflux/Food.RXW",
-                           "usr/lib/romaflux/modules/romaflux_charts.so",
-                           "usr/share/applications/romaflux.desktop",
-                           "usr/share/metainfo/org.romaflux.romaflux.metainfo.xml",
-                           "usr/share/icons/hicolor/scalable/apps/romaflux.svg",
-                           "usr/share/doc/romaflux/README.md", "usr/share/doc/romaflux/copyright",
-                           "usr/share/doc/romaflux/changelog.gz",
-                           "usr/share/man/man6/romaflux.6.gz",
-                           "usr/share/man/man1/romaflux-sets.1.gz",
-                           "usr/share/lintian/overrides/romaflux"}) {
+  for (const char* path :
+       {"usr/lib/romaflux/Words", "usr/lib/romaflux/Food.RXW",
+        "usr/lib/romaflux/modules/romaflux_charts.so", "usr/share/applications/romaflux.desktop",
+        "usr/share/metainfo/org.romaflux.romaflux.metainfo.xml",
+        "usr/share/icons/hicolor/scalable/apps/romaflux.svg", "usr/share/doc/romaflux/README.md",
+        "usr/share/doc/romaflux/copyright", "usr/share/doc/romaflux/changelog.gz",
+        "usr/share/man/man6/romaflux.6.gz", "usr/share/man/man1/romaflux-sets.1.gz",
+        "usr/share/lintian/overrides/romaflux"}) {
     EXPECT_TRUE(QFileInfo(In(path)).isFile()) << path;
   }
   for (int size : {64, 256}) {
-    const QString icon = root.File(QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/romaflux.png").arg(size));
+    const QString icon =
+        root.File(QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/romaflux.png").arg(size));
     EXPECT_EQ(PngSize(icon), std::make_pair(size, size)) << icon.toStdString();
   }
   EXPECT_EQ(QDir(In("usr")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
@@ -287,9 +293,9 @@ TEST_F(DebianPackage, ManualPagesRenderCleanlyAndNameEveryOptionOfTheHelp) {
   for (const auto& p : kPages) {
     SCOPED_TRACE(p.page);
     // "man NAME" finds the installed page, from the package's manual folder.
-    const Ran where = RunTool(QStringLiteral("man"),
-                              {QStringLiteral("--manpath=") + In("usr/share/man"),
-                               QStringLiteral("-w"), QString::fromLatin1(p.name)});
+    const Ran where =
+        RunTool(QStringLiteral("man"), {QStringLiteral("--manpath=") + In("usr/share/man"),
+                                        QStringLiteral("-w"), QString::fromLatin1(p.name)});
     EXPECT_EQ(where.out.trimmed(), In(p.page));
 
     const ManRun man = RenderManualPage(In(p.page));
@@ -331,9 +337,9 @@ TEST_F(DebianPackage, ManualPagesRenderCleanlyAndNameEveryOptionOfTheHelp) {
 
 TEST_F(DebianPackage, TheGamesManualPageTellsWhereEachFileIsKept) {
   const QString page = OneLine(RenderManualPage(In("usr/share/man/man6/romaflux.6.gz")).page);
-  for (const char* text : {"/usr/lib/romaflux/", "~/.local/share/romaflux/", "XDG_DATA_HOME",
-                           "Words", "*.RXW", "Keys.RXC", "RX1.LK", "RX3.LK", "Romaflux.ini",
-                           "History.sqlite", "苦手練習.RXW"}) {
+  for (const char* text :
+       {"/usr/lib/romaflux/", "~/.local/share/romaflux/", "XDG_DATA_HOME", "Words", "*.RXW",
+        "Keys.RXC", "RX1.LK", "RX3.LK", "Romaflux.ini", "History.sqlite", "苦手練習.RXW"}) {
     EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text;
   }
 }
@@ -437,8 +443,8 @@ TEST_F(DebianPackage, DesktopEntryAndMetainfoPassTheirValidators) {
   EXPECT_FALSE(entry.out.contains(QStringLiteral("warning:"))) << entry.out.toStdString();
   const Ran meta =
       RunTool(QStringLiteral("appstreamcli"),
-          {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--strict"),
-           In("usr/share/metainfo/org.romaflux.romaflux.metainfo.xml")});
+              {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--strict"),
+               In("usr/share/metainfo/org.romaflux.romaflux.metainfo.xml")});
   EXPECT_EQ(meta.status, 0) << meta.out.toStdString();
 
   QFile entryFile(desktop);
@@ -451,11 +457,11 @@ TEST_F(DebianPackage, DesktopEntryAndMetainfoPassTheirValidators) {
   QFile metaFile(In("usr/share/metainfo/org.romaflux.romaflux.metainfo.xml"));
   ASSERT_TRUE(metaFile.open(QIODevice::ReadOnly));
   const QString metaText = QString::fromUtf8(metaFile.readAll());
-  for (const char* part : {"<launchable type=\"desktop-id\">romaflux.desktop</launchable>",
-                           "<binary>romaflux</binary>", "<content_rating type=\"oars-1.1\"",
-                           "<metadata_license>CC0-1.0</metadata_license>",
-                           "<project_license>MIT</project_license>",
-                           "<release version=\"" ROMAFLUX_VERSION "\""}) {
+  for (const char* part :
+       {"<launchable type=\"desktop-id\">romaflux.desktop</launchable>",
+        "<binary>romaflux</binary>", "<content_rating type=\"oars-1.1\"",
+        "<metadata_license>CC0-1.0</metadata_license>", "<project_license>MIT</project_license>",
+        "<release version=\"" ROMAFLUX_VERSION "\""}) {
     EXPECT_TRUE(metaText.contains(QString::fromLatin1(part))) << part;
   }
 }
@@ -485,7 +491,8 @@ TEST_F(DebianPackage, TheUnpackedGameKeepsEachPlayersFilesInTheirDataFolder) {
   EXPECT_EQ(testing::Snapshot(root.Path()), before);
 
   // A saved ranking game on the packaged program folder and its Words.
-  ASSERT_TRUE(QFile::copy(QStringLiteral(ROMAFLUX_GAME_HELPER), In("usr/lib/romaflux/game_helper")));
+  ASSERT_TRUE(
+      QFile::copy(QStringLiteral(ROMAFLUX_GAME_HELPER), In("usr/lib/romaflux/game_helper")));
   before = testing::Snapshot(root.Path());
   const auto played =
       testing::RunAsPlayer(In("usr/lib/romaflux/game_helper"), {QStringLiteral("P")}, home);

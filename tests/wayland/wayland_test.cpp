@@ -258,9 +258,7 @@ TEST_F(WaylandGame, ARankingGameIsPlayedByKeyboardFromTheModeSelectionToASavedFi
       .Then([&] { return windows.StartOptions().isVisible(); },
             [&] {
               OptionSet& options = windows.StartOptions();
-              Key(options, Qt::Key_Tab);  // from Start past Close to the name box
-              Key(options, Qt::Key_Tab);
-              Type(options, "taro");
+              Type(options, "taro");         // the name box has the focus
               Key(options, Qt::Key_Return);  // Start is the default button
             })
       // Once the clock runs: a jump before its first tick would be its start.
