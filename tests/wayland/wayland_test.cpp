@@ -100,7 +100,7 @@ TEST_F(WaylandGame, TheChartIsDrawnInsideThePlayWindowBelowItsControlsAndLightsT
   play.Engine().Stop();
   play.hide();
 
-  game.KeyAssistOn = kTrue;
+  game.Settings.KeyAssistOn = true;
   windows.StartPlay();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(play.windowHandle()));
   EXPECT_TRUE(chart.Docked());
@@ -133,7 +133,7 @@ TEST_F(WaylandGame, TheChartIsDrawnInsideThePlayWindowBelowItsControlsAndLightsT
   // The next game without the chart: the window is its own size again.
   play.Engine().Stop();
   play.hide();
-  game.KeyAssistOn = kFalse;
+  game.Settings.KeyAssistOn = false;
   windows.StartPlay();
   EXPECT_EQ(play.size(), alone);
   EXPECT_FALSE(chart.isVisible());
