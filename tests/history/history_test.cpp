@@ -422,6 +422,50 @@ TEST(HistoryFaults, DamageUnseenByReadingIsFoundByTheNextRecording) {
   EXPECT_EQ(SessionCount(folder.File(kFile)), "1");
 }
 
+// A read-only folder whose -wal SQLite cannot read in place (no -shm) and no
+// room for a private copy: the file alone is read, and the history says that
+// sessions may be missing, so the window never shows a part as the whole.
+TEST(HistoryFaults, AReadOnlyHistoryThatCannotBeReadWholeSaysSo) {
+  testing::ScratchMount disk(1024 * 1024);
+  if (!disk.Available()) GTEST_SKIP() << disk.Reason();
+  testing::TempFolder made;
+  RecordSessions(made.Path(), 3);
+  {
+    Connection db(made.File(kFile));
+    db.Exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+    db.Exec(QStringLiteral("INSERT INTO sessions(set_title) VALUES ('in the wal')"));
+    // Copied while open, as a kill leaves them, but without the -shm.
+    for (const char* companion : {"", "-wal"}) {
+      ASSERT_TRUE(QFile::copy(made.File(kFile + QLatin1String(companion)),
+                              disk.File(kFile + QLatin1String(companion))));
+    }
+  }
+  disk.MakeReadOnly();
+  testing::ScriptedServices services;
+  {
+    History history(services, disk.Path());
+    ASSERT_TRUE(history.Open());
+    EXPECT_FALSE(history.MissesSessions());
+    EXPECT_EQ(history.Reader().SessionIds(SessionChoice::AllSets()).Value->size(), 4u)
+        << "read whole from a private copy";
+  }
+  const QByteArray tmp = qgetenv("TMPDIR");
+  // Temporary files go where nothing can be written either.
+  qputenv("TMPDIR", disk.Path().toLocal8Bit());
+  {
+    History history(services, disk.Path());
+    ASSERT_TRUE(history.Open());
+    EXPECT_TRUE(history.MissesSessions());
+    EXPECT_EQ(history.Reader().SessionIds(SessionChoice::AllSets()).Value->size(), 3u);
+    EXPECT_FALSE(history.Writable());
+  }
+  if (tmp.isNull()) {
+    qunsetenv("TMPDIR");
+  } else {
+    qputenv("TMPDIR", tmp);
+  }
+}
+
 TEST(HistoryFaults, ARecordingThatFailedIsMadeOnceTheFaultIsGone) {
   testing::ScratchMount disk(512 * 1024);
   if (!disk.Available()) GTEST_SKIP() << disk.Reason();
