@@ -1,11 +1,13 @@
 // The numbered run-time errors. A RuntimeError is thrown where the error
-// arises. The game catches it at the event-dispatch boundary and, before the
-// event loop runs, in main; both report it and end the program
-// (ReportExceptionAndEnd in services.h). The mode selection window catches
-// that of a custom set that fails to load: it gives the same report and only
-// refuses that set. The set tool prints those of the files it reads, and the
-// drill leaves out a shipped set that fails to load instead of ending.
-// Nothing else catches it.
+// arises and the game cannot go on. The window handler that led there
+// catches it (ui/handler.h) and, before the event loop runs, main; both
+// report it and end the program (ReportExceptionAndEnd in services.h). The
+// mode selection window catches that of a custom set that fails to load (the
+// same report, only that set refused) and that of a setting it cannot save
+// (said once, kept for the run). The set tool prints those of the files it
+// reads, and the drill leaves out a shipped set that fails to load instead
+// of ending. Where a caller can go on, a layer returns the error instead of
+// throwing it (WriteFileWhole).
 #pragma once
 
 #include <concepts>

@@ -68,12 +68,9 @@ std::optional<QByteArray> SessionsCsv(const HistoryReader& history) {
   return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-bool WriteCsvFile(const QString& path, const QByteArray& bytes, QString& error) {
-  const std::optional<RuntimeError> failed =
-      WriteFileWhole(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-  // For the window's box, whose texts are Japanese.
-  if (failed) error = RuntimeErrorBoxText(*failed);
-  return !failed;
+std::optional<RuntimeError> WriteCsvFile(const QString& path, const QByteArray& bytes) {
+  return WriteFileWhole(path,
+                        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 }  // namespace romaflux

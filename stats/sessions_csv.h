@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/errors.h"
+
 #include "history/history_reader.h"
 
 namespace romaflux {
@@ -28,7 +30,9 @@ QString CsvRecord(const QStringList& fields);
 // cannot be read. A NULL is an empty field.
 std::optional<QByteArray> SessionsCsv(const HistoryReader& history);
 
-// Writes bytes to path whole or not at all; false with error set to why.
-bool WriteCsvFile(const QString& path, const QByteArray& bytes, QString& error);
+// Writes bytes to path whole or not at all (WriteFileWhole); the failure, as
+// the file layer gives it, for the window to word.
+[[nodiscard]] std::optional<RuntimeError> WriteCsvFile(const QString& path,
+                                                       const QByteArray& bytes);
 
 }  // namespace romaflux

@@ -16,6 +16,7 @@
 #include "prefs/key_prefs_file.h"
 #include "stats/history_access.h"
 #include "ui/end_dialog.h"
+#include "ui/handler.h"
 #include "ui/help_window.h"
 #include "ui/history_texts.h"
 #include "ui/key_assister.h"
@@ -56,7 +57,7 @@ class GameWindows::HelpKey final : public QObject {
     // focus; taken there, where it is known which window it was pressed in.
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr) return false;
-    windows_.ShowHelp(widget->window());
+    RunHandler(windows_.services_, [&] { windows_.ShowHelp(widget->window()); });
     return true;
   }
 
@@ -170,11 +171,12 @@ HelpWindow& GameWindows::Help() {
 WelcomeWindow& GameWindows::Welcome() {
   if (!welcome_) {
     welcome_ = std::make_unique<WelcomeWindow>();
-    QObject::connect(welcome_.get(), &QDialog::finished, welcome_.get(), [this] {
-      if (game_.Settings.WelcomeShown) return;
-      game_.Settings.WelcomeShown = true;
-      SaveSettingsForRun(game_, services_);
-    });
+    QObject::connect(welcome_.get(), &QDialog::finished, welcome_.get(),
+                     Guarded(services_, [this] {
+                       if (game_.Settings.WelcomeShown) return;
+                       game_.Settings.WelcomeShown = true;
+                       SaveSettingsForRun(game_, services_);
+                     }));
   }
   return *welcome_;
 }

@@ -25,9 +25,9 @@ RxApplication::RxApplication(int& argc, char** argv, Services& services)
 RxApplication::~RxApplication() = default;
 
 bool RxApplication::notify(QObject* receiver, QEvent* event) {
-  // Every exception, not only the numbered ones: Qt cannot pass one on
-  // through its event loop, and one left to escape would abort the program
-  // without a word.
+  // The last resort: the game's handlers report what they throw themselves
+  // (ui/handler.h), but Qt's own code may throw too (a failed allocation),
+  // and one left to escape would abort the program without a word.
   std::exception_ptr thrown;
   try {
     return QApplication::notify(receiver, event);

@@ -295,7 +295,7 @@ void StatsWindow::ConnectControls() {
   connect(export_, &QPushButton::clicked, this, Guarded(services_, [this] { OnExport(); }));
   connect(clear_, &QPushButton::clicked, this, Guarded(services_, [this] { OnClear(); }));
   connect(close_, &QPushButton::clicked, this, &QDialog::close);
-  keyMap_->OnCurrentKeyChanged([this] { ShowKeyDetail(); });
+  keyMap_->OnCurrentKeyChanged(Guarded(services_, [this] { ShowKeyDetail(); }));
 }
 
 StatsWindow::~StatsWindow() = default;
@@ -591,11 +591,10 @@ void StatsWindow::OnExport() {
                          MsgIcon::Warning);
     return;
   }
-  QString error;
-  if (!WriteCsvFile(path, *csv, error)) {
-    services_.MessageBox(
-        QStringLiteral(u"CSVを書き出せませんでした。\r\n%1\r\n%2").arg(path, error), MsgButtons::Ok,
-        MsgIcon::Warning);
+  if (const std::optional<RuntimeError> failed = WriteCsvFile(path, *csv)) {
+    services_.MessageBox(QStringLiteral(u"CSVを書き出せませんでした。\r\n%1\r\n%2")
+                             .arg(path, RuntimeErrorBoxText(*failed)),
+                         MsgButtons::Ok, MsgIcon::Warning);
     return;
   }
   exportNote_->setText(QStringLiteral(u"書き出しました: %1").arg(QDir::toNativeSeparators(path)));

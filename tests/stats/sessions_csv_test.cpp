@@ -104,12 +104,12 @@ TEST(SessionsCsv, OfAFileWithoutSessionsIsNone) {
 
 TEST(WriteCsvFile, WritesTheBytesOrSaysWhyNot) {
   testing::TempFolder folder;
-  QString error;
   const QByteArray bytes("a,b\r\n");
-  ASSERT_TRUE(WriteCsvFile(folder.File("s.csv"), bytes, error)) << error.toStdString();
+  EXPECT_FALSE(WriteCsvFile(folder.File("s.csv"), bytes).has_value());
   EXPECT_EQ(folder.Read("s.csv"), "a,b\r\n");
-  EXPECT_FALSE(WriteCsvFile(folder.File("missing/s.csv"), bytes, error));
-  EXPECT_FALSE(error.isEmpty());
+  const std::optional<RuntimeError> failed = WriteCsvFile(folder.File("missing/s.csv"), bytes);
+  ASSERT_TRUE(failed.has_value());
+  EXPECT_EQ(failed->Number(), ErrorNumber::kPathNotFound);
   EXPECT_FALSE(QDir(folder.File("missing")).exists());
 }
 
