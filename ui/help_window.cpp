@@ -57,6 +57,8 @@ QString HelpHtml(const QString& dataFolder, const QString& playerFolder) {
                          u"<li>どの綴りでも正解にする：shi でも si でも、入力メソッドが受け付ける綴りなら正解。</li>"
                          u"<li>終わったらモード選択に戻る：終わるたびにこの最初の窓に戻ります。</li>"
                          u"<li>読みを表示する・ローマ字を隠す・ミスを表示する：遊ぶ窓に出すもの。</li>"
+                         u"<li>指の色を表示する：キーボード表のキーを、打つ指ごとの色で示します。</li>"
+                         u"<li>表示の大きさ：遊ぶ窓とキーボード表を 150%・200% に大きくします。</li>"
                          u"<li>キー設定：シ を shi と si のどちらで打つかなど 22 の綴りを選びます。"
                          u"ヘボン式・訓令式のボタンで一度に選べます。"
                          u"「次回からカスタムモードで表示しない」にチェックすると、カスタムモードの前に開きません"
@@ -86,7 +88,8 @@ HelpWindow::HelpWindow(const QString& dataFolder, const QString& playerFolder) {
   setWindowTitle(kHelpCaption.toString());
   setWindowIcon(AppIcon());
   setFont(DefaultWindowFont());
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowModality(Qt::ApplicationModal);
   auto* layout = new QVBoxLayout(this);
   text_ = new QTextBrowser(this);
@@ -119,7 +122,9 @@ WelcomeWindow::WelcomeWindow() {
   setWindowTitle(kWelcomeCaption.toString());
   setWindowIcon(AppIcon());
   setFont(DefaultWindowFont());
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  // Of a fixed size: a close box only.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setWindowModality(Qt::ApplicationModal);
   auto* layout = new QVBoxLayout(this);
   auto* text = new QLabel(this);
@@ -127,16 +132,16 @@ WelcomeWindow::WelcomeWindow() {
   text->setTextFormat(Qt::PlainText);
   text->setWordWrap(true);
   text->setText(QStringLiteral(u"Romaflux へようこそ。\n\n"
-                               u"はじめての方は、カスタムモードを選んで、一覧のコースの最初のセット "
-                               u"01-あ行.RXW から練習しましょう。\n\n"
+                               u"はじめての方は、カスタムモードを選んで、一覧にあるコースの最初のセット"
+                               u"「01-あ行.RXW」から練習しましょう。\n\n"
                                u"F1 キーで、いつでもヘルプ（遊び方・設定・ファイルの場所）が開きます。"));
+  text->setFixedWidth(TwipsToPixelsX(kWelcomeWidthTwips));
   layout->addWidget(text);
   CloseButton(*this, *layout)->setFocus();
-  setFixedWidth(TwipsToPixelsX(kWelcomeWidthTwips));
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void WelcomeWindow::OpenOver(QWidget& opener) {
-  adjustSize();
   placement_.Start({this, &opener}, [this, &opener] { CentreFrameOn(*this, OuterRect(opener)); });
   show();
   raise();

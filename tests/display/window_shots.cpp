@@ -21,6 +21,7 @@
 #include "ui/end_dialog.h"
 #include "ui/frame_placement.h"
 #include "ui/game_windows.h"
+#include "ui/help_window.h"
 #include "ui/key_assister.h"
 #include "ui/operation.h"
 #include "ui/option_key.h"
@@ -173,6 +174,10 @@ int Run() {
         ->grabWindow(0, both.x(), both.y(), both.width(), both.height())
         .save(QDir(g_folder).filePath(QStringLiteral("8-play-with-chart.png")));
   }
+  // Paused with Escape: the word line says so, the chart lights no key.
+  windows.Play().Engine().OnEscape();
+  Shoot(windows.Play(), QStringLiteral("8b-play-paused"));
+  windows.Play().Engine().OnEscape();
   ShootModal(QStringLiteral("9-close-question"), [&] {
     services.MessageBox(QStringLiteral(u"中断しますか？"), MsgButtons::YesNo, MsgIcon::None);
   });
@@ -267,5 +272,15 @@ int Run() {
                         MsgButtons::YesNoDefaultNo, MsgIcon::Question);
   });
   windows.Stats().hide();
+
+  // The help (F1) and a first run's welcome, over the mode selection window.
+  windows.ShowHelp(&windows.ModeSelection());
+  rt::WaitUntil([&] { return IsFramed(windows.Help()); });
+  Shoot(windows.Help(), QStringLiteral("24-help"));
+  windows.Help().hide();
+  windows.ShowWelcomeOnFirstRun();
+  rt::WaitUntil([&] { return IsFramed(windows.Welcome()); });
+  Shoot(windows.Welcome(), QStringLiteral("25-welcome"));
+  windows.Welcome().hide();
   return 0;
 }
