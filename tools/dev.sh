@@ -13,12 +13,18 @@ case "$mode" in
   *) echo "usage: tools/dev.sh play|test" >&2; exit 2 ;;
 esac
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libbenchmark-dev
-          fonts-ipafont-gothic clang libclang-rt-14-dev strace
-          dpkg-dev file desktop-file-utils appstream lintian man-db xvfb x11-utils openbox
-          libx11-dev libxtst-dev ibus ibus-anthy libglib2.0-bin dbus-daemon dbus-bin
-          libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev python3-xlib xdotool
-          weston qt6-wayland)
+# What building and playing need, and what the tests add (compilers for the
+# fuzz targets and sanitizers, the package checks, X servers and input methods
+# for the real-display tests, weston and Qt's Wayland platform for the Wayland
+# tests, GoogleTest and Google Benchmark).
+play_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev
+               libqt6sql6-sqlite fonts-ipafont-gothic qt6-translations-l10n)
+test_packages=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev strace
+               dpkg-dev file desktop-file-utils appstream lintian man-db xvfb x11-utils openbox
+               libx11-dev libxtst-dev ibus ibus-anthy libglib2.0-bin dbus-daemon dbus-bin
+               python3-xlib xdotool weston qt6-wayland)
+packages=("${play_packages[@]}")
+[ "$mode" = test ] && packages+=("${test_packages[@]}")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -33,13 +39,15 @@ fi
 
 jobs=$(nproc)
 build=build
-cmake -S . -B "$build" -G Ninja -DROMAFLUX_WERROR=ON >/dev/null
 
 if [ "$mode" = play ]; then
-  # The game and its program folder only; the tests are built by "test".
+  # The game and its program folder only, without the tests and their
+  # packages; "test" configures the same folder with them again.
+  cmake -S . -B "$build" -G Ninja -DROMAFLUX_WERROR=ON -DBUILD_TESTING=OFF >/dev/null
   cmake --build "$build" -j "$jobs" --target romaflux
   exec "$build/bin/romaflux"
 fi
+cmake -S . -B "$build" -G Ninja -DROMAFLUX_WERROR=ON -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 
 # Window tests run offscreen, except the real-display ones, each of which
