@@ -140,6 +140,40 @@ TEST_F(WaylandGame, TheChartIsDrawnInsideThePlayWindowBelowItsControlsAndLightsT
   play.Engine().Stop();
 }
 
+// 表示の大きさ and the finger colours reach the chart drawn inside the play
+// window: at each scale it is the chart's scaled size under the scaled
+// controls, its keys in their fingers' colours, the next one lit.
+TEST_F(WaylandGame, TheDockedChartTakesThePlayWindowsScaleAndShowsTheFingerColours) {
+  game.Set.Questions = {{QStringLiteral(u"赤"), QStringLiteral("aka"), kFalse}};
+  game.Settings.KeyAssistOn = true;
+  game.Settings.FingerColours = true;
+  Operation& play = windows.Play();
+  KeyAssister& chart = windows.Chart();
+  for (const int percent : {150, 200, 100}) {
+    SCOPED_TRACE(percent);
+    game.Settings.DisplayScale = percent;
+    windows.StartPlay();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(play.windowHandle()));
+    ASSERT_TRUE(chart.Docked());
+    const QRect controls = Find<QWidget>(play, QStringLiteral("PlayBody"))->geometry();
+    EXPECT_EQ(controls.size(), TwipsRect(0, 0, 3750, 2100, percent).size());
+    EXPECT_EQ(chart.size(), TwipsRect(0, 0, 6480, 2610, percent).size());
+    EXPECT_EQ(chart.geometry().top(), controls.bottom() + 1);
+    EXPECT_EQ(play.height(), controls.height() + chart.height());
+    const QRect a = KeyTwips(kA);
+    EXPECT_EQ(Find<QWidget>(chart, QStringLiteral("KeyButton%1").arg(kA))->geometry(),
+              TwipsRect(a.x(), a.y(), a.width(), a.height(), percent));
+
+    ASSERT_TRUE(WaitUntil([&] { return Playing(); }));
+    EXPECT_TRUE(WaitUntil([&] { return DrawnKey(kA) == ColorFromBgr(kKeyLightRed); }))
+        << "a is next";
+    EXPECT_EQ(DrawnKey(kK), ColorFromBgr(kFingerColours[static_cast<int>(FingerOf(kK))]));
+    EXPECT_EQ(chart.FingerText(), QStringLiteral(u"左手小指"));
+    play.Engine().Stop();
+    play.hide();
+  }
+}
+
 // Each secondary window, opened the way the game opens it, and the window
 // the compositor is told it belongs to. The modal ones are checked inside
 // their own event loop.
