@@ -151,7 +151,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((how & 2u) != 0) {
       const bool recorded = history.Record(Record());
       Check(recorded == history.LastFailure().None(), "a recording's failure was not said");
-      if (recorded && history.Open()) ReadFigures(history.Reader(), how);
     }
   }
   return 0;

@@ -46,10 +46,9 @@ extra_args() {
 # input. With these counts, every target passes 10 M runs in 20 minutes when
 # all run side by side on 15 cores, but the history's: it opens SQLite
 # through Qt and asks some twenty queries for every input, malloc-bound under
-# the sanitizers: about 350 runs a second for one process alone, and 100,460
-# runs in 60 s by its 8 processes on a machine loaded with 22 others (about
-# 1,700 a second), so its 10 M runs take one to two hours
-# (tools/fuzz.sh 5400 history).
+# the sanitizers: 443 runs a second for one process, and 100,460 runs in 60 s
+# by its 8 processes, on 15 cores loaded with some 21 other processes. Its
+# 10 M runs take it one to two hours alone (tools/fuzz.sh 5400 history).
 processes() {
   case $1 in
     history) echo 8 ;;
