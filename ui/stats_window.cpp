@@ -84,7 +84,9 @@ void FillKanaList(QTreeWidget* list, const std::vector<KanaFigure>& kana) {
     auto* item = new QTreeWidgetItem(list);
     item->setText(0, figure.Kana);
     item->setText(1, Percent(figure.MissRate));
-    item->setText(2, QStringLiteral("%1 ms").arg(std::llround(figure.MeanMs)));
+    // A kana only ever typed first in a word, or after a rest, has no time.
+    item->setText(2, figure.HasTime() ? QStringLiteral("%1 ms").arg(std::llround(figure.MeanMs))
+                                      : QStringLiteral(u"—"));
     item->setText(3, QString::number(figure.Typed));
     for (int column = 1; column < 4; ++column) item->setTextAlignment(column, Qt::AlignRight);
   }

@@ -446,6 +446,21 @@ TEST_F(StatsWindowTest, ThePlotByDayIsOnePointADayAndIsRemembered) {
   EXPECT_EQ(data.Read(QStringLiteral("Romaflux.ini")), "AnySpelling=0\r\n");
 }
 
+// ふ typed only as the first kana of its words has no time: no "0 ms".
+TEST_F(StatsWindowTest, AKanaWithoutATimeShowsNone) {
+  testing::SessionRow row;
+  row.Typed = 100;
+  row.Correct = 70;
+  const auto id = file.AddSession(row);
+  file.AddKana(id, "ふ", 89, 29, 0);
+  file.AddKana(id, "ね", 88, 0, 40353);
+  OpenAndReadRows();
+  EXPECT_EQ(Column("WeakestKana", 0), QStringList({"ふ"}));
+  EXPECT_EQ(Column("WeakestKana", 2), QStringList({"—"}));
+  EXPECT_EQ(Column("SlowestKana", 0), QStringList({"ね"}));
+  EXPECT_EQ(Column("SlowestKana", 2), QStringList({"459 ms"}));
+}
+
 TEST_F(StatsWindowTest, TheDrillTargetsLineNamesTheTargetsOrWhyThereAreNone) {
   AddSessions();
   DrillUpdate drill;
