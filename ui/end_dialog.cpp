@@ -149,6 +149,7 @@ void EndDialog::Open() {
     lankC3_->setText(ComboText(game_.Counters.MaxCombo));
   }
   hereBar_->setVisible(placed);
+  table_->MarkRow(placed ? rankPlace_ - 1 : -1, ColorFromBgr(kYellow));
   for (QWidget* part : fourthRow_) part->setVisible(!placed);
 
   table_->ShowEntries(game_.Ranking);

@@ -31,7 +31,7 @@ const QColor kHomeBar(0x30, 0x30, 0x30);
 // a style sheet per colour cost more than all the rest of a key's work, as
 // setting one polishes the button anew. Drawn alike in every style: the face
 // colour, a grey border (dotted black with the focus), a home key's bar, the
-// caption in black.
+// caption in black (white on a face too dark for black).
 class KeyFaceButton final : public QPushButton {
  public:
   using QPushButton::QPushButton;
@@ -54,7 +54,9 @@ class KeyFaceButton final : public QPushButton {
     if (homeMark_) {
       painter.fillRect(QRect(0, height() - kHomeBarPixels, width(), kHomeBarPixels), kHomeBar);
     }
-    painter.setPen(Qt::black);
+    // Black letters, as on the white keys, unless the face is too dark for
+    // them (the flash of a wrong key).
+    painter.setPen(ContrastRatio(Qt::black, face_) >= kReadableContrast ? Qt::black : Qt::white);
     // "&&" shows one "&", as on any button.
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
   }

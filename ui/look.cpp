@@ -213,4 +213,42 @@ QColor ColorFromBgr(std::uint32_t bgr) {
                 static_cast<int>((bgr >> 16) & 0xFF));
 }
 
+namespace {
+
+double Luminance(const QColor& colour) {
+  const auto linear = [](double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+  };
+  const QColor rgb = colour.toRgb();
+  return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) +
+         0.0722 * linear(rgb.blueF());
+}
+
+}  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ReadableShade(const QColor& colour, const QColor& background) {
+  if (ContrastRatio(colour, background) >= kReadableContrast) return colour;
+  // A shade is chosen with room to spare: the thin strokes of small text are
+  // drawn in smoothed pixels paler than their colour, and these must keep
+  // the contrast too.
+  constexpr double kTarget = 5.5;
+  const QColor hsl = colour.toHsl();
+  // Black or white always reaches 4.5 : 1, so one of the two ways does.
+  for (int step = 1; step <= 255; ++step) {
+    for (const int lightness : {hsl.lightness() - step, hsl.lightness() + step}) {
+      if (lightness < 0 || lightness > 255) continue;
+      const QColor shade =
+          QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), lightness, hsl.alpha()).toRgb();
+      if (ContrastRatio(shade, background) >= kTarget) return shade;
+    }
+  }
+  return Luminance(background) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 }  // namespace romaflux

@@ -57,4 +57,16 @@ QFont FittingFont(const QFont& font, const QString& text, int width);
 // A colour given as 0x00BBGGRR (blue in the high byte).
 QColor ColorFromBgr(std::uint32_t bgr);
 
+// The contrast of two colours as the web's accessibility guidelines reckon
+// it, from 1 (alike) to 21 (black on white).
+double ContrastRatio(const QColor& a, const QColor& b);
+// The text of every window keeps at least this contrast to its background.
+inline constexpr double kReadableContrast = 4.5;
+// A system colour for text on background: the colour itself when it keeps
+// kReadableContrast, else its nearest shade that keeps it with room to spare
+// (5.5 : 1; the same hue and saturation, lighter or darker, whichever lies
+// nearer). A dark palette can
+// give its highlight colour nearly the window's lightness.
+QColor ReadableShade(const QColor& colour, const QColor& background);
+
 }  // namespace romaflux

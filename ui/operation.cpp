@@ -171,7 +171,10 @@ void Operation::BuildQuestionLines() {
   GiveSingleBorder(assignmentKey_);
   assignmentKey_->setAutoFillBackground(true);
   QPalette highlight = assignmentKey_->palette();
-  highlight.setColor(QPalette::Window, highlight.color(QPalette::Highlight));
+  // The selection colour, or its nearest shade under which the highlighted
+  // text stays readable.
+  highlight.setColor(QPalette::Window, ReadableShade(highlight.color(QPalette::Highlight),
+                                                     highlight.color(QPalette::HighlightedText)));
   highlight.setColor(QPalette::WindowText, highlight.color(QPalette::HighlightedText));
   assignmentKey_->setPalette(highlight);
 }

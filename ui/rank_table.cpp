@@ -10,9 +10,6 @@ namespace romaflux {
 
 namespace {
 
-// The system's active-border colour of the classic desktop.
-constexpr std::uint32_t kActiveBorder = 0xB4B4B4;
-
 constexpr std::array<const char16_t*, 3> kRowHeads = {u"1st:", u"2nd:", u"3rd:"};
 
 }  // namespace
@@ -25,8 +22,11 @@ RankTable::RankTable(QWidget* parent, int left, int top, int width, int height, 
   setAutoFillBackground(true);
   const QPalette plain = QApplication::palette();
   QPalette colours = palette();
-  colours.setColor(QPalette::Window, ColorFromBgr(kActiveBorder));
-  colours.setColor(QPalette::WindowText, plain.color(QPalette::Highlight));
+  // The active border's system colour: the palette's frame shade, the
+  // classic grey in a light palette and dark in a dark one.
+  colours.setColor(QPalette::Window, plain.color(QPalette::Mid));
+  colours.setColor(QPalette::WindowText,
+                   ReadableShade(plain.color(QPalette::Highlight), plain.color(QPalette::Mid)));
   setPalette(colours);
 
   auto* shape = new ShapeBox(this, plain.color(QPalette::Base), plain.color(QPalette::WindowText));
@@ -50,8 +50,8 @@ RankTable::RankTable(QWidget* parent, int left, int top, int width, int height, 
   TableLabel(this, QStringLiteral("Label4"), QStringLiteral("Max-C"), 4080 + shift, 240, 855, 255);
   for (size_t i = 0; i < kRowHeads.size(); ++i) {
     const int y = 480 + 240 * static_cast<int>(i);
-    RowHead(this, QStringLiteral("Label2(%1)").arg(i), QString::fromUtf16(kRowHeads[i]),
-            240 + shift, y);
+    heads_[i] = RowHead(this, QStringLiteral("Label2(%1)").arg(i),
+                        QString::fromUtf16(kRowHeads[i]), 240 + shift, y);
     lankN_[i] = TableLabel(this, QStringLiteral("LankN(%1)").arg(i), QStringLiteral("Label4"),
                            720 + shift, y, 1695, 255);
     lankS_[i] = TableLabel(this, QStringLiteral("LankS(%1)").arg(i), QStringLiteral("Label4"),
@@ -72,8 +72,26 @@ void RankTable::ShowEntries(const std::array<RankEntry, 3>& ranking) {
   }
 }
 
+void RankTable::MarkRow(int row, const QColor& bar) {
+  const QPalette plain = QApplication::palette();
+  const QColor base = plain.color(QPalette::Base);
+  for (std::size_t i = 0; i < heads_.size(); ++i) {
+    const QColor behind = static_cast<int>(i) == row ? bar : base;
+    SetTextColour(heads_[i], ReadableShade(plain.color(QPalette::Highlight), behind));
+    for (QLabel* cell : {lankN_[i], lankS_[i], lankC_[i]}) {
+      SetTextColour(cell, ReadableShade(plain.color(QPalette::WindowText), behind));
+    }
+  }
+}
+
 void RankTable::StackUnderColumns(QWidget* child) {
   child->stackUnder(firstColumnRule_);
+}
+
+void SetTextColour(QLabel* label, const QColor& colour) {
+  QPalette colours = label->palette();
+  colours.setColor(QPalette::WindowText, colour);
+  label->setPalette(colours);
 }
 
 QLabel* TableLabel(QWidget* parent, const QString& name, const QString& text, int left, int top,
@@ -82,18 +100,17 @@ QLabel* TableLabel(QWidget* parent, const QString& name, const QString& text, in
   label->setObjectName(name);
   label->setTextFormat(Qt::PlainText);
   // The frame's caption colour is not the cells' colour.
-  QPalette colours = label->palette();
-  colours.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
-  label->setPalette(colours);
+  SetTextColour(label, QApplication::palette().color(QPalette::WindowText));
   PlaceTwips(label, left, top, width, height);
   return label;
 }
 
 QLabel* RowHead(QWidget* parent, const QString& name, const QString& text, int left, int top) {
   QLabel* head = TableLabel(parent, name, text, left, top, 375, 255);
-  QPalette colours = head->palette();
-  colours.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::Highlight));
-  head->setPalette(colours);
+  // The rows' box has the window background of the system (Base).
+  const QPalette plain = QApplication::palette();
+  SetTextColour(head,
+                ReadableShade(plain.color(QPalette::Highlight), plain.color(QPalette::Base)));
   head->setFont(MsGothic(9));
   return head;
 }

@@ -35,14 +35,14 @@ class CaptionFrame : public QWidget {
  public:
   CaptionFrame(const QString& caption, QWidget* parent);
   QString Caption() const { return caption_; }
+  // Where the caption is drawn, with its background cut out of the line, in
+  // the frame's coordinates.
+  QRect CaptionBox() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  // Where the caption is drawn, with its background cut out of the line, in
-  // the frame's coordinates.
-  QRect CaptionBox() const;
 
   QString caption_;
 };

@@ -9,6 +9,7 @@
 #include "core/game_state.h"
 #include "tests/support/scripted_services.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/look.h"
 
 namespace romaflux {
 namespace {
@@ -54,8 +55,14 @@ TEST_F(OptionSetWindow, OnlyTheFrameCaptionAndTheRowHeadsTakeTheHighlightColour)
         ->palette()
         .color(QPalette::WindowText);
   };
-  EXPECT_EQ(colour("Frame1"), highlight);
-  EXPECT_EQ(colour("Label2(0)"), highlight);
+  // The highlight colour, or its nearest readable shade on the frame and on
+  // the rows' box: the same hue.
+  const QPalette plain = QApplication::palette();
+  EXPECT_EQ(colour("Frame1"), ReadableShade(highlight, plain.color(QPalette::Mid)));
+  EXPECT_EQ(colour("Label2(0)"), ReadableShade(highlight, plain.color(QPalette::Base)));
+  for (const char* head : {"Frame1", "Label2(0)"}) {
+    EXPECT_NEAR(colour(head).hslHue(), highlight.hslHue(), 1) << head;
+  }
   for (const char* cell : {"Label3", "LankN(0)", "LankS(1)", "LankC(2)", "Label5"}) {
     EXPECT_EQ(colour(cell), ink) << cell;
   }
