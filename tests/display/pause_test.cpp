@@ -143,7 +143,9 @@ TEST_F(DailyLoop, AOneMinuteCustomGameChosenByKeyboardLastsAMinute) {
               ticksAtStart = game.Counters.TicksLeft;
               x.Type(game.CurrentQuestion.Keys.left(1).toLatin1().constData());
             })
-      .Then([&] { return game.Counters.CorrectKeys == 1; },
+      // The clock is moved on only once the session's first tick has anchored
+      // it: a jump before that is taken as the session's start.
+      .Then([&] { return game.Counters.CorrectKeys == 1 && Engine().Vars().Clock.Anchored; },
             [&] { services.ClockAhead(59000); })  // all but the last second
       .Then(
           [&] {
