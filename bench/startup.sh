@@ -16,6 +16,9 @@ cmake --build "$build" --target romaflux romaflux_bare_window romaflux_map_timer
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/romaflux-startup.XXXXXX")
 cp "$build/bin/romaflux" "$build/bin/Words" "$build"/bin/*.RXW "$work/"
+# A player's folder, as on every run but the very first: the first run's
+# welcome, built then only, would open on every run of a folder without one.
+printf 'AnySpelling=0\r\n' >"$work/Romaflux.ini"
 timer="$build/bench/romaflux_map_timer"
 bare="$build/bench/romaflux_bare_window"
 game="$work/romaflux"
