@@ -155,5 +155,64 @@ TEST_F(PlayPause, TheStatusBarCutsALongTextAndShowsItWholeAsItsTooltip) {
   }
 }
 
+// The pause is the same whatever the play window shows: the word line says
+// so, the chart lights no next key, keys are ignored, and Escape brings the
+// question back as it was.
+TEST_F(PlayPause, EveryOptionOfThePlayWindowPausesAlike) {
+  struct Row {
+    const char* name;
+    void (*set)(GameSettings&);
+    bool fingers;
+  };
+  const Row rows[] = {
+      {"plain", [](GameSettings&) {}, false},
+      {"reading line", [](GameSettings& s) { s.ShowReading = true; }, false},
+      {"romaji hidden", [](GameSettings& s) { s.HideRomaji = true; }, false},
+      {"mistakes shown", [](GameSettings& s) { s.ShowMistakes = true; }, false},
+      {"any spelling", [](GameSettings& s) { s.AnySpelling = true; }, false},
+      {"finger colours", [](GameSettings& s) { s.FingerColours = true; }, true},
+      {"twice the size", [](GameSettings& s) { s.DisplayScale = 200; }, false},
+  };
+  const auto nextKeyLit = [this] {
+    for (int i = 0; i < kKeyButtonCount; ++i) {
+      const std::uint32_t colour = chart.ButtonColor(i);
+      if (colour == kKeyLightRed || colour == kKeyLightBlue || colour == kKeyMistake) return true;
+    }
+    return false;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    game.Settings = GameSettings{};
+    row.set(game.Settings);
+    game.Counters = SessionCounters{};
+    chart.ShowFingerColours(row.fingers);
+    OpenAndCountDown();
+    TimerEventAfter(0);
+    QTest::keyClick(Dummy(), 'a');
+    QTest::keyClick(Dummy(), 'q');  // a wrong key, shown with the mistakes
+    const QString word = Label("AssignmentWord")->text();
+    const bool hidden = game.Settings.HideRomaji;
+    EXPECT_EQ(nextKeyLit(), !hidden);
+
+    QTest::keyClick(Dummy(), Qt::Key_Escape);
+    EXPECT_EQ(Label("AssignmentWord")->text(), kPausedText.toString());
+    EXPECT_FALSE(nextKeyLit());
+    const SessionCounters paused = game.Counters;
+    for (int i = 0; i < 40; ++i) TimerEventAfter(50);
+    QTest::keyClick(Dummy(), 'k');
+    EXPECT_EQ(game.Counters.TypedKeys, paused.TypedKeys);
+    EXPECT_EQ(game.Counters.TicksLeft, paused.TicksLeft);
+
+    QTest::keyClick(Dummy(), Qt::Key_Escape);
+    EXPECT_EQ(Label("AssignmentWord")->text(), word);
+    EXPECT_EQ(nextKeyLit(), !hidden);
+    QTest::keyClick(Dummy(), 'k');
+    EXPECT_EQ(game.Counters.CorrectKeys, 2);
+    play.Engine().Stop();
+    play.hide();
+    chart.hide();
+  }
+}
+
 }  // namespace
 }  // namespace romaflux
