@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QVariant>
 #include <QWidget>
 
@@ -206,6 +209,13 @@ QFont FittingFont(const QFont& font, const QString& text, int width) {
     if (fits(smaller)) return smaller;
   }
   return smaller;
+}
+
+void FitCheckBoxCaption(QCheckBox& box) {
+  QStyleOptionButton option;
+  option.initFrom(&box);
+  const QRect text = box.style()->subElementRect(QStyle::SE_CheckBoxContents, &option, &box);
+  box.setFont(FittingFont(box.font(), box.text(), text.width()));
 }
 
 QColor ColorFromBgr(std::uint32_t bgr) {

@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QString>
 
+class QCheckBox;
+
 class QWidget;
 
 namespace romaflux {
@@ -53,6 +55,8 @@ QFont DefaultWindowFont();
 // largest smaller size (in quarter points) that fits. The substitute Japanese
 // fonts run wider than the ones the windows were laid out for.
 QFont FittingFont(const QFont& font, const QString& text, int width);
+// A check box's caption drawn in the font that fits the room beside its box.
+void FitCheckBoxCaption(QCheckBox& box);
 
 // A colour given as 0x00BBGGRR (blue in the high byte).
 QColor ColorFromBgr(std::uint32_t bgr);

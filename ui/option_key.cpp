@@ -8,8 +8,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include "ui/shapes.h"
 
 #include "core/services.h"
@@ -115,14 +113,7 @@ OptionKey::OptionKey(GameState& game, Services& services)
   skipBeforeCustom_ = new QCheckBox(QStringLiteral(u"次回からカスタムモードで表示しない"), this);
   skipBeforeCustom_->setObjectName(QStringLiteral("SkipBeforeCustom"));
   PlaceTwips(skipBeforeCustom_, 2475, 4110, 2565, 285);
-  {
-    QStyleOptionButton option;
-    option.initFrom(skipBeforeCustom_);
-    const QRect text = skipBeforeCustom_->style()->subElementRect(QStyle::SE_CheckBoxContents,
-                                                                   &option, skipBeforeCustom_);
-    skipBeforeCustom_->setFont(
-        FittingFont(skipBeforeCustom_->font(), skipBeforeCustom_->text(), text.width()));
-  }
+  FitCheckBoxCaption(*skipBeforeCustom_);
   connect(skipBeforeCustom_, &QCheckBox::clicked, this, Guarded(services_, [this](bool ticked) {
             game_.Settings.SkipKeySettings = ticked;
             SaveSettingsForRun(game_, services_);

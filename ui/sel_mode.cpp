@@ -10,8 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTimer>
 #include "ui/shapes.h"
 
@@ -100,16 +98,9 @@ void SelMode::BuildOptionFrame() {
   returnToSelMode_ = new QCheckBox(QStringLiteral(u"終わったらモード選択に戻る"), frame);
   returnToSelMode_->setObjectName(QStringLiteral("ReturnToSelMode"));
   PlaceTwips(returnToSelMode_, 240, 960, 2295, 255);
-  {
-    // Its caption is the longest of the frame: in the substitute Japanese
-    // fonts it needs a little more room than the box has.
-    QStyleOptionButton option;
-    option.initFrom(returnToSelMode_);
-    const QRect text = returnToSelMode_->style()->subElementRect(QStyle::SE_CheckBoxContents,
-                                                                  &option, returnToSelMode_);
-    returnToSelMode_->setFont(
-        FittingFont(returnToSelMode_->font(), returnToSelMode_->text(), text.width()));
-  }
+  // Its caption is the longest of the frame: in the substitute Japanese
+  // fonts it needs a little more room than the box has.
+  FitCheckBoxCaption(*returnToSelMode_);
   // The play window's options, each remembered as soon as it is clicked.
   const auto playOption = [&](const char16_t* caption, const char* name, int top,
                               bool GameSettings::*field) {
