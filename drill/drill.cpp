@@ -155,103 +155,142 @@ double WordsKana::Share(const QString& kana) const {
 
 namespace {
 
-// The words of a drill for targets, by index into words.
-std::vector<std::size_t> ChooseWords(const std::vector<DrillWord>& words, const WordsKana& inWords,
-                                     const QStringList& targets, std::mt19937& random) {
-  const std::size_t count = words.size();
-  std::vector<std::uint32_t> lot(count);
-  for (std::uint32_t& l : lot) l = static_cast<std::uint32_t>(random());
-
-  const std::size_t targetCount = static_cast<std::size_t>(targets.size());
-  // How often each target stands in each word.
-  std::vector<std::vector<qsizetype>> held(targetCount, std::vector<qsizetype>(count, 0));
-  std::vector<qsizetype> targetUnits(count, 0);
-  for (std::size_t t = 0; t < targetCount; ++t) {
-    for (std::size_t i = 0; i < count; ++i) {
-      held[t][i] = words[i].Kana.count(targets[static_cast<qsizetype>(t)]);
-      targetUnits[i] += held[t][i];
+// Picks the words of a drill for targets, by index into words.
+class WordPicker {
+ public:
+  WordPicker(const std::vector<DrillWord>& words, const WordsKana& inWords,
+             const QStringList& targets, std::mt19937& random)
+      : words_(words),
+        inWords_(inWords),
+        targets_(targets),
+        count_(words.size()),
+        targetCount_(static_cast<std::size_t>(targets.size())),
+        lot_(count_),
+        held_(targetCount_, std::vector<qsizetype>(count_, 0)),
+        targetUnits_(count_, 0),
+        holding_(targetCount_),
+        taken_(count_, false),
+        next_(targetCount_, 0),
+        unitsOf_(targetCount_, 0) {
+    for (std::uint32_t& l : lot_) l = static_cast<std::uint32_t>(random());
+    for (std::size_t t = 0; t < targetCount_; ++t) {
+      for (std::size_t i = 0; i < count_; ++i) {
+        held_[t][i] = words[i].Kana.count(targets[static_cast<qsizetype>(t)]);
+        targetUnits_[i] += held_[t][i];
+      }
     }
-  }
-  // For each target its words, the highest share of that target first
-  // (compared exactly, by cross products), then of all targets, then by lot.
-  std::vector<std::vector<std::size_t>> holding(targetCount);
-  for (std::size_t t = 0; t < targetCount; ++t) {
-    for (std::size_t i = 0; i < count; ++i) {
-      if (held[t][i] > 0) holding[t].push_back(i);
-    }
-    const auto denser = [&](std::size_t a, std::size_t b) {
-      const qsizetype own = held[t][a] * words[b].Kana.size() - held[t][b] * words[a].Kana.size();
-      if (own != 0) return own > 0;
-      const qsizetype all =
-          targetUnits[a] * words[b].Kana.size() - targetUnits[b] * words[a].Kana.size();
-      if (all != 0) return all > 0;
-      return lot[a] < lot[b];
-    };
-    std::sort(holding[t].begin(), holding[t].end(), denser);
+    for (std::size_t t = 0; t < targetCount_; ++t) SortHolding(t);
   }
 
-  std::vector<bool> taken(count, false);
-  std::vector<std::size_t> chosen;
-  std::vector<std::size_t> next(targetCount, 0);
-  std::vector<qsizetype> unitsOf(targetCount, 0);
-  qsizetype units = 0;
-  const auto take = [&](std::size_t i) {
-    taken[i] = true;
-    chosen.push_back(i);
-    units += words[i].Kana.size();
-    for (std::size_t t = 0; t < targetCount; ++t) unitsOf[t] += held[t][i];
-  };
-  const auto takeNextOf = [&](std::size_t t) {
-    while (next[t] < holding[t].size() && taken[holding[t][next[t]]]) ++next[t];
-    if (next[t] == holding[t].size()) return false;
-    take(holding[t][next[t]++]);
-    return true;
-  };
   // Each target's best word first, weakest first; then always a word of the
   // target furthest below its goal, its share in the drill over its share in
   // Words, so that a kana common in Words gets the words it needs.
-  const auto takeTargetWords = [&](std::size_t want) {
-    for (std::size_t t = 0; t < targetCount && chosen.size() < want; ++t) {
-      if (unitsOf[t] == 0) takeNextOf(t);
+  void TakeTargetWords(std::size_t want) {
+    for (std::size_t t = 0; t < targetCount_ && chosen_.size() < want; ++t) {
+      if (unitsOf_[t] == 0) TakeNextOf(t);
     }
-    std::vector<bool> spent(targetCount, false);
-    while (chosen.size() < want) {
-      std::size_t lowest = targetCount;
-      double lowestRatio = 0;
-      for (std::size_t t = 0; t < targetCount; ++t) {
-        if (spent[t]) continue;
-        const double share = inWords.Share(targets[static_cast<qsizetype>(t)]);
-        const double ratio = share > 0 && units > 0 ? static_cast<double>(unitsOf[t]) /
-                                                          static_cast<double>(units) / share
-                                                    : std::numeric_limits<double>::max();
-        if (lowest == targetCount || ratio < lowestRatio) {
-          lowest = t;
-          lowestRatio = ratio;
-        }
-      }
-      if (lowest == targetCount) break;
-      if (!takeNextOf(lowest)) spent[lowest] = true;
+    std::vector<bool> spent(targetCount_, false);
+    while (chosen_.size() < want) {
+      const std::size_t lowest = FurthestBelow(spent);
+      if (lowest == targetCount_) break;
+      if (!TakeNextOf(lowest)) spent[lowest] = true;
     }
-  };
-  takeTargetWords(kDrillQuestions - kDrillOrdinaryWords);
+  }
 
-  std::vector<std::size_t> ordinary;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (targetUnits[i] == 0) ordinary.push_back(i);
+  // Words without a target, the short ones first, up to a whole drill.
+  void TakeOrdinaryWords() {
+    std::vector<std::size_t> ordinary;
+    for (std::size_t i = 0; i < count_; ++i) {
+      if (targetUnits_[i] == 0) ordinary.push_back(i);
+    }
+    std::sort(ordinary.begin(), ordinary.end(), [&](std::size_t a, std::size_t b) {
+      const bool longA = words_[a].Kana.size() > kShortWordUnits;
+      const bool longB = words_[b].Kana.size() > kShortWordUnits;
+      if (longA != longB) return longB;
+      return lot_[a] < lot_[b];
+    });
+    for (std::size_t i : ordinary) {
+      if (chosen_.size() >= static_cast<std::size_t>(kDrillQuestions)) break;
+      Take(i);
+    }
   }
-  std::sort(ordinary.begin(), ordinary.end(), [&](std::size_t a, std::size_t b) {
-    const bool longA = words[a].Kana.size() > kShortWordUnits;
-    const bool longB = words[b].Kana.size() > kShortWordUnits;
-    if (longA != longB) return longB;
-    return lot[a] < lot[b];
-  });
-  for (std::size_t i : ordinary) {
-    if (chosen.size() >= static_cast<std::size_t>(kDrillQuestions)) break;
-    take(i);
+
+  const std::vector<std::size_t>& Chosen() const { return chosen_; }
+
+ private:
+  // The target's words, the highest share of that target first (compared
+  // exactly, by cross products), then of all targets, then by lot.
+  void SortHolding(std::size_t t) {
+    for (std::size_t i = 0; i < count_; ++i) {
+      if (held_[t][i] > 0) holding_[t].push_back(i);
+    }
+    const auto denser = [&](std::size_t a, std::size_t b) {
+      const qsizetype sizeA = words_[a].Kana.size();
+      const qsizetype sizeB = words_[b].Kana.size();
+      const qsizetype own = held_[t][a] * sizeB - held_[t][b] * sizeA;
+      if (own != 0) return own > 0;
+      const qsizetype all = targetUnits_[a] * sizeB - targetUnits_[b] * sizeA;
+      if (all != 0) return all > 0;
+      return lot_[a] < lot_[b];
+    };
+    std::sort(holding_[t].begin(), holding_[t].end(), denser);
   }
+
+  std::size_t FurthestBelow(const std::vector<bool>& spent) const {
+    std::size_t lowest = targetCount_;
+    double lowestRatio = 0;
+    for (std::size_t t = 0; t < targetCount_; ++t) {
+      if (spent[t]) continue;
+      const double share = inWords_.Share(targets_[static_cast<qsizetype>(t)]);
+      const double ratio = share > 0 && units_ > 0 ? static_cast<double>(unitsOf_[t]) /
+                                                         static_cast<double>(units_) / share
+                                                   : std::numeric_limits<double>::max();
+      if (lowest == targetCount_ || ratio < lowestRatio) {
+        lowest = t;
+        lowestRatio = ratio;
+      }
+    }
+    return lowest;
+  }
+
+  void Take(std::size_t i) {
+    taken_[i] = true;
+    chosen_.push_back(i);
+    units_ += words_[i].Kana.size();
+    for (std::size_t t = 0; t < targetCount_; ++t) unitsOf_[t] += held_[t][i];
+  }
+
+  bool TakeNextOf(std::size_t t) {
+    while (next_[t] < holding_[t].size() && taken_[holding_[t][next_[t]]]) ++next_[t];
+    if (next_[t] == holding_[t].size()) return false;
+    Take(holding_[t][next_[t]++]);
+    return true;
+  }
+
+  const std::vector<DrillWord>& words_;
+  const WordsKana& inWords_;
+  const QStringList& targets_;
+  std::size_t count_;
+  std::size_t targetCount_;
+  std::vector<std::uint32_t> lot_;
+  std::vector<std::vector<qsizetype>> held_;  // how often each target stands in each word
+  std::vector<qsizetype> targetUnits_;
+  std::vector<std::vector<std::size_t>> holding_;
+  std::vector<bool> taken_;
+  std::vector<std::size_t> chosen_;
+  std::vector<std::size_t> next_;
+  std::vector<qsizetype> unitsOf_;
+  qsizetype units_ = 0;
+};
+
+std::vector<std::size_t> ChooseWords(const std::vector<DrillWord>& words, const WordsKana& inWords,
+                                     const QStringList& targets, std::mt19937& random) {
+  WordPicker picker(words, inWords, targets, random);
+  picker.TakeTargetWords(kDrillQuestions - kDrillOrdinaryWords);
+  picker.TakeOrdinaryWords();
   // Too few ordinary words: more target words instead.
-  takeTargetWords(kDrillQuestions);
-  return chosen;
+  picker.TakeTargetWords(kDrillQuestions);
+  return picker.Chosen();
 }
 
 // Whether every target makes up at least kDrillShareFactor times its share
