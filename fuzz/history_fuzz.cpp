@@ -18,7 +18,6 @@
 #include <string>
 
 #include <fuzzer/FuzzedDataProvider.h>
-#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -121,11 +120,6 @@ void ReadFigures(const romaflux::HistoryReader& reader, std::uint8_t how) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  // Each connection's lookaside buffer is a large allocation, which the
-  // address sanitizer poisons and quarantines on every run; SQLite works
-  // the same without it (Qt's driver uses the same system SQLite).
-  sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 0, 0);
-  sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
   // Qt finds its SQL driver through the application.
   static QCoreApplication app(*argc, *argv);
   return 0;

@@ -14,13 +14,12 @@ case "$mode" in
 esac
 
 # What building and playing need, and what the tests add (compilers for the
-# fuzz targets and sanitizers, SQLite's header for the history's fuzz target,
-# the package checks, X servers and input methods
+# fuzz targets and sanitizers, the package checks, X servers and input methods
 # for the real-display tests, weston and Qt's Wayland platform for the Wayland
 # tests, GoogleTest and Google Benchmark).
 play_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev
                libqt6sql6-sqlite fonts-ipafont-gothic qt6-translations-l10n)
-test_packages=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev libsqlite3-dev strace
+test_packages=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev strace
                dpkg-dev file desktop-file-utils appstream lintian man-db xvfb x11-utils openbox
                libx11-dev libxtst-dev ibus ibus-anthy libglib2.0-bin dbus-daemon dbus-bin
                python3-xlib xdotool weston qt6-wayland)
