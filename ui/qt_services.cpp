@@ -13,11 +13,13 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
 
+#include "ui/frame_placement.h"
 #include "ui/handler.h"
 #include "ui/look.h"
 
@@ -67,6 +69,29 @@ class ButtonsOnlyBox final : public QMessageBox {
   }
 };
 
+// Centres the box on its parent once it is shown, when its size is known,
+// and again as the window manager frames it.
+class CentreOnShow final : public QObject {
+ public:
+  CentreOnShow(QWidget& box, FramePlacement& placement, QPointer<QWidget> over)
+      : QObject(&box), box_(box), placement_(placement), over_(std::move(over)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &box_ && event->type() == QEvent::Show && over_ != nullptr) {
+      placement_.Start({&box_, over_.data()}, [this] {
+        if (over_ != nullptr) CentreFrameOn(box_, OuterRect(*over_));
+      });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget& box_;
+  FramePlacement& placement_;
+  QPointer<QWidget> over_;
+};
+
 QMessageBox::Icon ToQtIcon(MsgIcon icon) {
   switch (icon) {
     case MsgIcon::Critical:
@@ -89,8 +114,15 @@ MsgAnswer QtServices::MessageBox(const QString& text, MsgButtons buttons, MsgIco
   // Messages are written with CR LF line ends; a label breaks on LF alone.
   QString shown = text;
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  ButtonsOnlyBox box(ToQtIcon(icon), QStringLiteral("RX"), shown, QMessageBox::NoButton,
-                     BoxParent());
+  QWidget* parent = BoxParent();
+  ButtonsOnlyBox box(ToQtIcon(icon), QStringLiteral("RX"), shown, QMessageBox::NoButton, parent);
+  // Frame centred on the parent's frame: Qt centres the box by a guess of
+  // frames the window manager has not drawn yet, a title bar too high.
+  FramePlacement placement(&box);
+  if (parent != nullptr && CanPlaceWindows()) {
+    QPointer<QWidget> over(parent);
+    box.installEventFilter(new CentreOnShow(box, placement, over));
+  }
   box.setTextFormat(Qt::PlainText);
   // One Japanese face for the whole text: digits drawn in a Latin font
   // beside kana in another would mix two faces in one line.

@@ -187,6 +187,11 @@ long XSession::Pid(XWindowId window) {
   return values.empty() ? 0 : static_cast<long>(values[0]);
 }
 
+XWindowId XSession::TransientFor(XWindowId window) {
+  const auto values = impl_->Longs(window, "WM_TRANSIENT_FOR", XA_WINDOW);
+  return values.empty() ? 0 : values[0];
+}
+
 std::vector<XWindowId> XSession::ClientsTitled(const std::string& utf8Title) {
   std::vector<XWindowId> found;
   for (unsigned long window : impl_->Longs(impl_->root, "_NET_CLIENT_LIST", XA_WINDOW)) {

@@ -66,6 +66,8 @@ class XSession {
   std::vector<XWindowId> Clients();
   // The process that owns the window (_NET_WM_PID), 0 when it says none.
   long Pid(XWindowId window);
+  // The window it is transient for (WM_TRANSIENT_FOR), 0 when none.
+  XWindowId TransientFor(XWindowId window);
   std::string Title(XWindowId window);
   // Asks the window manager to move the window's frame to a root position,
   // as it does at the end of a drag of the title bar.

@@ -20,6 +20,7 @@
 
 #include "core/game_state.h"
 #include "tests/display/display_fixture.h"
+#include "tests/display/window_parents.h"
 #include "tests/support/history_file.h"
 #include "ui/end_dialog.h"
 #include "ui/frame_placement.h"
@@ -43,12 +44,7 @@ constexpr int kA = 25;  // KeyButton(25) types a
 constexpr int kK = 32;  // and KeyButton(32) k
 
 QMessageBox* OpenBox() {
-  return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-}
-
-// The window the window system was told this one belongs to.
-QWindow* ParentOf(QWidget& window) {
-  return window.windowHandle() != nullptr ? window.windowHandle()->transientParent() : nullptr;
+  return testing::OpenMessageBox();
 }
 
 // Types a key into a window as the compositor's keyboard events reach Qt.
@@ -174,107 +170,43 @@ TEST_F(WaylandGame, TheDockedChartTakesThePlayWindowsScaleAndShowsTheFingerColou
   }
 }
 
-// Each secondary window, opened the way the game opens it, and the window
-// the compositor is told it belongs to. The modal ones are checked inside
-// their own event loop.
+// Qt's own title bar here always has a maximise button; a window of fixed
+// size tells the compositor its one size, and the button changes nothing.
+TEST_F(WaylandGame, AFixedSizeWindowAskedToMaximiseStaysAsItIs) {
+  game.Set.Questions = {{QStringLiteral(u"赤"), QStringLiteral("aka"), kFalse}};
+  SelMode& sel = windows.ModeSelection();
+  windows.ShowModeSelection();
+  windows.Play().Open();
+  for (QWidget* window : {static_cast<QWidget*>(&sel), static_cast<QWidget*>(&windows.Play())}) {
+    SCOPED_TRACE(window->objectName().toStdString());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->windowHandle()));
+    const QSize size = window->size();
+    // What the title bar's button does.
+    window->windowHandle()->setWindowStates(window->windowHandle()->windowStates() ^
+                                            Qt::WindowMaximized);
+    EXPECT_TRUE(WaitUntil([&] { return window->windowState() == Qt::WindowNoState; }));
+    EXPECT_EQ(window->size(), size);
+  }
+  windows.Play().Engine().Stop();
+}
+
+// Each secondary window of the table (tests/display/window_parents.h), and
+// the window the compositor is told it belongs to; where it goes is the
+// compositor's choice.
 TEST_F(WaylandGame, EveryDialogAndSecondaryWindowNamesTheGameWindowItBelongsTo) {
   ASSERT_TRUE(testing::CopyChartsModule(services.Folder()));
   testing::HistoryFile history(services.Folder().Path());
   history.AddSession({});  // something to clear
   history.Close();
-  SelMode& sel = windows.ModeSelection();
   windows.ShowModeSelection();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(sel.windowHandle()));
-  struct Case {
-    const char* name;
-    std::function<void()> open;        // what the player does
-    std::function<QWidget*()> dialog;  // the window that opens
-    std::function<QWidget*()> parent;  // the one it belongs to
-    std::function<void()> close;
-  };
-  const auto box = [] { return static_cast<QWidget*>(OpenBox()); };
-  const auto closeBox = [] {
-    QMessageBox* open = OpenBox();
-    if (open == nullptr) return;
-    for (QAbstractButton* button : open->buttons()) {
-      if (open->buttonRole(button) == QMessageBox::NoRole ||
-          open->buttonRole(button) == QMessageBox::AcceptRole) {
-        button->click();
-        return;
-      }
-    }
-  };
-  const std::vector<Case> cases = {
-      {"the key settings over the mode selection window", [&] { windows.ShowKeySettings(sel); },
-       [&] { return static_cast<QWidget*>(&windows.KeySettings()); },
-       [&] { return static_cast<QWidget*>(&sel); }, [&] { windows.KeySettings().close(); }},
-      {"the statistics window over the mode selection window", [&] { windows.ShowStats(sel); },
-       [&] { return static_cast<QWidget*>(&windows.Stats()); },
-       [&] { return static_cast<QWidget*>(&sel); }, [&] { windows.Stats().close(); }},
-      {"the statistics window's question",
-       [&] {
-         windows.ShowStats(sel);
-         Find<QPushButton>(windows.Stats(), QStringLiteral("ClearHistory"))->click();
-       },
-       box, [&] { return static_cast<QWidget*>(&windows.Stats()); },
-       [&] {
-         closeBox();
-         windows.Stats().close();
-       }},
-      {"the start options from the mode selection window", [&] { windows.ShowStartOptions(); },
-       [&] { return static_cast<QWidget*>(&windows.StartOptions()); },
-       [&] { return static_cast<QWidget*>(&sel); }, [] {}},
-      {"the start options' message box",
-       [&] {
-         sel.hide();
-         Find<QLineEdit>(windows.StartOptions(), QStringLiteral("NameIn"))->clear();
-         Find<QPushButton>(windows.StartOptions(), QStringLiteral("StartGame"))->click();
-       },
-       box, [&] { return static_cast<QWidget*>(&windows.StartOptions()); }, closeBox},
-      {"the key settings over the start options",
-       [&] { windows.ShowKeySettings(windows.StartOptions()); },
-       [&] { return static_cast<QWidget*>(&windows.KeySettings()); },
-       [&] { return static_cast<QWidget*>(&windows.StartOptions()); },
-       [&] { windows.KeySettings().close(); }},
-      {"the play window's close question",
-       [&] {
-         game.Set.Questions = {{QStringLiteral(u"赤"), QStringLiteral("aka"), kFalse}};
-         windows.StartOptions().hide();
-         windows.Play().Open();
-         windows.Play().close();
-       },
-       box, [&] { return static_cast<QWidget*>(&windows.Play()); }, closeBox},
-      {"the result window over the play window", [&] { windows.Play().ShowEndDialog(); },
-       [&] { return static_cast<QWidget*>(&windows.Result()); },
-       [&] { return static_cast<QWidget*>(&windows.Play()); }, [] {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    QWindow* seen = nullptr;
-    bool shown = false;
-    testing::Steps check;
-    check.Then(
-        [&] {
-          QWidget* dialog = c.dialog();
-          return dialog != nullptr && dialog->isVisible() &&
-                 QTest::qWaitForWindowExposed(dialog->windowHandle(), 0);
-        },
-        [&] {
-          shown = true;
-          seen = ParentOf(*c.dialog());
-          const QWidget* expected = c.parent();
-          EXPECT_EQ(seen, expected->windowHandle());
-          EXPECT_TRUE(expected->isVisible()) << "its parent is there";
-          c.close();
-        });
-    check.Start();
-    c.open();
-    EXPECT_TRUE(WaitUntil([&] { return check.Done(); })) << "the window did not open";
-    EXPECT_TRUE(shown);
-  }
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.ModeSelection().windowHandle()));
+  testing::RunParentCases(
+      testing::ParentCases(windows, game),
+      [](QWidget& dialog) { return QTest::qWaitForWindowExposed(dialog.windowHandle(), 0); },
+      [](const testing::ParentCase&, QWidget&) {});
   // The start options stand alone once the window that led to them closed,
   // so that they count as a window of the program's own.
-  EXPECT_EQ(ParentOf(windows.StartOptions()), nullptr);
+  EXPECT_EQ(testing::ParentOf(windows.StartOptions()), nullptr);
   windows.Play().Engine().Stop();
 }
 
