@@ -741,6 +741,12 @@ int main(int argc, char** argv) {
     small = MakePlace(fs::path(disk.Path().toStdString()) / "game", options);
     if (!small) return 3;
     small->disk = &disk;
+    // The files of a first run, made while there is room, so that a run on
+    // the full disk gets past the start and meets it later.
+    romaflux::GameState first;
+    const QString path = QString::fromStdString(small->folder.string());
+    romaflux::LoadRanking(first, path);
+    romaflux::LoadKeyPrefs(first, path);
   } else {
     std::printf("monkey: no runs on a full disk: %s\n", disk.Reason().c_str());
   }
