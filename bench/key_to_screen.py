@@ -105,7 +105,7 @@ def quantile(sorted_times, p):
 
 def main():
     rounds, per_round = int(sys.argv[1]), int(sys.argv[2])
-    programs = [spec.split("=", 2) for spec in sys.argv[3:]]
+    programs = [argument.split("=", 2) for argument in sys.argv[3:]]
     keys = os.environ["KEYS"]
     results = {name: ([], 0) for name, _, _ in programs}
     for _ in range(rounds):

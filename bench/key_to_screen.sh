@@ -4,7 +4,7 @@
 # with the chart's finger colours, beside
 # the floor, a bare Qt window that drops one letter of a label per key, all on
 # one private X display (Xvfb + openbox), in alternating rounds. Prints the
-# medians and p95 of the three and their ratios to the floor.
+# medians and p95 of each and their ratios to the floor.
 #   bash bench/key_to_screen.sh [build-folder] [rounds] [keys-per-round]
 #                                       default build, 5 rounds of 100 keys
 # The floor is built from its source in the shared latency folder

@@ -7,7 +7,6 @@
 //   romaflux_key_to_screen_window KEYS [--chart [--fingers]]
 #include <QApplication>
 #include <QString>
-#include <QTimer>
 
 #include "core/game_state.h"
 #include "ui/key_assister.h"
