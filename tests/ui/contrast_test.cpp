@@ -1,7 +1,8 @@
 // Every text of every window keeps a contrast of 4.5 : 1 to what lies behind
 // it, in Fusion's light palette and in a dark one, read from the pixels the
 // windows draw: each text is drawn as it is and once more blanked, and the
-// pixels that differ are its ink over its own background.
+// pixels that differ are its ink over its own background. The windows and a
+// message box of the game, in the states that change their texts' colours.
 #include <functional>
 #include <map>
 #include <string>
@@ -17,8 +18,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPalette>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTimer>
 
 #include "core/finish.h"
 #include "core/game_state.h"
@@ -34,6 +37,7 @@
 #include "ui/option_key.h"
 #include "ui/option_set.h"
 #include "ui/parts_label.h"
+#include "ui/qt_services.h"
 #include "ui/sel_mode.h"
 #include "ui/shapes.h"
 #include "ui/stats_window.h"
@@ -279,6 +283,23 @@ TEST_P(Contrast, EveryTextOfEveryWindowKeepsItsContrast) {
     windows.ShowStats(windows.ModeSelection());
     Check(windows.Stats(), "opened");
   }
+
+  // A message box of the game, checked while it asks, then answered.
+  QtServices boxes;
+  bool checked = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    Check(*box, "asking");
+    checked = true;
+    for (QPushButton* button : box->findChildren<QPushButton*>()) {
+      if (button->text() == QStringLiteral(u"はい")) button->click();
+    }
+  });
+  EXPECT_EQ(boxes.MessageBox(QStringLiteral(u"ランキングを記録しますか？"), MsgButtons::YesNo,
+                             MsgIcon::Question),
+            MsgAnswer::Yes);
+  EXPECT_TRUE(checked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, Contrast, ::testing::Values(Scheme::kLight, Scheme::kDark),
