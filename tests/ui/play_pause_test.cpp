@@ -116,6 +116,7 @@ TEST_F(PlayPause, TheStatusBarCutsALongTextAndShowsItWholeAsItsTooltip) {
     QString title;
     QString comment;
     bool titleCut, commentCut;
+    int scale = 100;
   };
   const QString longComment =
       QStringLiteral(u"さ・し・す・せ・そ（「どの綴りでも正解にする」なら しは si でも shi でも）");
@@ -124,11 +125,14 @@ TEST_F(PlayPause, TheStatusBarCutsALongTextAndShowsItWholeAsItsTooltip) {
       {"short", QStringLiteral(u"色の名前"), QStringLiteral(u"短い言葉"), false, false},
       {"long comment", QStringLiteral(u"さ行の練習"), longComment, false, true},
       {"long title", longTitle, QString(), true, false},
+      {"long comment at twice the size", QStringLiteral(u"さ行の練習"), longComment, false, true,
+       200},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     game.Set.QuestionTitle = row.title;
     game.Set.QuestionComment = row.comment;
+    game.Settings.DisplayScale = row.scale;
     play.Open();
     struct Panel {
       const char* name;
