@@ -38,7 +38,12 @@ bool CanPlaceWindows() {
 
 bool IsFramed(const QWidget& window) {
   const QWindow* handle = window.windowHandle();
-  return handle != nullptr && window.isVisible() && !handle->frameMargins().isNull();
+  if (handle == nullptr || !window.isVisible()) return false;
+  // While the window manager frames a window anew, the frame Qt reads can be
+  // a fresh 1 x 1 window: margins that shrink the window are no frame.
+  const QMargins margins = handle->frameMargins();
+  return !margins.isNull() && margins.left() >= 0 && margins.top() >= 0 &&
+         margins.right() >= 0 && margins.bottom() >= 0;
 }
 
 QMargins FrameMargins(QWidget& window) {
