@@ -139,7 +139,10 @@ TEST_F(FullDisk, ARankingOrKeyFileThatCannotBeWrittenIsReportedInsideTheHandler)
   disk.MakeReadOnly();  // no Keys.RXC there, and none can be made
   OptionKey keys(game, services);
   keys.show();
-  const Left closed = Attempt([&] { keys.close(); });
+  // Closed the way every closing ends, through done(): the test services end
+  // the run by throwing, and a throw through Qt's own close skips its
+  // clean-up, which the game's real end never meets.
+  const Left closed = Attempt([&] { keys.done(0); });
   EXPECT_FALSE(closed.runtimeError || closed.other);
   EXPECT_EQ(closed.ended, 1);
   EXPECT_EQ(BoxesSaying(services, QStringLiteral(u"実行時エラー '70'")), 1);
