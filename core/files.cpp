@@ -70,14 +70,15 @@ std::optional<RuntimeError> WriteFailure(QFileDevice& file, std::string_view byt
   const bool shortWrite = written >= 0 && errno == 0;
   const ErrorNumber number = shortWrite ? ErrorNumber::kDiskFull : FileFailureNumber(file, errno);
   const qint64 reached = start + (written > 0 ? written : 0);
-  return RuntimeError(number, FilePlace(file.fileName(),
-                                        {QStringLiteral("writing %1 bytes stopped after %2")
-                                             .arg(bytes.size())
-                                             .arg(reached - start),
-                                         QStringLiteral(u"%1 バイトの書き込みが %2 バイトで止まりました")
-                                             .arg(bytes.size())
-                                             .arg(reached - start)},
-                                        reached));
+  return RuntimeError(number,
+                      FilePlace(file.fileName(),
+                                {QStringLiteral("writing %1 bytes stopped after %2")
+                                     .arg(bytes.size())
+                                     .arg(reached - start),
+                                 QStringLiteral(u"%1 バイトの書き込みが %2 バイトで止まりました")
+                                     .arg(bytes.size())
+                                     .arg(reached - start)},
+                                reached));
 }
 
 // The file's data on the disk. QSaveFile syncs before its rename too, but
@@ -119,9 +120,10 @@ std::optional<RuntimeError> WholeFiles::Stage(const QString& path, std::string_v
   errno = 0;
   if (!SyncToDisk(*file)) {
     const int saved = errno;
-    return RuntimeError(saved != 0 ? FileErrorNumber(saved) : ErrorNumber::kDeviceIo,
-                        FilePlace(path, {QStringLiteral("the new content could not be synced to the disk"),
-                                         QStringLiteral(u"新しい内容をディスクに書き込めませんでした")}));
+    return RuntimeError(
+        saved != 0 ? FileErrorNumber(saved) : ErrorNumber::kDeviceIo,
+        FilePlace(path, {QStringLiteral("the new content could not be synced to the disk"),
+                         QStringLiteral(u"新しい内容をディスクに書き込めませんでした")}));
   }
   files_.push_back(std::move(file));
   return std::nullopt;
@@ -131,10 +133,10 @@ std::optional<RuntimeError> WholeFiles::Commit() {
   for (auto& file : files_) {
     errno = 0;
     if (!file->commit()) {
-      return RuntimeError(FileFailureNumber(*file, errno),
-                          FilePlace(file->fileName(),
-                                    {QStringLiteral("the new content could not be put in place"),
-                                     QStringLiteral(u"新しい内容を置けませんでした")}));
+      return RuntimeError(
+          FileFailureNumber(*file, errno),
+          FilePlace(file->fileName(), {QStringLiteral("the new content could not be put in place"),
+                                       QStringLiteral(u"新しい内容を置けませんでした")}));
     }
   }
   files_.clear();
@@ -220,8 +222,8 @@ std::vector<std::string_view> SplitLines(std::string_view bytes, LineEnds ends) 
   std::vector<std::string_view> lines;
   for (qsizetype at = 0; at < static_cast<qsizetype>(bytes.size());) {
     const LineSpan span = NextLine(bytes, at, ends);
-    lines.push_back(bytes.substr(static_cast<std::size_t>(span.Start),
-                                 static_cast<std::size_t>(span.Length)));
+    lines.push_back(
+        bytes.substr(static_cast<std::size_t>(span.Start), static_cast<std::size_t>(span.Length)));
     at = span.Next;
   }
   return lines;
@@ -233,8 +235,8 @@ LineEndCounts CountLineEnds(std::string_view bytes) {
   for (qsizetype at = 0; at < static_cast<qsizetype>(bytes.size());) {
     const LineSpan span = NextLine(bytes, at, LineEnds::kCr);
     ++line;
-    const std::string_view text = bytes.substr(static_cast<std::size_t>(span.Start),
-                                               static_cast<std::size_t>(span.Length));
+    const std::string_view text =
+        bytes.substr(static_cast<std::size_t>(span.Start), static_cast<std::size_t>(span.Length));
     for (const char c : text) {
       if (c == '\n' && ++counts.BareLfs == 1) counts.FirstBareLfLine = line;
     }

@@ -91,11 +91,12 @@ TEST_F(WholeFileHelper, AFullDiskOrAFailedSyncIsItsErrorAndKeepsTheOldFile) {
   for (const auto& fault : faults) {
     SCOPED_TRACE(fault.call);
     folder.Write(kName, old);
-    const std::vector<int> points = testing::CallsOnFolder(fault.call, write, Native(folder.Path()), log);
+    const std::vector<int> points =
+        testing::CallsOnFolder(fault.call, write, Native(folder.Path()), log);
     ASSERT_FALSE(points.empty());
     folder.Write(kName, old);
-    const HelperResult result =
-        testing::RunHelper(testing::InjectPrefix(fault.call, fault.error, points.front(), log), write);
+    const HelperResult result = testing::RunHelper(
+        testing::InjectPrefix(fault.call, fault.error, points.front(), log), write);
     ASSERT_EQ(result.errorNumber, fault.expected) << result.errorText;
     ExpectOldOrNewAlone(folder, old, fresh, result);
     EXPECT_EQ(folder.Read(kName), old);
