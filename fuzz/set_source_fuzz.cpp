@@ -56,12 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!romaflux::HasError(findings)) CheckMade(source);
 
   // The game raises one numbered error at most; the check's own errors are
-  // keys that no key types.
+  // keys that no key types and control characters in a word or keys.
   int errors = 0;
   for (const romaflux::Finding& f : romaflux::CheckSetFile(bytes, QStringLiteral("F.RXW"))) {
     if (f.kind == romaflux::Finding::Kind::Warning) continue;
     errors += f.number > 0;
-    Check(f.number > 0 || f.message.contains(QStringLiteral("which no key of the keyboard types")),
+    Check(f.number > 0 || f.message.contains(QStringLiteral("which no key of the keyboard types")) ||
+              f.message.contains(QStringLiteral("; take it out")),
           "an error without a number");
   }
   Check(errors <= 1, "more than the one error the game raises");

@@ -19,6 +19,19 @@
 namespace romaflux {
 namespace {
 
+// A reading's kana with each sign written as the key that types it (。 as
+// "."), as the keys made from it and the kana read back from them have it,
+// whichever way the reading was written.
+QString SignsAsKeys(QStringView reading) {
+  QString kana;
+  kana.reserve(reading.size());
+  for (QChar c : reading) {
+    const char16_t key = LiteralKey(c);
+    kana += key != u'\0' ? QChar(key) : c;
+  }
+  return kana;
+}
+
 constexpr int kMaxQuestions = 32767;
 
 // The first character the code page cannot hold (both halves of a surrogate
@@ -103,10 +116,7 @@ class Parser {
       allRomaji = allRomaji && IsRomajiKey(c);
     }
     if (beyondAscii) {
-      for (QChar c : reading) {
-        const char16_t key = LiteralKey(c);
-        q.kana += key != u'\0' ? QChar(key) : c;
-      }
+      q.kana = SignsAsKeys(reading);
     } else if (allRomaji) {
       if (!ReadRomaji(line, q)) return false;
     } else {
@@ -269,7 +279,7 @@ class Parser {
         }
         at += unit.Written.size();
       }
-      if (stop < 0) q.kana = KanaOf(*units);
+      if (stop < 0) q.kana = SignsAsKeys(KanaOf(*units));
     }
     if (stop >= 0) {
       q.kana.clear();
