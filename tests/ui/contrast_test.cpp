@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTextEdit>
 #include <QTimer>
 
 #include "core/finish.h"
@@ -31,6 +32,7 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/end_dialog.h"
 #include "ui/game_windows.h"
+#include "ui/help_window.h"
 #include "ui/key_assister.h"
 #include "ui/look.h"
 #include "ui/operation.h"
@@ -196,6 +198,11 @@ class ContrastCheck {
         Measure(*list->viewport(), area, kept, [&] { item->setText(QString()); },
                 [&] { item->setText(kept); });
       }
+    } else if (auto* page = qobject_cast<QTextEdit*>(&widget)) {
+      // The help's page: all its text at once, as far as the view shows it.
+      const QString kept = page->toHtml();
+      Measure(*page->viewport(), page->viewport()->rect(), page->toPlainText(),
+              [&] { page->clear(); }, [&] { page->setHtml(kept); });
     } else if (auto* frame = dynamic_cast<CaptionFrame*>(&widget)) {
       const Ink ink = InkOnPlainStrip(Grab(widget, frame->CaptionBox()));
       ++measured_;
@@ -282,6 +289,14 @@ TEST_P(Contrast, EveryTextOfEveryWindowKeepsItsContrast) {
 
     windows.ShowStats(windows.ModeSelection());
     Check(windows.Stats(), "opened");
+    windows.Stats().hide();
+
+    windows.ShowHelp(&windows.ModeSelection());
+    Check(windows.Help(), "opened");
+    windows.Help().hide();
+    windows.Welcome().OpenOver(windows.ModeSelection());
+    Check(windows.Welcome(), "opened");
+    windows.Welcome().hide();
   }
 
   // A message box of the game, checked while it asks, then answered.
