@@ -1,6 +1,7 @@
 #include "stats/stats_figures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 
@@ -18,10 +19,17 @@ bool ReadProgress(const HistoryReader& history, const SessionFilter& filter,
   figures.LeftOut += sessions.LeftOut;
   for (const SessionPoint& session : *sessions.Value) {
     if (session.Typed <= 0 || session.Seconds <= 0) continue;
+    const double keysPerMinute = static_cast<double>(session.Correct) * 60.0 / session.Seconds;
+    // A time too short for any session (1e-320 s) makes a speed past any
+    // number: such a record is not sound.
+    if (!std::isfinite(keysPerMinute)) {
+      ++figures.LeftOut;
+      continue;
+    }
     ProgressPoint point;
     point.SessionId = session.Id;
     point.Started = session.Started;
-    point.KeysPerMinute = static_cast<double>(session.Correct) * 60.0 / session.Seconds;
+    point.KeysPerMinute = keysPerMinute;
     point.Accuracy = static_cast<double>(session.Correct) * 100.0 / static_cast<double>(session.Typed);
     figures.Progress.push_back(point);
   }

@@ -275,6 +275,16 @@ TEST_F(Figures, SessionsOutOfRangeAreLeftOutOfTotalsAndPlotNeverAWrongTotal) {
   EXPECT_TRUE(Read(SessionFilter::OneSet("B")).Complete());
 }
 
+TEST_F(Figures, ASessionTooShortForAnySpeedIsLeftOutOfThePlotAndSaid) {
+  history.AddSession(Session("A", "2026-12-20T09:00:00Z", 100, 90, 1e-320, 100));
+  history.AddSession(Session("A", "2026-12-21T09:00:00Z", 200, 180, 60, 300));
+  const SessionFigures figures = ReadSessionFigures(history.Reader(), SessionFilter::AllSets(), 0);
+  ASSERT_TRUE(figures.Readable) << figures.Failure.toStdString();
+  EXPECT_EQ(figures.LeftOut, 1);
+  ASSERT_EQ(figures.Progress.size(), 1u);
+  EXPECT_DOUBLE_EQ(figures.Progress[0].KeysPerMinute, 180);
+}
+
 TEST_F(Figures, TotalsCountSessionsTimeKeysLocalDaysAndTheBestScoreOfEachSet) {
   history.AddSession(Session("A", "2026-12-20T23:30:00Z", 100, 90, 120, 500));
   history.AddSession(Session("A", "2026-12-21T00:30:00Z", 200, 180, 120, 800));
