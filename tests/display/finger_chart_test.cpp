@@ -141,8 +141,12 @@ TEST_F(FingerChart, TheHomeKeysCarryADarkBarAndTheNextKeyIsLitOverItsFingersColo
   for (const Case& c : cases) {
     SCOPED_TRACE(c.next);
     chart.RecieveKey(QString::fromLatin1(c.next));
-    EXPECT_TRUE(WaitUntil([&] { return Shows(c.key, ColorFromBgr(c.lit)); }))
-        << "the next key is lit over its finger's colour";
+    // Waited for whole: the lit face and, on a home key, its bar over it
+    // (a screen read between the two drawings saw the face alone).
+    EXPECT_TRUE(WaitUntil([&] {
+      return Shows(c.key, ColorFromBgr(c.lit)) &&
+             (!IsHomeKey(c.key) || qGray(Screen().pixelColor(Bar(c.key)).rgb()) < 0x60);
+    })) << "the next key is lit over its finger's colour, under the home bar";
     const QImage screen = Screen();
     EXPECT_EQ(screen.pixelColor(Face(c.key - 1)), FingerColour(c.key - 1));
     if (IsHomeKey(c.key)) {
