@@ -1,5 +1,6 @@
 #include "ui/key_assister.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QEvent>
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStaticText>
 
 #include "ui/app_icon.h"
@@ -272,8 +274,23 @@ void KeyAssister::PlaceUnder(Operation& play) {
   const float left =
       static_cast<float>(playFrame.x()) +
       (static_cast<float>(playFrame.width()) - static_cast<float>(ownFrame.width())) / 2.0f;
-  MoveFrameTo(*this,
-              QPoint(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top))));
+  QPoint place(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)));
+  // Under the window centred on the screen, a larger display scale can run
+  // the chart off the screen's bottom (150% on a screen of 720 lines). Then
+  // the two are centred together, the chart still under the window, and
+  // where even together they are taller than the screen, the window is at
+  // its top. The play window is moved only once its own placement is done,
+  // so that the two placements do not take turns.
+  const QScreen* screen = play.screen();
+  const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
+  if (area.isValid() && !play.Placement().Pending() &&
+      place.y() + ownFrame.height() > area.y() + area.height()) {
+    const int pairHeight = playFrame.height() + ownFrame.height();
+    const int playTop = area.y() + std::max(0, (area.height() - pairHeight) / 2);
+    MoveFrameTo(play, QPoint(playFrame.x(), playTop));
+    place.setY(playTop + playFrame.height());
+  }
+  MoveFrameTo(*this, place);
 }
 
 void KeyAssister::focusInEvent(QFocusEvent* event) {

@@ -54,7 +54,9 @@ class KeyAssister final : public QWidget {
   // colour; empty ends it.
   void FlashMistake(const QString& typed);
 
-  // Shows the chart below the play window, centred under it; keys typed on
+  // Shows the chart below the play window, centred under it (the two
+  // centred together on the screen where the chart would run off its
+  // bottom under the window's own place); keys typed on
   // the chart go to play.RemoteKey. Where the window system does
   // not let the game place its windows (a Wayland compositor), the chart
   // cannot be kept off the play window as a window of its own: it is drawn

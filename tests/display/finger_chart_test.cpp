@@ -4,6 +4,7 @@
 // window and the chart at 150% and 200%, the chart under the window and no
 // text cut.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include <QLabel>
@@ -265,6 +266,57 @@ TEST_P(AtScale, ThePlayWindowAndTheChartGrowTheirTextsWholeAndTheChartHangsUnder
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, AtScale, ::testing::Values(100, 150, 200));
+
+struct OnTheScreen : FingerChart, ::testing::WithParamInterface<int> {
+  static std::string Text(const std::optional<QRect>& r) {
+    return r ? Show(testing::XRect{r->x(), r->y(), r->width(), r->height()}) : "not framed";
+  }
+};
+
+// Whatever the scale, where the screen is tall enough for both windows the
+// chart hangs under the window and both stay whole on the screen; the
+// window keeps its own centred place where that leaves room for the chart,
+// else the two are centred together. A second run on a screen of 720
+// logical lines (tests/CMakeLists.txt) reaches the centring together at
+// 150% and 200%.
+TEST_P(OnTheScreen, TheChartUnderTheWindowStaysWholeOnTheScreen) {
+  game.Settings.DisplayScale = GetParam();
+  OpenBoth();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const qreal ratio = play.devicePixelRatioF();
+  // The frame as the X server shows it, in the screen's logical pixels.
+  const auto frame = [&](QWidget& window) -> std::optional<QRect> {
+    const auto r = x.FrameRect(IdOf(window));
+    if (!r) return std::nullopt;
+    return QRectF(r->x / ratio, r->y / ratio, r->width / ratio, r->height / ratio).toRect();
+  };
+  std::optional<QRect> playFrame;
+  std::optional<QRect> chartFrame;
+  // Read until the X server shows the last placement made.
+  EXPECT_TRUE(WaitUntil([&] {
+    playFrame = frame(play);
+    chartFrame = frame(chart);
+    if (play.Placement().Pending() || chart.Placement().Pending() || !playFrame ||
+        !chartFrame) {
+      return false;
+    }
+    // Under the window, centred: to a pixel, as the window manager's title
+    // bar at twice the size can be an odd number of device pixels.
+    if (std::abs(chartFrame->y() - (playFrame->y() + playFrame->height())) > 1 ||
+        std::abs(chartFrame->center().x() - playFrame->center().x()) > 1) {
+      return false;
+    }
+    const QRect pair = playFrame->united(*chartFrame);
+    const int centredTop = area.y() + (area.height() - playFrame->height()) / 2;
+    const bool roomUnderCentred = centredTop + pair.height() <= area.y() + area.height();
+    const int expectedTop =
+        roomUnderCentred ? centredTop : area.y() + (area.height() - pair.height()) / 2;
+    return area.contains(pair) && std::abs(playFrame->y() - expectedTop) <= 1;
+  })) << "screen " << area.width() << "x" << area.height() << ", play " << Text(playFrame)
+      << ", chart " << Text(chartFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, OnTheScreen, ::testing::Values(100, 150, 200));
 
 }  // namespace
 }  // namespace romaflux
