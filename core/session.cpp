@@ -73,6 +73,7 @@ void Session::OnSessionStart() {
   loneNJustFinished_ = false;
   heldN_.reset();
   held_ = false;
+  holdAtStart_ = false;
   comboPending_ = false;
   services_.Randomize();
   game_.Counters.TicksLeft = SessionTicks(game_);
@@ -100,6 +101,10 @@ void Session::OnCountDown() {
     PickQuestion();
     view_.MouiiEnabled = true;
     ShowQuestion();  // replaces the "0" within the same event
+    if (holdAtStart_) {
+      holdAtStart_ = false;
+      Hold();
+    }
   } else {
     vars_.CountdownStep = static_cast<std::uint8_t>(vars_.CountdownStep + 1);
   }
@@ -286,6 +291,10 @@ void Session::OnEscape() {
   Push();
 }
 
+void Session::PauseWhenPlayBegins() {
+  if (countDown_->IsRunning()) holdAtStart_ = true;
+}
+
 void Session::Hold() {
   const std::uint32_t now = services_.TickCount();
   held_ = true;
@@ -329,6 +338,7 @@ void Session::Release() {
 
 void Session::Stop() {
   held_ = false;
+  holdAtStart_ = false;
   comboPending_ = false;
   countDown_->Stop();
   gameTimer_->Stop();
@@ -340,6 +350,7 @@ void Session::RestartCountdown() {
   loneNJustFinished_ = false;
   heldN_.reset();
   held_ = false;
+  holdAtStart_ = false;
   comboPending_ = false;
   game_.Counters.TicksLeft = SessionTicks(game_);
   ShowReady();

@@ -158,6 +158,10 @@ class Session {
   // goes on with its combo, and no key's time holds the pause.
   void OnEscape();
   bool Paused() const { return held_; }
+  // Asked in the countdown (the help opened over the play window): the
+  // session is paused as soon as it begins, as OnEscape would pause it, so
+  // that no time runs while the player reads. Elsewhere it does nothing.
+  void PauseWhenPlayBegins();
 
   // Around the play window's close question: no tick counts in between, and
   // the clock catches up after Resume.
@@ -223,6 +227,7 @@ class Session {
   // The player's pause (Escape): since when, and how much of the combo
   // window was left, which runs on from Release until comboDue_.
   bool held_ = false;
+  bool holdAtStart_ = false;  // PauseWhenPlayBegins, until play begins
   std::uint32_t heldAt_ = 0;
   std::uint32_t lastRightAt_ = 0;
   std::uint32_t comboLeftMs_ = 0;

@@ -196,8 +196,14 @@ void GameWindows::ShowWelcomeOnFirstRun() {
 void GameWindows::ShowHelp(QWidget* over) {
   HelpWindow& help = Help();
   if (over == &help) return;
-  // The clock must not run while the player reads.
-  if (play_ && over == play_.get() && !play_->Engine().Paused()) play_->Engine().OnEscape();
+  // The clock must not run while the player reads: asked over the play
+  // window or its chart, a session being played pauses, and one still
+  // counting down begins paused.
+  if (play_ && (over == play_.get() || (chart_ && over == chart_.get()))) {
+    Session& engine = play_->Engine();
+    if (!engine.Paused()) engine.OnEscape();
+    engine.PauseWhenPlayBegins();
+  }
   if (!help.isVisible()) SetParentWindow(help, over);
   help.OpenOver(over);
 }

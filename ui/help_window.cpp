@@ -46,7 +46,8 @@ QString HelpHtml(const QString& dataFolder, const QString& playerFolder) {
                          u"Shift を押しながら打った正しいキーは 2 倍です。</p>"
                          u"<p><b>Escape</b> で一時停止し、もう一度 Escape で同じ問題から再開します"
                          u"（止めている間は時間もコンボも進まず、キーは数えません）。"
-                         u"もういい で途中でやめられます。<b>F1</b> でいつでもこのヘルプが開きます。</p>");
+                         u"もういい で途中でやめられます。<b>F1</b> でいつでもこのヘルプが開きます"
+                         u"（ゲーム中は一時停止します）。</p>");
   html += QStringLiteral(u"<h3>モード</h3><ul>"
                          u"<li><b>ランキングモード</b>：組み込みの問題 Words を 2 分間。"
                          u"名前を入れて遊び、上位 3 位に入ればランキングに記録できます。</li>"

@@ -131,6 +131,45 @@ TEST_F(SessionPause, EscapeDoesNothingInTheCountdownOrAfterTheEnd) {
   EXPECT_FALSE(run.timers.GameTimer().IsRunning());
 }
 
+// The help opened in the countdown: play begins paused, on its first
+// question, and no time runs until Escape; asked in play it does nothing.
+TEST_F(SessionPause, AskedInTheCountdownPlayBeginsPausedUntilEscape) {
+  run.session.OnSessionStart();
+  run.session.PauseWhenPlayBegins();
+  EXPECT_FALSE(run.session.Paused());
+  for (int step = 0; step < 4; ++step) run.timers.CountDown().Fire();
+  EXPECT_TRUE(run.session.Paused());
+  EXPECT_FALSE(run.timers.GameTimer().IsRunning());
+  EXPECT_EQ(run.host.Word(), kPausedText.toString());
+  EXPECT_TRUE(run.host.ChartKey().isEmpty());
+  run.services.Advance(60'000);
+  Type(u"a");
+  EXPECT_EQ(Counters().TypedKeys, 0);
+
+  run.session.OnEscape();
+  EXPECT_FALSE(run.session.Paused());
+  EXPECT_EQ(run.host.Word(), QStringLiteral(u"あいう"));
+  TickAfter(0);  // anchors
+  TickAfter(61);
+  EXPECT_EQ(Counters().TicksLeft, 2400 - 1);
+
+  // In play it leaves the session running.
+  run.session.PauseWhenPlayBegins();
+  EXPECT_FALSE(run.session.Paused());
+  EXPECT_TRUE(run.timers.GameTimer().IsRunning());
+}
+
+// A countdown left with the window closed does not pause the next session.
+TEST_F(SessionPause, AskedInACountdownThatWasStoppedItIsForgotten) {
+  run.session.OnSessionStart();
+  run.session.PauseWhenPlayBegins();
+  run.session.Stop();
+  run.session.OnSessionStart();
+  for (int step = 0; step < 4; ++step) run.timers.CountDown().Fire();
+  EXPECT_FALSE(run.session.Paused());
+  EXPECT_TRUE(run.timers.GameTimer().IsRunning());
+}
+
 TEST_F(SessionPause, PausedTimeIsNoPlayingTimeInTheSpeedTheRecordOrAKeysTime) {
   run.game.CustomMode = kTrue;
   run.host.OnFinish([this] {

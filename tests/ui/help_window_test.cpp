@@ -23,6 +23,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/game_windows.h"
+#include "ui/key_assister.h"
 #include "ui/operation.h"
 #include "ui/option_set.h"
 #include "ui/sel_mode.h"
@@ -153,22 +154,48 @@ TEST_F(HelpAndWelcome, F1OpensTheHelpOverEachWindowAndEscapeClosesIt) {
   }
 }
 
+// F1 over the play window or over its chart, in play or in the countdown:
+// the game is paused by the time it is played, and closing the help leaves
+// it paused until Escape.
 TEST_F(HelpAndWelcome, F1DuringAGamePausesItAndTheGameResumesOnEscape) {
-  folder.Write("Romaflux.ini", "AnySpelling=0\r\n");
-  GameWindows& run = Start();
-  run.StartPlay();
-  Operation& play = run.Play();
-  auto& countDown = testing::Scripted(play.Engine().CountDown());
-  while (countDown.Fire()) {
+  struct Row {
+    const char* name;
+    bool overChart;
+    bool inCountdown;
+  };
+  for (const Row row : {Row{"play window, in play", false, false},
+                        Row{"chart, in play", true, false},
+                        Row{"play window, in the countdown", false, true},
+                        Row{"chart, in the countdown", true, true}}) {
+    SCOPED_TRACE(row.name);
+    folder.Write("Romaflux.ini", "AnySpelling=0\r\nKeyChart=1\r\n");
+    GameWindows& run = Start();
+    run.StartPlay();
+    Operation& play = run.Play();
+    ASSERT_FALSE(run.Chart().Docked()) << "the chart is a window of its own here";
+    auto& countDown = testing::Scripted(play.Engine().CountDown());
+    const auto countDownToPlay = [&] {
+      while (countDown.Fire()) {
+      }
+      ASSERT_TRUE(play.Engine().GameTimer().IsRunning() || play.Engine().Paused());
+    };
+    if (!row.inCountdown) countDownToPlay();
+    PressF1(row.overChart ? static_cast<QWidget&>(run.Chart()) : play);
+    ASSERT_TRUE(run.Help().isVisible());
+    if (row.inCountdown) {
+      EXPECT_FALSE(play.Engine().Paused()) << "the countdown runs on";
+      countDownToPlay();
+    }
+    EXPECT_TRUE(play.Engine().Paused());
+    EXPECT_FALSE(play.Engine().GameTimer().IsRunning());
+    QTest::keyClick(&run.Help(), Qt::Key_Escape);
+    EXPECT_TRUE(play.Engine().Paused()) << "closing the help does not resume by itself";
+    play.RemoteInput(0x1B);
+    EXPECT_FALSE(play.Engine().Paused());
+    EXPECT_TRUE(play.Engine().GameTimer().IsRunning());
+    play.Engine().Stop();
+    windows.reset();
   }
-  ASSERT_TRUE(play.Engine().GameTimer().IsRunning());
-  PressF1(play);
-  EXPECT_TRUE(play.Engine().Paused());
-  QTest::keyClick(&run.Help(), Qt::Key_Escape);
-  EXPECT_TRUE(play.Engine().Paused()) << "closing the help does not resume by itself";
-  play.RemoteInput(0x1B);
-  EXPECT_FALSE(play.Engine().Paused());
-  play.Engine().Stop();
 }
 
 TEST_F(HelpAndWelcome, TheHelpCoversPlayModesSettingsCourseHistoryAndFiles) {
