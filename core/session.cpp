@@ -291,8 +291,8 @@ void Session::OnEscape() {
   Push();
 }
 
-void Session::PauseWhenPlayBegins() {
-  if (countDown_->IsRunning()) holdAtStart_ = true;
+void Session::PauseWhenPlayBegins(bool pause) {
+  if (countDown_->IsRunning()) holdAtStart_ = pause;
 }
 
 void Session::Hold() {

@@ -158,10 +158,11 @@ class Session {
   // goes on with its combo, and no key's time holds the pause.
   void OnEscape();
   bool Paused() const { return held_; }
-  // Asked in the countdown (the help opened over the play window): the
+  // Asked in the countdown (the help open over the play window): the
   // session is paused as soon as it begins, as OnEscape would pause it, so
-  // that no time runs while the player reads. Elsewhere it does nothing.
-  void PauseWhenPlayBegins();
+  // that no time runs while the player reads; false takes it back (the help
+  // closed first). Outside the countdown it does nothing.
+  void PauseWhenPlayBegins(bool pause);
 
   // Around the play window's close question: no tick counts in between, and
   // the clock catches up after Resume.

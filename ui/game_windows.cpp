@@ -164,7 +164,13 @@ void GameWindows::ShowModeSelection() {
 
 HelpWindow& GameWindows::Help() {
   // Built on first use: start-up builds the mode selection window alone.
-  if (!help_) help_ = std::make_unique<HelpWindow>(services_.DataFolder(), services_.PlayerFolder());
+  if (!help_) {
+    help_ = std::make_unique<HelpWindow>(services_.DataFolder(), services_.PlayerFolder());
+    // Closed before play began, the help leaves nothing to pause for.
+    QObject::connect(help_.get(), &QDialog::finished, help_.get(), [this] {
+      if (play_) play_->Engine().PauseWhenPlayBegins(false);
+    });
+  }
   return *help_;
 }
 
@@ -202,7 +208,7 @@ void GameWindows::ShowHelp(QWidget* over) {
   if (play_ && (over == play_.get() || (chart_ && over == chart_.get()))) {
     Session& engine = play_->Engine();
     if (!engine.Paused()) engine.OnEscape();
-    engine.PauseWhenPlayBegins();
+    engine.PauseWhenPlayBegins(true);
   }
   if (!help.isVisible()) SetParentWindow(help, over);
   help.OpenOver(over);

@@ -135,7 +135,7 @@ TEST_F(SessionPause, EscapeDoesNothingInTheCountdownOrAfterTheEnd) {
 // question, and no time runs until Escape; asked in play it does nothing.
 TEST_F(SessionPause, AskedInTheCountdownPlayBeginsPausedUntilEscape) {
   run.session.OnSessionStart();
-  run.session.PauseWhenPlayBegins();
+  run.session.PauseWhenPlayBegins(true);
   EXPECT_FALSE(run.session.Paused());
   for (int step = 0; step < 4; ++step) run.timers.CountDown().Fire();
   EXPECT_TRUE(run.session.Paused());
@@ -154,20 +154,29 @@ TEST_F(SessionPause, AskedInTheCountdownPlayBeginsPausedUntilEscape) {
   EXPECT_EQ(Counters().TicksLeft, 2400 - 1);
 
   // In play it leaves the session running.
-  run.session.PauseWhenPlayBegins();
+  run.session.PauseWhenPlayBegins(true);
   EXPECT_FALSE(run.session.Paused());
   EXPECT_TRUE(run.timers.GameTimer().IsRunning());
 }
 
-// A countdown left with the window closed does not pause the next session.
-TEST_F(SessionPause, AskedInACountdownThatWasStoppedItIsForgotten) {
-  run.session.OnSessionStart();
-  run.session.PauseWhenPlayBegins();
-  run.session.Stop();
-  run.session.OnSessionStart();
-  for (int step = 0; step < 4; ++step) run.timers.CountDown().Fire();
-  EXPECT_FALSE(run.session.Paused());
-  EXPECT_TRUE(run.timers.GameTimer().IsRunning());
+// Taken back in the countdown (the help closed), or asked in a countdown
+// left with the window closed, it does not pause the session.
+TEST_F(SessionPause, TakenBackOrAskedInAStoppedCountdownPlayBeginsAsEver) {
+  for (const bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped ? "stopped" : "taken back");
+    run.session.OnSessionStart();
+    run.session.PauseWhenPlayBegins(true);
+    if (stopped) {
+      run.session.Stop();
+      run.session.OnSessionStart();
+    } else {
+      run.session.PauseWhenPlayBegins(false);
+    }
+    for (int step = 0; step < 4; ++step) run.timers.CountDown().Fire();
+    EXPECT_FALSE(run.session.Paused());
+    EXPECT_TRUE(run.timers.GameTimer().IsRunning());
+    run.session.Stop();
+  }
 }
 
 TEST_F(SessionPause, PausedTimeIsNoPlayingTimeInTheSpeedTheRecordOrAKeysTime) {

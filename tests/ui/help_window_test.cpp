@@ -156,17 +156,20 @@ TEST_F(HelpAndWelcome, F1OpensTheHelpOverEachWindowAndEscapeClosesIt) {
 
 // F1 over the play window or over its chart, in play or in the countdown:
 // the game is paused by the time it is played, and closing the help leaves
-// it paused until Escape.
+// it paused until Escape. Closed again before the countdown ends, the help
+// leaves the game to begin as ever.
 TEST_F(HelpAndWelcome, F1DuringAGamePausesItAndTheGameResumesOnEscape) {
   struct Row {
     const char* name;
     bool overChart;
     bool inCountdown;
+    bool closedInCountdown;
   };
-  for (const Row row : {Row{"play window, in play", false, false},
-                        Row{"chart, in play", true, false},
-                        Row{"play window, in the countdown", false, true},
-                        Row{"chart, in the countdown", true, true}}) {
+  for (const Row row : {Row{"play window, in play", false, false, false},
+                        Row{"chart, in play", true, false, false},
+                        Row{"play window, in the countdown", false, true, false},
+                        Row{"chart, in the countdown", true, true, false},
+                        Row{"closed in the countdown", false, true, true}}) {
     SCOPED_TRACE(row.name);
     folder.Write("Romaflux.ini", "AnySpelling=0\r\nKeyChart=1\r\n");
     GameWindows& run = Start();
@@ -182,6 +185,15 @@ TEST_F(HelpAndWelcome, F1DuringAGamePausesItAndTheGameResumesOnEscape) {
     if (!row.inCountdown) countDownToPlay();
     PressF1(row.overChart ? static_cast<QWidget&>(run.Chart()) : play);
     ASSERT_TRUE(run.Help().isVisible());
+    if (row.closedInCountdown) {
+      QTest::keyClick(&run.Help(), Qt::Key_Escape);
+      countDownToPlay();
+      EXPECT_FALSE(play.Engine().Paused());
+      EXPECT_TRUE(play.Engine().GameTimer().IsRunning());
+      play.Engine().Stop();
+      windows.reset();
+      continue;
+    }
     if (row.inCountdown) {
       EXPECT_FALSE(play.Engine().Paused()) << "the countdown runs on";
       countDownToPlay();
