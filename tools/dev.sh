@@ -18,7 +18,7 @@ esac
 # for the real-display tests, weston and Qt's Wayland platform for the Wayland
 # tests, GoogleTest and Google Benchmark).
 play_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev
-               libqt6sql6-sqlite fonts-ipafont-gothic qt6-translations-l10n)
+               libwayland-dev libqt6sql6-sqlite fonts-ipafont-gothic qt6-translations-l10n)
 test_packages=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev strace
                dpkg-dev file desktop-file-utils appstream lintian man-db xvfb x11-utils openbox
                libx11-dev libxtst-dev ibus ibus-anthy libglib2.0-bin dbus-daemon dbus-bin

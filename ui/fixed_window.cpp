@@ -4,6 +4,7 @@
 
 #include "ui/app_icon.h"
 #include "ui/look.h"
+#include "ui/title_bar.h"
 
 namespace romaflux {
 
@@ -16,8 +17,16 @@ FixedWindow::FixedWindow(const QString& caption, int clientWidthTwips, int clien
   setWindowTitle(caption);
   setWindowIcon(AppIcon());
   setFont(DefaultWindowFont());
-  setFixedSize(TwipsToPixelsX(clientWidthTwips), TwipsToPixelsY(clientHeightTwips));
+  GiveOwnTitleBar(*this);
+  setFixedSize(TwipsToPixelsX(clientWidthTwips),
+               TwipsToPixelsY(clientHeightTwips) + OwnTitleBarHeight(*this));
   setSizeGripEnabled(false);
+}
+
+bool FixedWindow::event(QEvent* event) {
+  // Polished once built, before it is first shown: every control is there.
+  if (event->type() == QEvent::Polish) LowerControlsBelowTitleBar(*this);
+  return QDialog::event(event);
 }
 
 void FixedWindow::MoveToTwips(int left, int top) {

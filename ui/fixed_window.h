@@ -1,9 +1,12 @@
 // The frame every game window shares: a fixed-size dialog window with a close
-// box only, its client area and screen position given in twips.
+// box only, its client area and screen position given in twips. Where Qt
+// would draw its title bar (ui/title_bar.h) it carries the game's own, and
+// the controls lie below it.
 #pragma once
 
 #include <QDialog>
 
+class QEvent;
 class QKeyEvent;
 
 namespace romaflux {
@@ -22,6 +25,7 @@ class FixedWindow : public QDialog {
   void MoveClientToTwips(int left, int top);
 
  protected:
+  bool event(QEvent* event) override;
   // The windows have no cancel button: Escape neither closes nor hides them.
   void keyPressEvent(QKeyEvent* event) override;
 };

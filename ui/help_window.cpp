@@ -9,6 +9,7 @@
 #include "ui/app_icon.h"
 #include "ui/frame_placement.h"
 #include "ui/look.h"
+#include "ui/title_bar.h"
 
 namespace romaflux {
 
@@ -140,6 +141,7 @@ WelcomeWindow::WelcomeWindow() {
   layout->addWidget(text);
   CloseButton(*this, *layout)->setFocus();
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  GiveOwnTitleBar(*this);
 }
 
 void WelcomeWindow::OpenOver(QWidget& opener) {

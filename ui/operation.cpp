@@ -22,6 +22,7 @@
 #include "ui/key_assister.h"
 #include "ui/look.h"
 #include "ui/parts_label.h"
+#include "ui/title_bar.h"
 
 namespace romaflux {
 
@@ -132,6 +133,7 @@ Operation::Operation(GameState& game, Services& services, KeyAssister& chart)
   // An active Japanese input method must not turn romaji into kana.
   setAttribute(Qt::WA_InputMethodEnabled, false);
 
+  GiveOwnTitleBar(*this);
   BuildControls();
   ResetControls();
 }
@@ -259,17 +261,19 @@ void Operation::LayOut(bool readingLine) {
 }
 
 void Operation::FitAroundBody() {
+  // Below the game's own title bar where the window has one.
+  const int top = OwnTitleBarHeight(*this);
   QSize size = body_->size();
   int bodyLeft = 0;
   if (docked_ != nullptr) {
     // The chart below the controls, both centred on the wider of the two.
     const int width = std::max(size.width(), docked_->width());
     bodyLeft = (width - size.width()) / 2;
-    docked_->move((width - docked_->width()) / 2, size.height());
+    docked_->move((width - docked_->width()) / 2, top + size.height());
     size = QSize(width, size.height() + docked_->height());
   }
-  body_->move(bodyLeft, 0);
-  setFixedSize(size);
+  body_->move(bodyLeft, top);
+  setFixedSize(size.width(), top + size.height());
 }
 
 void Operation::DockChart(KeyAssister* chart) {

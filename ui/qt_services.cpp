@@ -22,6 +22,7 @@
 #include "ui/frame_placement.h"
 #include "ui/handler.h"
 #include "ui/look.h"
+#include "ui/title_bar.h"
 
 namespace romaflux {
 
@@ -116,6 +117,7 @@ MsgAnswer QtServices::MessageBox(const QString& text, MsgButtons buttons, MsgIco
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   QWidget* parent = BoxParent();
   ButtonsOnlyBox box(ToQtIcon(icon), QStringLiteral("RX"), shown, QMessageBox::NoButton, parent);
+  GiveOwnTitleBar(box);
   // Frame centred on the parent's frame: Qt centres the box by a guess of
   // frames the window manager has not drawn yet, a title bar too high.
   FramePlacement placement(&box);

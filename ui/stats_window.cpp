@@ -36,6 +36,7 @@
 #include "ui/look.h"
 #include "ui/progress_plot.h"
 #include "ui/run_saves.h"
+#include "ui/title_bar.h"
 
 namespace romaflux {
 
@@ -135,6 +136,7 @@ StatsWindow::StatsWindow(Services& services, HistoryAccess& history, QString cha
   layout->addWidget(drillTargets_);
   BuildButtons(*layout);
   ConnectControls();
+  GiveOwnTitleBar(*this);
 }
 
 void StatsWindow::BuildSetChoice(QVBoxLayout& layout) {

@@ -198,8 +198,10 @@ TEST_F(DebianPackage, ControlFieldsNameTheGameAndItsComputedDependencies) {
     EXPECT_TRUE(depends.contains(QString::fromLatin1(package)))
         << package << " in " << Field("Depends").toStdString();
   }
+  // libwayland-client0: the game asks a Wayland compositor whether it draws
+  // title bars (ui/title_bar.cpp).
   for (const char* library : {"libqt6widgets6 (", "libqt6gui6 (", "libqt6core6 (", "libc6 (",
-                              "libstdc++6 (", "libqt6charts6 ("}) {
+                              "libstdc++6 (", "libqt6charts6 (", "libwayland-client0 ("}) {
     EXPECT_EQ(depends.filter(QString::fromLatin1(library)).size(), 1)
         << library << " in " << Field("Depends").toStdString();
   }
@@ -208,7 +210,8 @@ TEST_F(DebianPackage, ControlFieldsNameTheGameAndItsComputedDependencies) {
   // Qt's Wayland platform is recommended, not required: without it the game
   // runs through XWayland.
   EXPECT_EQ(Field("Recommends"), QStringLiteral("qt6-wayland"));
-  EXPECT_TRUE(depends.filter(QStringLiteral("wayland")).isEmpty());
+  EXPECT_TRUE(depends.filter(QStringLiteral("qt6-wayland")).isEmpty());
+  EXPECT_TRUE(depends.filter(QStringLiteral("libqt6wayland")).isEmpty());
 }
 
 TEST_F(DebianPackage, FilesGoWhereASystemLooksForThem) {

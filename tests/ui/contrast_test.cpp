@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTextEdit>
+#include <QTest>
 #include <QTimer>
 
 #include "core/finish.h"
@@ -43,6 +44,7 @@
 #include "ui/sel_mode.h"
 #include "ui/shapes.h"
 #include "ui/stats_window.h"
+#include "ui/title_bar.h"
 
 namespace romaflux {
 namespace {
@@ -315,6 +317,29 @@ TEST_P(Contrast, EveryTextOfEveryWindowKeepsItsContrast) {
                              MsgIcon::Question),
             MsgAnswer::Yes);
   EXPECT_TRUE(checked);
+}
+
+// The game's own title bar (drawn where Qt would draw its own, on a Wayland
+// compositor that draws none), while its window is active and after.
+TEST_P(Contrast, TheGamesOwnTitleBarKeepsItsContrastActiveAndInactive) {
+  QWidget window;
+  window.setObjectName(QStringLiteral("Titled"));
+  window.setWindowTitle(QStringLiteral(u"Romaflux - モード選択"));
+  window.resize(400, 200);
+  auto* bar = new TitleBar(window);
+  QWidget other;
+  for (QWidget* shown : {&window, &other}) {
+    shown->show();
+    shown->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+    const char* state = shown == &window ? "active" : "inactive";
+    Check(window, state);
+    // The close button's cross, on its own strip of the bar.
+    const QRect cross(bar->CloseButton().mapTo(&window, QPoint(0, 0)), bar->CloseButton().size());
+    const Ink ink = InkOnPlainStrip(window.grab(cross).toImage().convertToFormat(QImage::Format_RGB32));
+    EXPECT_GT(ink.pixels, 0) << Scheme() << " " << state;
+    EXPECT_GE(ink.contrast, kReadableContrast) << Scheme() << " " << state;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, Contrast, ::testing::Values(Scheme::kLight, Scheme::kDark),

@@ -10,9 +10,11 @@
 // test plugin that could type through the compositor.
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -32,6 +34,7 @@
 #include "ui/option_set.h"
 #include "ui/sel_mode.h"
 #include "ui/stats_window.h"
+#include "ui/title_bar.h"
 
 namespace romaflux {
 namespace {
@@ -155,7 +158,10 @@ TEST_F(WaylandGame, TheDockedChartTakesThePlayWindowsScaleAndShowsTheFingerColou
     EXPECT_EQ(controls.size(), TwipsRect(0, 0, 3750, 2100, percent).size());
     EXPECT_EQ(chart.size(), TwipsRect(0, 0, 6480, 2610, percent).size());
     EXPECT_EQ(chart.geometry().top(), controls.bottom() + 1);
-    EXPECT_EQ(play.height(), controls.height() + chart.height());
+    // Below the game's own title bar, which takes the window's scale too.
+    EXPECT_EQ(controls.top(), OwnTitleBarHeight(play));
+    EXPECT_EQ(OwnTitleBarHeight(play), TwipsRect(0, 0, 0, 330, percent).height());
+    EXPECT_EQ(play.height(), OwnTitleBarHeight(play) + controls.height() + chart.height());
     const QRect a = KeyTwips(kA);
     EXPECT_EQ(Find<QWidget>(chart, QStringLiteral("KeyButton%1").arg(kA))->geometry(),
               TwipsRect(a.x(), a.y(), a.width(), a.height(), percent));
@@ -266,6 +272,186 @@ TEST_F(WaylandGame, ARankingGameIsPlayedByKeyboardFromTheModeSelectionToASavedFi
   EXPECT_EQ(game.Counters.Score, 0) << "the next game starts afresh";
   EXPECT_NE(services.Folder().Read("RX1.LK").find("taro"), std::string::npos)
       << services.Folder().Read("RX1.LK");
+}
+
+// The game's own title bar: weston draws no title bars, so Qt would draw its
+// own, with a maximise button. A fixed-size window is frameless instead and
+// carries the game's bar, its controls below it and whole.
+void ExpectOwnTitleBar(QWidget& window) {
+  SCOPED_TRACE(window.objectName().toStdString());
+  QWindow* handle = window.windowHandle();
+  ASSERT_NE(handle, nullptr);
+  EXPECT_TRUE(handle->flags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_TRUE(handle->frameMargins().isNull()) << "Qt draws a title bar of its own too";
+  auto* bar = dynamic_cast<TitleBar*>(Find<QWidget>(window, QStringLiteral("TitleBar")));
+  ASSERT_NE(bar, nullptr);
+  const int top = OwnTitleBarHeight(window);
+  EXPECT_GT(top, 0);
+  EXPECT_EQ(bar->geometry(), QRect(0, 0, window.width(), top));
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(Find<QLabel>(*bar, QStringLiteral("TitleBarCaption"))->text(), window.windowTitle());
+  // Its one button closes: no maximise.
+  const QList<QAbstractButton*> buttons = bar->findChildren<QAbstractButton*>();
+  ASSERT_EQ(buttons.size(), 1);
+  EXPECT_EQ(buttons.front(), &bar->CloseButton());
+  EXPECT_EQ(bar->focusPolicy(), Qt::NoFocus);
+  for (QWidget* part : bar->findChildren<QWidget*>()) EXPECT_EQ(part->focusPolicy(), Qt::NoFocus);
+  // Every control, or the body that holds the controls in their places, lies
+  // below the bar inside the window.
+  const QRect below(0, top, window.width(), window.height() - top);
+  for (QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (control == bar || control->isWindow() || !control->isVisibleTo(&window)) continue;
+    const QRect at(control->mapTo(&window, QPoint(0, 0)), control->size());
+    EXPECT_TRUE(below.contains(at)) << control->objectName().toStdString() << " at " << at.x()
+                                    << "," << at.y() << " " << at.width() << "x" << at.height();
+  }
+}
+
+// A window the player may resize keeps Qt's own title bar, maximise and all.
+void ExpectQtsTitleBar(QWidget& window) {
+  SCOPED_TRACE(window.objectName().toStdString());
+  EXPECT_FALSE(window.windowHandle()->flags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_TRUE(window.windowHandle()->flags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("TitleBar")), nullptr);
+  EXPECT_EQ(OwnTitleBarHeight(window), 0);
+  EXPECT_GT(window.windowHandle()->frameMargins().top(), 0) << "Qt's title bar";
+}
+
+TEST_F(WaylandGame, QtWouldDrawTheTitleBarsHereForWestonDecoratesNoWindows) {
+  EXPECT_TRUE(QtDrawsTitleBars());
+}
+
+// The secondary windows and boxes of the parents' table.
+TEST_F(WaylandGame, EveryFixedSizeDialogAndBoxCarriesTheGamesTitleBarAndTheHelpKeepsQts) {
+  ASSERT_TRUE(testing::CopyChartsModule(services.Folder()));
+  testing::HistoryFile history(services.Folder().Path());
+  history.AddSession({});  // something to clear
+  history.Close();
+  windows.ShowModeSelection();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.ModeSelection().windowHandle()));
+  int checked = 0;
+  testing::RunParentCases(
+      testing::ParentCases(windows, game),
+      [](QWidget& dialog) { return QTest::qWaitForWindowExposed(dialog.windowHandle(), 0); },
+      [&](const testing::ParentCase&, QWidget& dialog) {
+        ++checked;
+        if (&dialog == &windows.Help()) {
+          ExpectQtsTitleBar(dialog);
+        } else {
+          ExpectOwnTitleBar(dialog);
+        }
+      });
+  EXPECT_EQ(checked, 9);
+  windows.Play().Engine().Stop();
+}
+
+// The game's own windows, the play window alone, with its docked chart and
+// at twice the size, and the first run's welcome.
+TEST_F(WaylandGame, TheModeSelectionPlayWindowAndWelcomeCarryTheGamesTitleBar) {
+  game.Set.Questions = {{QStringLiteral(u"赤"), QStringLiteral("aka"), kFalse}};
+  windows.ShowModeSelection();
+  SelMode& sel = windows.ModeSelection();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(sel.windowHandle()));
+  ExpectOwnTitleBar(sel);
+  windows.Welcome().OpenOver(sel);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.Welcome().windowHandle()));
+  ExpectOwnTitleBar(windows.Welcome());
+  windows.Welcome().hide();
+
+  Operation& play = windows.Play();
+  struct Game {
+    bool chart;
+    int percent;
+  };
+  for (const Game g : {Game{false, 100}, Game{true, 100}, Game{true, 200}}) {
+    SCOPED_TRACE(::testing::Message() << "chart " << g.chart << " at " << g.percent);
+    game.Settings.KeyAssistOn = g.chart;
+    game.Settings.DisplayScale = g.percent;
+    windows.StartPlay();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(play.windowHandle()));
+    ExpectOwnTitleBar(play);
+    EXPECT_EQ(OwnTitleBarHeight(play), TwipsRect(0, 0, 0, 330, g.percent).height());
+    const QWidget* body = Find<QWidget>(play, QStringLiteral("PlayBody"));
+    EXPECT_EQ(body->y(), OwnTitleBarHeight(play));
+    EXPECT_EQ(play.height(),
+              OwnTitleBarHeight(play) + body->height() + (g.chart ? windows.Chart().height() : 0));
+    play.Engine().Stop();
+    play.hide();
+  }
+}
+
+// The bar's close button does what the window's own close does (its
+// closeEvent decides, as for the compositor's close): the key settings save
+// as 閉じる does, the play window asks first, a question answered only by
+// its buttons stays.
+TEST_F(WaylandGame, TheBarsCloseButtonClosesEachWindowAsItsOwnCloseDoes) {
+  const auto closeByBar = [](QWidget& window) {
+    auto* bar = dynamic_cast<TitleBar*>(Find<QWidget>(window, QStringLiteral("TitleBar")));
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(&bar->CloseButton(), Qt::LeftButton);
+  };
+  game.Set.Questions = {{QStringLiteral(u"赤"), QStringLiteral("aka"), kFalse}};
+  windows.ShowModeSelection();
+  SelMode& sel = windows.ModeSelection();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(sel.windowHandle()));
+
+  // The key settings: saved to Keys.RXC on the way out.
+  ASSERT_FALSE(services.Folder().Exists(QStringLiteral("Keys.RXC")));
+  // It runs a loop of its own, in which a timer closes it.
+  QTimer::singleShot(0, &sel, [&] {
+    if (QTest::qWaitForWindowExposed(windows.KeySettings().windowHandle())) {
+      closeByBar(windows.KeySettings());
+    }
+  });
+  windows.ShowKeySettings(sel);
+  EXPECT_FALSE(windows.KeySettings().isVisible());
+  EXPECT_TRUE(services.Folder().Exists(QStringLiteral("Keys.RXC")));
+
+  // The welcome: closed, and shown for good.
+  windows.Welcome().OpenOver(sel);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.Welcome().windowHandle()));
+  closeByBar(windows.Welcome());
+  EXPECT_TRUE(WaitUntil([&] { return !windows.Welcome().isVisible(); }));
+  EXPECT_TRUE(game.Settings.WelcomeShown);
+
+  // The play window asks 中断しますか？ in a box of its own bar, which stays
+  // open against its close button; after No the game goes on.
+  sel.hide();
+  Operation& play = windows.Play();
+  windows.StartPlay();
+  ASSERT_TRUE(WaitUntil([&] { return Playing(); }));
+  QString asked;
+  bool stayed = false;
+  testing::Steps steps;
+  steps.Then([] { return OpenBox() != nullptr && OpenBox()->isVisible(); },
+             [&] {
+               asked = OpenBox()->text();
+               closeByBar(*OpenBox());
+             })
+      .Then([] { return true; },
+            [&] {
+              stayed = OpenBox() != nullptr && OpenBox()->isVisible();
+              if (OpenBox() == nullptr) return;
+              for (QAbstractButton* button : OpenBox()->buttons()) {
+                if (button->text() == QStringLiteral(u"いいえ")) button->click();
+              }
+            });
+  steps.Start();
+  QTimer::singleShot(0, &play, [&] { closeByBar(play); });
+  ASSERT_TRUE(WaitUntil([&] { return steps.Done(); }));
+  EXPECT_EQ(asked, QStringLiteral(u"中断しますか？"));
+  EXPECT_TRUE(stayed) << "a question answered only by its buttons";
+  EXPECT_TRUE(WaitUntil([&] { return OpenBox() == nullptr; }));
+  EXPECT_TRUE(play.isVisible());
+  EXPECT_TRUE(Playing());
+  play.Engine().Stop();
+
+  // A box with OK only: its close is its OK.
+  QTimer::singleShot(0, [&] {
+    if (OpenBox() != nullptr) closeByBar(*OpenBox());
+  });
+  EXPECT_EQ(services.MessageBox(QStringLiteral(u"お知らせ"), MsgButtons::Ok, MsgIcon::Information),
+            MsgAnswer::Ok);
 }
 
 }  // namespace

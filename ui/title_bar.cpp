@@ -1,0 +1,233 @@
+#include "ui/title_bar.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <wayland-client.h>
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QWindow>
+
+#include "ui/frame_placement.h"
+#include "ui/look.h"
+
+namespace romaflux {
+
+namespace {
+
+// The bar's height, the height of a caption row of the windows.
+constexpr int kBarTwips = 330;
+constexpr char kBodyName[] = "TitleBarBody";
+
+// Asks the compositor, on a connection of its own, whether it offers
+// server-side decorations. Qt asks for them by itself where they are offered,
+// and then draws no title bar.
+bool CompositorDecoratesWindows() {
+  wl_display* display = wl_display_connect(nullptr);
+  // No compositor to ask: Qt is not on Wayland, or on a socket handed to it
+  // alone. Qt's title bars stay as they are.
+  if (display == nullptr) return true;
+  bool offered = false;
+  static const wl_registry_listener listener = {
+      [](void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
+        if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0) {
+          *static_cast<bool*>(data) = true;
+        }
+      },
+      [](void*, wl_registry*, uint32_t) {}};
+  wl_registry* registry = wl_display_get_registry(display);
+  wl_registry_add_listener(registry, &listener, &offered);
+  const bool answered = wl_display_roundtrip(display) >= 0;
+  wl_registry_destroy(registry);
+  wl_display_disconnect(display);
+  return offered || !answered;
+}
+
+constexpr char kBarName[] = "TitleBar";
+
+// By name: the bar has no meta-object of its own for findChild to tell it by.
+TitleBar* BarOf(const QWidget& window) {
+  return dynamic_cast<TitleBar*>(
+      window.findChild<QWidget*>(QLatin1String(kBarName), Qt::FindDirectChildrenOnly));
+}
+
+// The close button: a cross in the bar's text colour, shaded under the
+// pointer and while pressed.
+class CloseCross final : public QAbstractButton {
+ public:
+  explicit CloseCross(QWidget* parent) : QAbstractButton(parent) {
+    setObjectName(QStringLiteral("TitleBarClose"));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+    setToolTip(QStringLiteral(u"閉じる"));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QColor ink = palette().color(QPalette::WindowText);
+    if (isDown() || underMouse()) {
+      QColor shade = ink;
+      shade.setAlphaF(isDown() ? 0.35f : 0.2f);
+      painter.fillRect(rect(), shade);
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double side = std::min(width(), height()) * 0.36;
+    const QPointF centre = QRectF(rect()).center();
+    painter.setPen(QPen(ink, std::max(1.0, height() / 14.0), Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(centre + QPointF(-side / 2, -side / 2), centre + QPointF(side / 2, side / 2));
+    painter.drawLine(centre + QPointF(-side / 2, side / 2), centre + QPointF(side / 2, -side / 2));
+  }
+};
+
+}  // namespace
+
+bool QtDrawsTitleBars() {
+  static const bool draws = [] {
+    // Qt's own switch for its Wayland title bars, read as Qt reads it.
+    if (qEnvironmentVariableIntValue("QT_WAYLAND_DISABLE_WINDOWDECORATION") != 0) return false;
+    return !CanPlaceWindows() && !CompositorDecoratesWindows();
+  }();
+  return draws;
+}
+
+void GiveOwnTitleBar(QWidget& window) {
+  if (!QtDrawsTitleBars() || BarOf(window) != nullptr) return;
+  // Without CustomizeWindowHint: with it and a button hint Qt drops the
+  // frameless hint again.
+  window.setWindowFlags((window.windowFlags() & ~Qt::CustomizeWindowHint) |
+                        Qt::FramelessWindowHint);
+  new TitleBar(window);
+}
+
+int OwnTitleBarHeight(const QWidget& window) {
+  if (BarOf(window) == nullptr) return 0;
+  return TwipsRect(0, 0, 0, kBarTwips, WindowScale(window)).height();
+}
+
+void LowerControlsBelowTitleBar(QWidget& window) {
+  TitleBar* bar = BarOf(window);
+  if (bar == nullptr || window.findChild<QWidget*>(QLatin1String(kBodyName),
+                                                   Qt::FindDirectChildrenOnly) != nullptr) {
+    return;
+  }
+  // A control that has the focus loses it when it moves to another parent.
+  QWidget* focus = window.focusWidget();
+  auto* body = new QWidget(&window);
+  body->setObjectName(QLatin1String(kBodyName));
+  const int top = OwnTitleBarHeight(window);
+  body->setGeometry(0, top, window.width(), window.height() - top);
+  const QObjectList children = window.children();
+  for (QObject* child : children) {
+    auto* control = qobject_cast<QWidget*>(child);
+    if (control == nullptr || control == bar || control == body || control->isWindow()) continue;
+    const QRect place = control->geometry();
+    control->setParent(body);
+    control->setGeometry(place);
+  }
+  if (focus != nullptr && focus != &window) focus->setFocus(Qt::OtherFocusReason);
+}
+
+TitleBar::TitleBar(QWidget& window) : QWidget(&window), window_(window) {
+  setObjectName(QLatin1String(kBarName));
+  setFocusPolicy(Qt::NoFocus);
+  setAutoFillBackground(true);
+  // It keeps its font at the window's scale itself.
+  KeepOwnFont(*this);
+  caption_ = new QLabel(this);
+  caption_->setObjectName(QStringLiteral("TitleBarCaption"));
+  caption_->setTextFormat(Qt::PlainText);
+  caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  KeepOwnFont(*caption_);
+  auto* close = new CloseCross(this);
+  close_ = close;
+  // The window's own close: its closeEvent decides, as for the compositor's.
+  connect(close, &QAbstractButton::clicked, &window_, &QWidget::close);
+  window_.installEventFilter(this);
+  window_.setContentsMargins(0, OwnTitleBarHeight(window_), 0, 0);
+  Colour();
+  Fit();
+}
+
+QString TitleBar::Caption() const {
+  return window_.windowTitle();
+}
+
+bool TitleBar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &window_) {
+    switch (event->type()) {
+      case QEvent::Resize:
+      case QEvent::WindowTitleChange:
+        Fit();
+        break;
+      case QEvent::ActivationChange:
+      case QEvent::PaletteChange:
+        Colour();
+        break;
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TitleBar::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  event->accept();
+  if (QWindow* handle = window_.windowHandle()) handle->startSystemMove();
+}
+
+void TitleBar::mouseDoubleClickEvent(QMouseEvent* event) {
+  // A double click on a title bar maximises elsewhere; these windows keep
+  // their one size.
+  event->accept();
+}
+
+void TitleBar::Fit() {
+  const int height = OwnTitleBarHeight(window_);
+  if (window_.contentsMargins().top() != height) {
+    window_.setContentsMargins(0, height, 0, 0);
+  }
+  setGeometry(0, 0, window_.width(), height);
+  raise();
+  const QFont font = ScaledFont(DefaultWindowFont(), WindowScale(window_));
+  setFont(font);
+  caption_->setFont(font);
+  close_->setGeometry(width() - height, 0, height, height);
+  const int indent = TwipsRect(0, 0, 90, 0, WindowScale(window_)).width();
+  const QRect room(indent, 0, std::max(0, close_->x() - 2 * indent), height);
+  caption_->setGeometry(room);
+  caption_->setText(QFontMetrics(font).elidedText(window_.windowTitle(), Qt::ElideRight,
+                                                  room.width()));
+}
+
+void TitleBar::Colour() {
+  const QPalette& window = window_.palette();
+  QPalette bar = palette();
+  QColor background;
+  QColor ink;
+  if (window_.isActiveWindow()) {
+    // The selection colour, or its nearest shade under which its text stays
+    // readable, as the play window's key line.
+    ink = window.color(QPalette::HighlightedText);
+    background = ReadableShade(window.color(QPalette::Highlight), ink);
+  } else {
+    background = window.color(QPalette::Mid);
+    ink = ReadableShade(window.color(QPalette::WindowText), background);
+  }
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    bar.setColor(group, QPalette::Window, background);
+    bar.setColor(group, QPalette::WindowText, ink);
+  }
+  setPalette(bar);
+}
+
+}  // namespace romaflux
