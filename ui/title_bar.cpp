@@ -22,33 +22,8 @@ namespace {
 
 // The bar's height, the height of a caption row of the windows.
 constexpr int kBarTwips = 330;
-constexpr char kBodyName[] = "TitleBarBody";
-
-// Asks the compositor, on a connection of its own, whether it offers
-// server-side decorations. Qt asks for them by itself where they are offered,
-// and then draws no title bar.
-bool CompositorDecoratesWindows() {
-  wl_display* display = wl_display_connect(nullptr);
-  // No compositor to ask: Qt is not on Wayland, or on a socket handed to it
-  // alone. Qt's title bars stay as they are.
-  if (display == nullptr) return true;
-  bool offered = false;
-  static const wl_registry_listener listener = {
-      [](void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
-        if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0) {
-          *static_cast<bool*>(data) = true;
-        }
-      },
-      [](void*, wl_registry*, uint32_t) {}};
-  wl_registry* registry = wl_display_get_registry(display);
-  wl_registry_add_listener(registry, &listener, &offered);
-  const bool answered = wl_display_roundtrip(display) >= 0;
-  wl_registry_destroy(registry);
-  wl_display_disconnect(display);
-  return offered || !answered;
-}
-
 constexpr char kBarName[] = "TitleBar";
+constexpr char kBodyName[] = "TitleBarBody";
 
 // By name: the bar has no meta-object of its own for findChild to tell it by.
 TitleBar* BarOf(const QWidget& window) {
@@ -87,9 +62,31 @@ class CloseCross final : public QAbstractButton {
 
 }  // namespace
 
+bool CompositorDecoratesWindows() {
+  wl_display* display = wl_display_connect(nullptr);
+  // No compositor to ask: Qt is not on Wayland, or on a socket handed to it
+  // alone. Qt's title bars stay as they are.
+  if (display == nullptr) return true;
+  bool offered = false;
+  static const wl_registry_listener listener = {
+      [](void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
+        if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0) {
+          *static_cast<bool*>(data) = true;
+        }
+      },
+      [](void*, wl_registry*, uint32_t) {}};
+  wl_registry* registry = wl_display_get_registry(display);
+  wl_registry_add_listener(registry, &listener, &offered);
+  const bool answered = wl_display_roundtrip(display) >= 0;
+  wl_registry_destroy(registry);
+  wl_display_disconnect(display);
+  return offered || !answered;
+}
+
 bool QtDrawsTitleBars() {
   static const bool draws = [] {
-    // Qt's own switch for its Wayland title bars, read as Qt reads it.
+    // Qt's own switch for its Wayland title bars, read as Qt reads it. Where
+    // the compositor offers decorations Qt asks for them and draws none.
     if (qEnvironmentVariableIntValue("QT_WAYLAND_DISABLE_WINDOWDECORATION") != 0) return false;
     return !CanPlaceWindows() && !CompositorDecoratesWindows();
   }();

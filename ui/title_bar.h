@@ -18,6 +18,11 @@ namespace romaflux {
 // zxdg_decoration_manager_v1 among its globals) and Qt's are not turned off
 // (QT_WAYLAND_DISABLE_WINDOWDECORATION). Found once per run.
 bool QtDrawsTitleBars();
+// Whether the Wayland compositor that WAYLAND_DISPLAY names offers
+// server-side decorations (zxdg_decoration_manager_v1 among its globals),
+// asked on a connection of its own. True where no compositor answers, so that
+// Qt's title bars stay as they are.
+bool CompositorDecoratesWindows();
 
 // Where QtDrawsTitleBars(), makes window frameless and gives it a TitleBar at
 // its top; the window's top contents margin is the bar's height, so that a

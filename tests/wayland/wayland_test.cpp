@@ -454,5 +454,30 @@ TEST_F(WaylandGame, TheBarsCloseButtonClosesEachWindowAsItsOwnCloseDoes) {
             MsgAnswer::Ok);
 }
 
+// The controls moved below the bar keep the order Tab takes them in and the
+// control that holds the focus.
+TEST_F(WaylandGame, TheControlsMovedBelowTheBarKeepTheirTabOrderAndFocus) {
+  const auto tabOrder = [](QWidget& window) {
+    std::vector<QWidget*> stops;
+    for (QWidget* w = window.nextInFocusChain(); w != &window; w = w->nextInFocusChain()) {
+      if ((w->focusPolicy() & Qt::TabFocus) != 0) stops.push_back(w);
+    }
+    return stops;
+  };
+  for (QWidget* window : std::initializer_list<QWidget*>{
+           &windows.ModeSelection(), &windows.StartOptions(), &windows.KeySettings(),
+           &windows.Result()}) {
+    SCOPED_TRACE(window->objectName().toStdString());
+    const std::vector<QWidget*> built = tabOrder(*window);
+    ASSERT_GE(built.size(), 2u);
+    // A control given the focus before the window first shows.
+    built[1]->setFocus();
+    window->ensurePolished();  // as its first showing does
+    ASSERT_NE(window->findChild<QWidget*>(QStringLiteral("TitleBarBody")), nullptr);
+    EXPECT_EQ(tabOrder(*window), built);
+    EXPECT_EQ(window->focusWidget(), built[1]);
+  }
+}
+
 }  // namespace
 }  // namespace romaflux
