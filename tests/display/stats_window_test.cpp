@@ -122,8 +122,11 @@ TEST_F(StatsOnTheDisplay, TheKeyboardChoosesASetClosesWithEscapeAndReopensAsLeft
 
   MoveAway(Stats(), 40, 30);
   const auto left = FramedRect(Stats());
-  ASSERT_TRUE(TapHandled(XK_Escape, Qt::Key_Escape));
-  EXPECT_TRUE(WaitUntil([&] { return !Stats().isVisible(); }));
+  // Escape and Enter close the window on their press: their release goes to
+  // whichever window the window manager has given the focus by then, maybe
+  // none yet, so it is the closing that is waited for.
+  x.Tap(XK_Escape);
+  ASSERT_TRUE(WaitUntil([&] { return !Stats().isVisible(); }));
   EXPECT_TRUE(WaitActive(Sel()));
 
   ASSERT_TRUE(OpenByAltS());
@@ -133,7 +136,7 @@ TEST_F(StatsOnTheDisplay, TheKeyboardChoosesASetClosesWithEscapeAndReopensAsLeft
       << testing::Show(left) << " then " << testing::Show(FramedRect(Stats()));
 
   // Away from the buttons Enter closes; it neither exports nor clears.
-  ASSERT_TRUE(TapHandled(XK_Return, Qt::Key_Return));
+  x.Tap(XK_Return);
   EXPECT_TRUE(WaitUntil([&] { return !Stats().isVisible(); }));
   EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM sessions")), 40);
 }
