@@ -9,6 +9,7 @@
 // the headless backend has no input devices, and Debian's weston ships no
 // test plugin that could type through the compositor.
 #include <algorithm>
+#include <functional>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -79,6 +80,20 @@ struct WaylandGame : testing::WindowTest {
                             qRound(at.y() * drawn.devicePixelRatio()));
   }
   bool Playing() { return windows.Play().Engine().GameTimer().IsRunning(); }
+  // Opens each window of the table (tests/display/window_parents.h) from the
+  // mode selection window, with a history to clear, and checks it.
+  void RunParentsTable(const std::function<void(QWidget& dialog)>& check) {
+    ASSERT_TRUE(testing::CopyChartsModule(services.Folder()));
+    testing::HistoryFile history(services.Folder().Path());
+    history.AddSession({});  // something to clear
+    history.Close();
+    windows.ShowModeSelection();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.ModeSelection().windowHandle()));
+    testing::RunParentCases(
+        testing::ParentCases(windows, game),
+        [](QWidget& dialog) { return QTest::qWaitForWindowExposed(dialog.windowHandle(), 0); },
+        [&](const testing::ParentCase&, QWidget& dialog) { check(dialog); });
+  }
 
   testing::DisplayServices services;
   GameState game;
@@ -200,16 +215,7 @@ TEST_F(WaylandGame, AFixedSizeWindowAskedToMaximiseStaysAsItIs) {
 // the window the compositor is told it belongs to; where it goes is the
 // compositor's choice.
 TEST_F(WaylandGame, EveryDialogAndSecondaryWindowNamesTheGameWindowItBelongsTo) {
-  ASSERT_TRUE(testing::CopyChartsModule(services.Folder()));
-  testing::HistoryFile history(services.Folder().Path());
-  history.AddSession({});  // something to clear
-  history.Close();
-  windows.ShowModeSelection();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.ModeSelection().windowHandle()));
-  testing::RunParentCases(
-      testing::ParentCases(windows, game),
-      [](QWidget& dialog) { return QTest::qWaitForWindowExposed(dialog.windowHandle(), 0); },
-      [](const testing::ParentCase&, QWidget&) {});
+  RunParentsTable([](QWidget&) {});
   // The start options stand alone once the window that led to them closed,
   // so that they count as a window of the program's own.
   EXPECT_EQ(testing::ParentOf(windows.StartOptions()), nullptr);
@@ -323,24 +329,15 @@ TEST_F(WaylandGame, QtWouldDrawTheTitleBarsHereForWestonDecoratesNoWindows) {
 
 // The secondary windows and boxes of the parents' table.
 TEST_F(WaylandGame, EveryFixedSizeDialogAndBoxCarriesTheGamesTitleBarAndTheHelpKeepsQts) {
-  ASSERT_TRUE(testing::CopyChartsModule(services.Folder()));
-  testing::HistoryFile history(services.Folder().Path());
-  history.AddSession({});  // something to clear
-  history.Close();
-  windows.ShowModeSelection();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.ModeSelection().windowHandle()));
   int checked = 0;
-  testing::RunParentCases(
-      testing::ParentCases(windows, game),
-      [](QWidget& dialog) { return QTest::qWaitForWindowExposed(dialog.windowHandle(), 0); },
-      [&](const testing::ParentCase&, QWidget& dialog) {
-        ++checked;
-        if (&dialog == &windows.Help()) {
-          ExpectQtsTitleBar(dialog);
-        } else {
-          ExpectOwnTitleBar(dialog);
-        }
-      });
+  RunParentsTable([&](QWidget& dialog) {
+    ++checked;
+    if (&dialog == &windows.Help()) {
+      ExpectQtsTitleBar(dialog);
+    } else {
+      ExpectOwnTitleBar(dialog);
+    }
+  });
   EXPECT_EQ(checked, 9);
   windows.Play().Engine().Stop();
 }
@@ -353,6 +350,11 @@ TEST_F(WaylandGame, TheModeSelectionPlayWindowAndWelcomeCarryTheGamesTitleBar) {
   SelMode& sel = windows.ModeSelection();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(sel.windowHandle()));
   ExpectOwnTitleBar(sel);
+  // The bar follows the title (" - Now Loading..." while a set loads).
+  const QString title = sel.windowTitle();
+  sel.setWindowTitle(title + QStringLiteral(" - Now Loading..."));
+  EXPECT_EQ(Find<QLabel>(sel, QStringLiteral("TitleBarCaption"))->text(), sel.windowTitle());
+  sel.setWindowTitle(title);
   windows.Welcome().OpenOver(sel);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.Welcome().windowHandle()));
   ExpectOwnTitleBar(windows.Welcome());
