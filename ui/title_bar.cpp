@@ -38,11 +38,18 @@ class CloseCross final : public QAbstractButton {
   explicit CloseCross(QWidget* parent) : QAbstractButton(parent) {
     setObjectName(QStringLiteral("TitleBarClose"));
     setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_Hover);
     setToolTip(QStringLiteral(u"閉じる"));
   }
 
  protected:
+  void enterEvent(QEnterEvent* event) override {
+    update();
+    QAbstractButton::enterEvent(event);
+  }
+  void leaveEvent(QEvent* event) override {
+    update();
+    QAbstractButton::leaveEvent(event);
+  }
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     const QColor ink = palette().color(QPalette::WindowText);
