@@ -153,13 +153,8 @@ TitleBar::TitleBar(QWidget& window) : QWidget(&window), window_(window) {
   // The window's own close: its closeEvent decides, as for the compositor's.
   connect(close, &QAbstractButton::clicked, &window_, &QWidget::close);
   window_.installEventFilter(this);
-  window_.setContentsMargins(0, OwnTitleBarHeight(window_), 0, 0);
   Colour();
   Fit();
-}
-
-QString TitleBar::Caption() const {
-  return window_.windowTitle();
 }
 
 bool TitleBar::eventFilter(QObject* watched, QEvent* event) {
@@ -196,9 +191,12 @@ void TitleBar::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TitleBar::Fit() {
+  // A layout lies below the bar.
   const int height = OwnTitleBarHeight(window_);
-  if (window_.contentsMargins().top() != height) {
-    window_.setContentsMargins(0, height, 0, 0);
+  QMargins margins = window_.contentsMargins();
+  if (margins.top() != height) {
+    margins.setTop(height);
+    window_.setContentsMargins(margins);
   }
   setGeometry(0, 0, window_.width(), height);
   raise();

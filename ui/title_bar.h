@@ -45,7 +45,6 @@ class TitleBar final : public QWidget {
  public:
   explicit TitleBar(QWidget& window);
 
-  QString Caption() const;
   QWidget& CloseButton() const { return *close_; }
 
  protected:
