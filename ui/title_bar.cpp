@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -95,6 +96,8 @@ bool QtDrawsTitleBars() {
     // Qt's own switch for its Wayland title bars, read as Qt reads it. Where
     // the compositor offers decorations Qt asks for them and draws none.
     if (qEnvironmentVariableIntValue("QT_WAYLAND_DISABLE_WINDOWDECORATION") != 0) return false;
+    // On X the window manager draws them, known at no cost to start-up.
+    if (qGuiApp->nativeInterface<QNativeInterface::QX11Application>() != nullptr) return false;
     return !CanPlaceWindows() && !CompositorDecoratesWindows();
   }();
   return draws;
