@@ -13,9 +13,8 @@ class QLabel;
 namespace romaflux {
 
 // Whether Qt would draw the title bars of the game's windows itself: not on
-// X11; elsewhere, the window system does not let the game place windows (a
-// Wayland compositor),
-// the compositor offers no decorations of its own (no
+// X11; elsewhere, where the window system does not let the game place windows
+// (a Wayland compositor), the compositor offers no decorations of its own (no
 // zxdg_decoration_manager_v1 among its globals) and Qt's are not turned off
 // (QT_WAYLAND_DISABLE_WINDOWDECORATION). Found once per run.
 bool QtDrawsTitleBars();
