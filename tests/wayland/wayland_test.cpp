@@ -1,8 +1,9 @@
 // The windows as a native Wayland client of a real compositor (weston, headless,
 // started by tools/wayland.sh): a client that cannot place its windows. The
 // keyboard chart is drawn inside the play window, every dialog names the
-// window it belongs to (xdg_toplevel.set_parent), and a whole game is played
-// by keyboard.
+// window it belongs to (xdg_toplevel.set_parent), the fixed-size windows carry
+// the game's own title bar (weston draws none), and a whole game is played by
+// keyboard.
 //
 // Keys are sent through Qt's window system interface (QTest on the window),
 // the entry Qt's Wayland plugin hands the compositor's wl_keyboard events to:
@@ -191,8 +192,9 @@ TEST_F(WaylandGame, TheDockedChartTakesThePlayWindowsScaleAndShowsTheFingerColou
   }
 }
 
-// Qt's own title bar here always has a maximise button; a window of fixed
-// size tells the compositor its one size, and the button changes nothing.
+// A window of fixed size tells the compositor its one size: asked to
+// maximise, as a title bar's button or a compositor's key would ask, it stays
+// as it is.
 TEST_F(WaylandGame, AFixedSizeWindowAskedToMaximiseStaysAsItIs) {
   game.Set.Questions = {{QStringLiteral(u"赤"), QStringLiteral("aka"), kFalse}};
   SelMode& sel = windows.ModeSelection();
