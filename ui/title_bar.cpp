@@ -1,12 +1,12 @@
 #include "ui/title_bar.h"
 
 #include <algorithm>
-#include <cstring>
-
-#include <wayland-client.h>
+#include <cstdio>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QLibrary>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -14,6 +14,7 @@
 #include <QPalette>
 #include <QWindow>
 
+#include "core/files.h"
 #include "ui/frame_placement.h"
 #include "ui/look.h"
 
@@ -68,27 +69,33 @@ class CloseCross final : public QAbstractButton {
   }
 };
 
+// The module to ask; empty until named or first asked.
+QString& WaylandModule() {
+  static QString path;
+  return path;
+}
+
 }  // namespace
 
-bool CompositorDecoratesWindows() {
-  wl_display* display = wl_display_connect(nullptr);
-  // No compositor to ask: Qt is not on Wayland, or on a socket handed to it
-  // alone. Qt's title bars stay as they are.
-  if (display == nullptr) return true;
-  bool offered = false;
-  static const wl_registry_listener listener = {
-      [](void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
-        if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0) {
-          *static_cast<bool*>(data) = true;
-        }
-      },
-      [](void*, wl_registry*, uint32_t) {}};
-  wl_registry* registry = wl_display_get_registry(display);
-  wl_registry_add_listener(registry, &listener, &offered);
-  const bool answered = wl_display_roundtrip(display) >= 0;
-  wl_registry_destroy(registry);
-  wl_display_disconnect(display);
-  return offered || !answered;
+QString WaylandModulePath(const QString& programFolder) {
+  return JoinPath(programFolder, QStringLiteral("modules/romaflux_wayland"));
+}
+
+void UseWaylandModule(const QString& modulePath) {
+  WaylandModule() = modulePath;
+}
+
+bool CompositorDecoratesWindows(const QString& modulePath) {
+  // Kept loaded, as a library loaded by Qt stays.
+  QLibrary module(modulePath);
+  const auto decorates =
+      reinterpret_cast<CompositorDecoratesFunction>(module.resolve(kCompositorDecoratesSymbol));
+  if (decorates == nullptr) {
+    std::fprintf(stderr, "romaflux: cannot ask the compositor about title bars: %s\n",
+                 module.errorString().toLocal8Bit().constData());
+    return true;
+  }
+  return decorates() != 0;
 }
 
 bool QtDrawsTitleBars() {
@@ -98,7 +105,11 @@ bool QtDrawsTitleBars() {
     if (qEnvironmentVariableIntValue("QT_WAYLAND_DISABLE_WINDOWDECORATION") != 0) return false;
     // On X the window manager draws them, known at no cost to start-up.
     if (qGuiApp->nativeInterface<QNativeInterface::QX11Application>() != nullptr) return false;
-    return !CanPlaceWindows() && !CompositorDecoratesWindows();
+    if (CanPlaceWindows()) return false;
+    if (WaylandModule().isEmpty()) {
+      WaylandModule() = WaylandModulePath(QCoreApplication::applicationDirPath());
+    }
+    return !CompositorDecoratesWindows(WaylandModule());
   }();
   return draws;
 }

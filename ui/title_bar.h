@@ -16,13 +16,24 @@ namespace romaflux {
 // X11; elsewhere, where the window system does not let the game place windows
 // (a Wayland compositor), the compositor offers no decorations of its own (no
 // zxdg_decoration_manager_v1 among its globals) and Qt's are not turned off
-// (QT_WAYLAND_DISABLE_WINDOWDECORATION). Found once per run.
+// (QT_WAYLAND_DISABLE_WINDOWDECORATION). Found once per run, asking the
+// compositor through the module UseWaylandModule names.
 bool QtDrawsTitleBars();
+// The module romaflux_wayland that asks the compositor: by default the one
+// in the program folder (WaylandModulePath); another if named before the
+// first QtDrawsTitleBars. A module of its own, so that a start under X11
+// never loads the Wayland client library.
+QString WaylandModulePath(const QString& programFolder);
+void UseWaylandModule(const QString& modulePath);
 // Whether the Wayland compositor that WAYLAND_DISPLAY names offers
 // server-side decorations (zxdg_decoration_manager_v1 among its globals),
-// asked on a connection of its own. True where no compositor answers, so that
-// Qt's title bars stay as they are.
-bool CompositorDecoratesWindows();
+// asked by the module at modulePath on a connection of its own. True where
+// no compositor answers or the module cannot be loaded, so that Qt's title
+// bars stay as they are.
+bool CompositorDecoratesWindows(const QString& modulePath);
+// What the module exports under kCompositorDecoratesSymbol: 1 or 0.
+using CompositorDecoratesFunction = int (*)();
+inline constexpr char kCompositorDecoratesSymbol[] = "RomafluxCompositorDecoratesWindows";
 
 // Where QtDrawsTitleBars(), makes window frameless and gives it a TitleBar at
 // its top; the window's top contents margin is the bar's height, so that a

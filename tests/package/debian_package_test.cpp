@@ -224,7 +224,8 @@ TEST_F(DebianPackage, FilesGoWhereASystemLooksForThem) {
             QStringList{QStringLiteral("romaflux")});
   for (const char* path :
        {"usr/lib/romaflux/Words", "usr/lib/romaflux/Food.RXW",
-        "usr/lib/romaflux/modules/romaflux_charts.so", "usr/share/applications/romaflux.desktop",
+        "usr/lib/romaflux/modules/romaflux_charts.so", "usr/lib/romaflux/modules/romaflux_wayland.so",
+        "usr/share/applications/romaflux.desktop",
         "usr/share/metainfo/org.romaflux.romaflux.metainfo.xml",
         "usr/share/icons/hicolor/scalable/apps/romaflux.svg", "usr/share/doc/romaflux/README.md",
         "usr/share/doc/romaflux/copyright", "usr/share/doc/romaflux/changelog.gz",

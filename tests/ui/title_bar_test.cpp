@@ -68,12 +68,14 @@ TEST(CompositorDecoratesWindows, IsTheDecorationManagerAmongTheCompositorsGlobal
     ASSERT_TRUE(runtime.isValid());
     Compositor compositor(runtime.path(), c.globals);
     ASSERT_TRUE(compositor.Listening());
-    EXPECT_EQ(CompositorDecoratesWindows(), c.decorates);
+    // Without the module to ask with, Qt's title bars stay as they are.
+    EXPECT_TRUE(CompositorDecoratesWindows(runtime.filePath(QStringLiteral("romaflux_wayland"))));
+    EXPECT_EQ(CompositorDecoratesWindows(ROMAFLUX_WAYLAND_MODULE_FILE), c.decorates);
   }
   // Nobody to ask: Qt's title bars stay as they are.
   QTemporaryDir empty;
   qputenv("XDG_RUNTIME_DIR", empty.path().toLocal8Bit());
-  EXPECT_TRUE(CompositorDecoratesWindows());
+  EXPECT_TRUE(CompositorDecoratesWindows(ROMAFLUX_WAYLAND_MODULE_FILE));
   const auto restore = [](const char* name, const QByteArray& value) {
     if (value.isNull()) {
       qunsetenv(name);

@@ -62,6 +62,8 @@ void Type(QWidget& window, const char* text) {
 
 struct WaylandGame : testing::WindowTest {
   WaylandGame() {
+    // The built module, as the program finds it in its folder.
+    UseWaylandModule(QStringLiteral(ROMAFLUX_WAYLAND_MODULE_FILE));
     services.Folder().WriteCp932("Words", testing::TwoQuestionSet(QStringLiteral("T")));
     services.ShortenCountDown(50);
     // As the program does (app/main.cpp).
