@@ -372,8 +372,12 @@ TEST_F(WholeGame, AFirstRunIsWelcomedOnceAndF1OpensTheHelpFromEachWindow) {
   x.Tap(XK_Return);  // 閉じる
   const XWindowId sel = Window("Romaflux - モード選択");
   ASSERT_NE(sel, 0u);
-  EXPECT_TRUE(WaitUntil([&] { return folder.Read("Romaflux.ini") == "AnySpelling=0\r\nWelcomeShown=1\r\n"; }))
-      << folder.Read("Romaflux.ini");
+  // A first run has no settings file until the welcome's close writes it.
+  const auto settings = [&] {
+    return folder.Exists("Romaflux.ini") ? folder.Read("Romaflux.ini") : std::string("(none)");
+  };
+  EXPECT_TRUE(WaitUntil([&] { return settings() == "AnySpelling=0\r\nWelcomeShown=1\r\n"; }))
+      << settings();
   // F1, then Escape, and the window it was pressed in has the keyboard again.
   const auto helpOver = [&](const char* title) {
     const XWindowId under = Window(title);
