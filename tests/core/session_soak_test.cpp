@@ -1,6 +1,7 @@
 // Many sessions in a row on the scripted host, with the real finish: random
 // keys (right, wrong, control characters, capitals) with and without Shift,
-// give-ups, held-up timer events and clock readings that wrap at 2^32,
+// give-ups, pauses and resumes (Escape, and play begun paused), held-up
+// timer events and clock readings that wrap at 2^32,
 // custom retries through the summary's Yes and ranking finishes followed by
 // play again. After every event and every session the counters must be in
 // range, and each session must finish exactly once and not early.
@@ -72,8 +73,10 @@ class SessionSoak : public ::testing::Test {
       session.OnKeyDown(Pick(0, 7));
     } else if (kind < 95) {
       session.OnKeyUp();
-    } else if (kind < 99) {
+    } else if (kind < 98) {
       timers.ComboTimer().Fire();
+    } else if (kind == 98) {
+      session.OnEscape();  // pauses, or resumes
     } else if (mayGiveUp && Pick(0, 200) == 0) {
       session.OnGiveUp();
       gaveUp = true;
@@ -96,6 +99,7 @@ TEST_F(SessionSoak, ThreeHundredSessionsKeepEveryCounterInRangeAndFinishOnceEach
   int rankingFinishes = 0;
   int giveUps = 0;
   int wrapped = 0;
+  int beganPaused = 0;
   for (int s = 0; s < kSessions; ++s) {
     SCOPED_TRACE("session " + std::to_string(s));
     // Some sessions start just before the millisecond counter wraps.
@@ -110,15 +114,24 @@ TEST_F(SessionSoak, ThreeHundredSessionsKeepEveryCounterInRangeAndFinishOnceEach
     }
     if (IsTrue(game.CustomMode)) services.Answer(MsgAnswer::Yes);
 
-    // The countdown: keys are ignored until play starts.
+    // The countdown: keys are ignored until play starts. Now and then the
+    // help opens in it, and closes again or not: play begins paused then,
+    // until a random Escape.
     const std::int32_t typedBefore = game.Counters.TypedKeys;
+    bool helpOpen = false;
     for (int step = 0; step < 4; ++step) {
       ASSERT_FALSE(timers.GameTimer().IsRunning());
       session.OnKeyPress(RandomKey());
+      if (Pick(0, 9) == 0) {
+        helpOpen = !helpOpen;
+        session.PauseWhenPlayBegins(helpOpen);
+      }
       timers.CountDown().Fire();
     }
-    ASSERT_TRUE(timers.GameTimer().IsRunning());
+    ASSERT_EQ(session.Paused(), helpOpen);
+    ASSERT_NE(timers.GameTimer().IsRunning(), helpOpen);
     ASSERT_EQ(game.Counters.TypedKeys, typedBefore);
+    beganPaused += helpOpen;
 
     const int finishesBefore = host.Finishes();
     const std::size_t asksBefore = services.Asked().size();
@@ -178,8 +191,11 @@ TEST_F(SessionSoak, ThreeHundredSessionsKeepEveryCounterInRangeAndFinishOnceEach
   EXPECT_GT(rankingFinishes, 0);
   EXPECT_GT(giveUps, 0);
   EXPECT_GT(wrapped, 0);
-  std::printf("%d sessions: %d custom retries, %d ranking finishes, %d give-ups, %d near a wrap\n",
-              kSessions, customRetries, rankingFinishes, giveUps, wrapped);
+  EXPECT_GT(beganPaused, 0);
+  std::printf(
+      "%d sessions: %d custom retries, %d ranking finishes, %d give-ups, %d near a wrap, %d "
+      "begun paused\n",
+      kSessions, customRetries, rankingFinishes, giveUps, wrapped, beganPaused);
 }
 
 }  // namespace
