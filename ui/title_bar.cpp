@@ -6,9 +6,9 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QLibrary>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLibrary>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>

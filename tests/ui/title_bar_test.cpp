@@ -1,6 +1,5 @@
 // Whether a Wayland compositor decorates windows itself, asked of a small
 // compositor of the test's own that offers the globals a row names.
-#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -35,6 +34,8 @@ class Compositor {
     }
     serving_ = std::thread([this] { wl_display_run(display_); });
   }
+  // The loop sees the end only at its next event: every use has connected a
+  // client by then, else the join would wait for ever.
   ~Compositor() {
     wl_display_terminate(display_);
     serving_.join();
